@@ -1,0 +1,53 @@
+// The caller's side of the door: one interface for every kind of line.
+//
+// Output is collected in a buffer and written when the door waits for a key, pauses, or
+// the buffer fills, so a large screen costs a few system calls instead of one per byte.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  // Queues bytes for the caller exactly as given (the door has made its line ends).
+  virtual void write(const char* data, size_t n) = 0;
+  // Sends what is queued.
+  virtual void flush() = 0;
+  // False once the caller has gone (hang-up, end of input, closed socket).
+  virtual bool carrier() = 0;
+  // True when a received character is waiting.
+  virtual bool char_waiting() = 0;
+  // The next received character 0-255, or -1 when none is waiting.
+  virtual int get_char() = 0;
+  // A descriptor that becomes readable when input may be waiting; -1 for none.
+  virtual int input_fd() const { return -1; }
+  virtual void close() {}
+};
+
+// A connection for tests: records every byte sent and plays back scripted input, each
+// character available from a given time of the test's clock.
+class CaptureConnection : public Connection {
+ public:
+  void write(const char* data, size_t n) override { sent.append(data, n); }
+  void flush() override { ++flushes; }
+  bool carrier() override;
+  bool char_waiting() override;
+  int get_char() override;
+  void push(const std::string& text, int64_t at_ms = 0);
+  // The caller hangs up once his scripted input is used up (at once when `now`).
+  void hang_up_when_done() { hang_up_after_input = true; }
+
+  std::string sent;
+  struct Incoming {
+    int ch;
+    int64_t at_ms;
+  };
+  std::deque<Incoming> incoming;
+  bool hung_up = false;
+  bool hang_up_after_input = false;
+  int flushes = 0;
+  std::function<int64_t()> clock;
+};

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "records/game_lock.h"
+#include "records/install_files.h"
+#include "records/record_file.h"
+#include "records/text_file.h"
+
+namespace {
+
+class TempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zorv_records_XXXXXX";
+    dir_ = std::string(mkdtemp(tmpl)) + "/";
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+  void put(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ + name, std::ios::binary) << bytes;
+  }
+  std::string dir_;
+};
+
+TEST_F(TempDir, TrailingPartialRecordIsNotARecord) {
+  auto a = zero_record<user_base>(), b = a;
+  a.user_num = 0, b.user_num = 1;
+  user_base both[] = {a, b};
+  ASSERT_TRUE(write_records(dir_ + "userbase.dat", both, 2));
+  struct stat st;
+  stat((dir_ + "userbase.dat").c_str(), &st);
+  EXPECT_EQ(st.st_size, 952);
+  std::vector<user_base> got;
+  ASSERT_TRUE(read_records(dir_ + "userbase.dat", got));
+  EXPECT_EQ(got.size(), 2u);
+
+  std::string bytes;
+  read_whole_file(dir_ + "userbase.dat", bytes);
+  put("userbase.dat", bytes + std::string(100, 'x'));
+  ASSERT_TRUE(read_records(dir_ + "userbase.dat", got));
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].user_num, 1);
+}
+
+TEST_F(TempDir, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
+  put("f", "old");
+  ASSERT_TRUE(write_file_atomic(dir_ + "f", "new"));
+  std::string bytes;
+  read_whole_file(dir_ + "f", bytes);
+  EXPECT_EQ(bytes, "new");
+  EXPECT_EQ(match_install_files(dir_, "f.tmp*").size(), 0u);
+  std::string err;
+  EXPECT_FALSE(write_file_atomic(dir_ + "missing/f", "x", &err));
+  EXPECT_NE(err.find("temporary"), std::string::npos);
+}
+
+TEST(DosText, LineEndsAndCtrlZ) {
+  EXPECT_EQ(from_dos_text("a\r\nb\nc\x1A" "junk"), "a\nb\nc");
+  EXPECT_EQ(from_dos_text("a\rb"), "a\rb");
+  EXPECT_EQ(to_dos_text("a\nb\r\n"), "a\r\nb\r\n");
+  EXPECT_EQ(split_lines("x\n\ny"), (std::vector<std::string>{"x", "", "y"}));
+}
+
+TEST_F(TempDir, InstallFilesAreFoundWhateverTheirCase) {
+  put("zorvopen.ans", "x");
+  put("ITEM_01.DAT", "");
+  put("item_02.dat", "");
+  put("item_x.dat", "");
+  EXPECT_EQ(find_install_file(dir_, "ZORVOPEN.ANS"), dir_ + "zorvopen.ans");
+  EXPECT_EQ(find_install_file(dir_, "nothing.ans"), dir_ + "nothing.ans");
+  EXPECT_EQ(match_install_files(dir_, "item_??.dat"),
+            (std::vector<std::string>{"ITEM_01.DAT", "item_02.dat"}));
+}
+
+TEST_F(TempDir, SecondLockOnTheSameDirectoryIsRefused) {
+  GameLock first, second;
+  ASSERT_TRUE(first.try_acquire(dir_));
+  EXPECT_FALSE(second.try_acquire(dir_));
+  first.release();
+  EXPECT_TRUE(second.try_acquire(dir_));
+}
+
+}  // namespace

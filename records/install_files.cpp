@@ -1,0 +1,49 @@
+#include "records/install_files.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<std::string> directory_names(const std::string& prefix) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(prefix.empty() ? "." : prefix.c_str());
+  if (!dir) return names;
+  while (dirent* e = readdir(dir)) names.emplace_back(e->d_name);
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+std::string find_install_file(const std::string& prefix, const std::string& name) {
+  std::string exact = prefix + name;
+  struct stat st;
+  if (stat(exact.c_str(), &st) == 0) return exact;
+  for (const std::string& n : directory_names(prefix))
+    if (strcasecmp(n.c_str(), name.c_str()) == 0) return prefix + n;
+  return exact;
+}
+
+std::vector<std::string> match_install_files(const std::string& prefix, const std::string& pattern) {
+  std::vector<std::string> out;
+  for (const std::string& n : directory_names(prefix))
+    if (fnmatch(pattern.c_str(), n.c_str(), FNM_CASEFOLD) == 0) out.push_back(n);
+  return out;
+}
+
+void split_path(const std::string& path, std::string& prefix, std::string& name) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    prefix.clear();
+    name = path;
+  } else {
+    prefix = path.substr(0, slash + 1);
+    name = path.substr(slash + 1);
+  }
+}

@@ -1,0 +1,71 @@
+// Files of whole records, and whole-file rewrites that survive a crash.
+//
+// A record file holds records back to back with no header; a trailing partial record is
+// not a record. Every whole-file rewrite goes to a temporary file in the same directory,
+// is flushed to disk and renamed over the old file, so a crash or a power loss leaves
+// either the old file or the new one, never a torn one.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/records.h"
+
+// Reads the whole file into `bytes`. False (and `bytes` untouched) when it cannot be read.
+bool read_whole_file(const std::string& path, std::string& bytes);
+
+// Replaces the file at `path` by `bytes` atomically (temporary file, fsync, rename).
+// On failure the old file is left as it was, `err` (if given) says why, and false returns.
+bool write_file_atomic(const std::string& path, std::string_view bytes, std::string* err = nullptr);
+
+// Number of whole records of `record_size` bytes in a file of `file_size` bytes.
+inline long whole_records(long file_size, size_t record_size) {
+  return file_size < 0 ? 0 : file_size / static_cast<long>(record_size);
+}
+
+// Decodes every whole record of `bytes`.
+template <class R>
+std::vector<R> decode_records(std::string_view bytes) {
+  std::vector<R> out(bytes.size() / R::kSize);
+  for (size_t i = 0; i < out.size(); ++i)
+    decode(reinterpret_cast<const uint8_t*>(bytes.data()) + i * R::kSize, out[i]);
+  return out;
+}
+
+// Encodes records back to back.
+template <class R>
+std::string encode_records(const R* records, size_t count) {
+  std::string bytes(count * R::kSize, '\0');
+  for (size_t i = 0; i < count; ++i)
+    encode(records[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * R::kSize);
+  return bytes;
+}
+
+// Reads all whole records of a file; false when the file cannot be read.
+template <class R>
+bool read_records(const std::string& path, std::vector<R>& out) {
+  std::string bytes;
+  if (!read_whole_file(path, bytes)) return false;
+  out = decode_records<R>(bytes);
+  return true;
+}
+
+// Reads the next whole record from an open file; false at the end of the file or on a
+// trailing partial record.
+template <class R>
+bool read_record(std::FILE* f, R& r) {
+  uint8_t buf[R::kSize];
+  if (std::fread(buf, 1, R::kSize, f) != R::kSize) return false;
+  decode(buf, r);
+  return true;
+}
+
+// Rewrites a record file atomically.
+template <class R>
+bool write_records(const std::string& path, const R* records, size_t count,
+                   std::string* err = nullptr) {
+  return write_file_atomic(path, encode_records(records, count), err);
+}

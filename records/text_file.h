@@ -1,0 +1,27 @@
+// DOS text files: mail, news, talk wall, bulletins, ball texts, screens, door and drop files.
+//
+// Reading: CR LF and a lone LF are one line end, a Ctrl-Z byte ends the file.
+// Writing: every line end goes to disk as CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text of DOS text bytes, with "\n" for each line end, cut at the first Ctrl-Z.
+std::string from_dos_text(std::string_view bytes);
+
+// The DOS bytes of a text: each "\n" becomes CR LF (a CR already before it is kept once).
+std::string to_dos_text(std::string_view text);
+
+// Reads a DOS text file; false when it cannot be opened.
+bool read_text_file(const std::string& path, std::string& text);
+
+// The lines of a DOS text file, without their line ends.
+std::vector<std::string> split_lines(std::string_view text);
+
+// Appends text to a DOS text file, creating it when missing.
+bool append_text_file(const std::string& path, std::string_view text);
+
+// Rewrites a DOS text file atomically.
+bool write_text_file(const std::string& path, std::string_view text, std::string* err = nullptr);
