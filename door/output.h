@@ -11,3 +11,5 @@ int TDGetForeground();
 int TDGetBackground();
 void TDClrScr();
 void TDGotoXY(int x, int y);
+// Sends what is queued for the caller, shows the local screen, then pauses `ms` milliseconds.
+void TDDelay(int ms);

@@ -1,0 +1,42 @@
+#include "door/clock.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+SystemClock system_clock;
+Clock* current = &system_clock;
+}  // namespace
+
+std::tm Clock::local_time() {
+  std::time_t t = wall_seconds();
+  std::tm out{};
+  localtime_r(&t, &out);
+  return out;
+}
+
+Clock& clock_now() { return *current; }
+void set_clock(Clock* clock) { current = clock ? clock : &system_clock; }
+
+int64_t SystemClock::monotonic_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::time_t SystemClock::wall_seconds() { return std::time(nullptr); }
+
+void SystemClock::sleep_ms(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SystemClock::wait_input(const int* fds, int n, int timeout_ms) {
+  std::vector<pollfd> p;
+  for (int i = 0; i < n; ++i)
+    if (fds[i] >= 0) p.push_back({fds[i], POLLIN, 0});
+  // EINTR (a signal such as SIGHUP) simply ends the wait early; the caller looks again.
+  ::poll(p.data(), p.size(), timeout_ms);
+}

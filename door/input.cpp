@@ -1,0 +1,116 @@
+// Door input: the key wait with its idle and time limits, line input and paged files.
+#include "door/input.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "console/ui.h"
+#include "door/clock.h"
+#include "door/comm.h"
+#include "door/exit.h"
+#include "door/output.h"
+#include "door/slice.h"
+#include "door/state.h"
+#include "door/statusline.h"
+#include "door/sysop.h"
+#include "records/text_file.h"
+
+namespace {
+
+constexpr int64_t kIdleSpellMs = 60 * 1000;
+constexpr int kIdleSpells = 3;
+
+bool caller_gone() {
+  if (hangup_signalled) return true;
+  return remote_mode() && !TDCommIsCarrier();
+}
+
+[[noreturn]] void expire(const char* message) {
+  TDSetColor(14, 0);
+  TDPrintf("%s", message);
+  TDDelay(1000);
+  end_program(0);
+}
+
+// Waits until a local key or a received character is there. Returns true for a local
+// key; a received character is returned through `remote`.
+bool wait_for_key(int& remote) {
+  int64_t start = clock_now().monotonic_ms();
+  int idle = 0;
+  for (;;) {
+    if (UIKeyPressed()) return true;
+    if (remote_mode() && TDCommKeyPressed()) {
+      remote = TDCommGetch();
+      return false;
+    }
+    if (caller_gone()) end_program(0);
+    if (clock_now().monotonic_ms() - start > kIdleSpellMs) {
+      UpdateStatusLine();
+      start = clock_now().monotonic_ms();
+      if (++idle >= kIdleSpells) expire("\nKeyboard input time has expired!\n");
+    }
+    if (TDTimeLeft() < 1) expire("\nSorry, your time has expired!\n");
+    timeslice();
+  }
+}
+
+}  // namespace
+
+int TDGetch() {
+  for (;;) {
+    UpdateStatusLine();
+    if (caller_gone()) end_program(0);
+    int remote = 0;
+    if (!wait_for_key(remote)) return remote;
+    int key = SysopKey();
+    if (key != 0) return key;
+  }
+}
+
+char* TDGets(char* s, int size) {
+  int len = 0;
+  s[0] = 0;
+  for (;;) {
+    int c = TDGetch();
+    if (c == 13) break;
+    // Today's terminals send DEL for the backspace key.
+    if (c == 8 || c == 127) {
+      if (len > 0) {
+        s[--len] = 0;
+        TDPrintf("\b \b");
+      }
+      continue;
+    }
+    if (len >= size - 1) continue;
+    s[len++] = static_cast<char>(c & 0xFF);
+    s[len] = 0;
+    TDPutch(c & 0xFF);
+  }
+  TDPutch('\n');
+  return s;
+}
+
+void TDDisplayFile(const char* path) {
+  std::string text;
+  if (!read_text_file(path, text)) return;
+  int lines = 0;
+  bool nonstop = false;
+  for (unsigned char c : text) {
+    TDPutch(c);
+    if (c != '\n' || nonstop) continue;
+    if (++lines < 22) continue;
+    lines = 0;
+    TDPuts("<N>onstop or <ENTER> for more? ");
+    for (;;) {
+      int key = TDGetch();
+      if (key < 256) key = std::toupper(key);
+      if (key == 13) break;
+      if (key == 'N') {
+        nonstop = true;
+        break;
+      }
+    }
+    TDPuts("\r                               \r");
+  }
+}

@@ -1,0 +1,5 @@
+#include "door/state.h"
+
+DoorState td;
+
+void reset_door_state() { td = DoorState{}; }
