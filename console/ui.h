@@ -16,27 +16,46 @@ struct UIState {
   int cursor_start = -1, cursor_end = -1;
   console::Screen screen;
   console::Backend* backend = nullptr;  // not owned; null draws nowhere and has no keys
+  bool dirty = false;  // the screen changed since the backend last drew it
 };
 extern UIState ui;
 
 // Resets the screen, the colours and the cursor to their start values (keeps the backend).
 void UIReset();
 
+// Puts the screen into its start state: 80 x 25, every cell a blank in 07h, cursor at
+// (1, 1). A terminal has no video modes to select, so nothing else is checked.
 void UIInitialize();
+// Fills the rectangle (inclusive) with `ch` in `attr`.
 void UIFill(int top, int left, int bottom, int right, int ch, int attr);
+// Writes one cell.
 void UIFillOne(int row, int col, int ch, int attr);
+// Copies the rectangle into `buf` (rows x columns x 2 bytes).
 void UISave(int top, int left, int bottom, int right, uint8_t* buf);
+// Copies `buf`, as UISave wrote it, back into the rectangle.
 void UIRestore(int top, int left, int bottom, int right, const uint8_t* buf);
+// Copies the rectangle so that its top-left cell lands on (row, col); overlap is safe.
 void UIMove(int top, int left, int bottom, int right, int row, int col);
+// Writes the characters of `s` from (row, col) on, keeping the attributes there.
 void UIOutStr(int row, int col, const char* s);
+// Teletype output inside rows 1-23 (backspace, line feed, carriage return); returns `c`.
 int UIPutc(int c);
+// Moves the cursor.
 void UICursorMove(int row, int col);
+// The cursor row, 1-based.
 int UICursorRow();
+// The cursor column, 1-based.
 int UICursorColumn();
+// Notes the cursor shape the first time, then hides the cursor.
 void UICursorOff();
+// Notes the cursor shape the first time, then shows the cursor.
 void UICursorOn();
+// 1 when the cursor is shown, else 0.
 int UIIsCursorOn();
+// 1 when a local key is waiting, else 0; consumes nothing.
 int UIKeyPressed();
+// Waits for a local key and returns it: the character 1-255 or 256 + scan code. Without a
+// keyboard to wait on (no backend, or a headless one with nothing waiting) it returns 27.
 int UIGetKey();
 
 // Draws the screen on the backend now. The UI operations only mark the screen changed;
