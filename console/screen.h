@@ -82,6 +82,10 @@ class HeadlessBackend : public Backend {
 // (0x00 and 0x20 as spaces, 0x01-0x1F and 0x7F as their picture glyphs).
 char32_t cp437_to_unicode(uint8_t c);
 
+// The code page 437 character that shows `u`, or -1 when the code page has none. A blank
+// gives 0x20 (not 0x00).
+int unicode_to_cp437(char32_t u);
+
 // The terminal backend on ncursesw, drawing on the terminal of `tty_path` (for example
 // /dev/pts/3), or on the process's own standard input and output when it is empty.
 // Returns null with `err` set when there is no usable terminal.
