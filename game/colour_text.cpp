@@ -1,0 +1,110 @@
+#include "game/colour_text.h"
+
+#include <cstdio>
+
+#include "door/door.h"
+#include "game/state.h"
+
+namespace {
+
+constexpr char kKnightMark = '\x8E';
+
+struct ColourCode {
+  char code;
+  int colour;            // on the caller's screen
+  const char* sequence;  // in files, after the escape character
+};
+
+// On the terminal ~7 is white, while in files it stays light grey.
+constexpr ColourCode kCodes[] = {
+    {'!', 14, "[1;33m"}, {'%', 11, "[1;36m"}, {'&', 10, "[1;32m"}, {'*', 13, "[1;35m"},
+    {'1', 1, "[0;34m"},  {'2', 2, "[0;32m"},  {'3', 3, "[0;36m"},  {'4', 4, "[0;31m"},
+    {'5', 5, "[0;35m"},  {'6', 6, "[0;33m"},  {'7', 15, "[0;37m"}, {'8', 8, "[1;30m"},
+    {'9', 9, "[1;34m"},  {'=', 15, "[1;37m"}, {'^', 12, "[1;31m"},
+};
+
+const ColourCode* find_code(char code) {
+  for (const ColourCode& c : kCodes)
+    if (c.code == code) return &c;
+  return nullptr;
+}
+
+void pad(int blank, int printed, void (*put)(char)) {
+  for (int i = printed; i < blank; ++i) put(' ');
+}
+
+void put_file_char(char c) { std::fputc(c, g.stream); }
+
+}  // namespace
+
+int colour_code(char code) {
+  const ColourCode* c = find_code(code);
+  return c ? c->colour : -1;
+}
+
+int putscol(const std::string& string, int newline, int blank) {
+  for (int i = 0; i < newline; ++i) TDPutch('\n');
+  int lines = 0, printed = 0;
+  for (size_t pos = 0; pos < string.size(); ++pos) {
+    char c = string[pos];
+    if (c == '\n' && ++lines > 20) {
+      putscol("   ~&<More>", 2, 0);
+      lines = 0;
+      TDGetch();
+    }
+    if (c == '~') {
+      if (pos + 1 < string.size()) {
+        int colour = colour_code(string[pos + 1]);
+        if (colour >= 0) TDSetColor(colour, 0);
+      }
+      ++pos;
+    } else if (c == kKnightMark) {
+      putscol(g.new_knight, 0, 0);
+    } else {
+      TDPutch(static_cast<unsigned char>(c));
+      ++printed;
+    }
+  }
+  pad(blank, printed, [](char ch) { TDPutch(ch); });
+  TDSetColor(2, 0);
+  return 0;
+}
+
+int putfcol(const std::string& string, int newline, int blank) {
+  for (int i = 0; i < newline; ++i) std::fputc('\n', g.stream);
+  int printed = 0;
+  for (size_t pos = 0; pos < string.size(); ++pos) {
+    char c = string[pos];
+    if (c != '~') {
+      std::fputc(c, g.stream);
+      ++printed;
+      continue;
+    }
+    if (pos + 1 < string.size()) {
+      const ColourCode* code = find_code(string[pos + 1]);
+      if (g.ansi && code) std::fprintf(g.stream, "\x1b%s", code->sequence);
+    }
+    ++pos;
+  }
+  pad(blank, printed, put_file_char);
+  if (g.ansi) std::fputs("\x1b[0;32m", g.stream);
+  return 0;
+}
+
+int mk_blank(const std::string& string) {
+  int tildes = 0;
+  for (char c : string) tildes += c == '~';
+  return 2 * tildes;
+}
+
+std::string strip_colour_codes(const std::string& string) {
+  std::string out;
+  for (size_t i = 0; i < string.size(); ++i) {
+    if (string[i] == '~') {
+      ++i;
+      continue;
+    }
+    out.push_back(string[i]);
+  }
+  return out;
+}

@@ -1,0 +1,114 @@
+#include "game/colour_text.h"
+
+#include <cstdio>
+
+#include "game/session_testing.h"
+#include "game/shared_io.h"
+
+namespace {
+
+// Output tests run the door in remote mode without a whole visit.
+class ColourText : public Session {
+ public:
+  void SetUp() override {
+    Session::SetUp();
+    td.TDBaudRate = 2400;
+  }
+  // What putfcol writes with `ansi`.
+  std::string file_text(const std::string& s, int ansi, int newline = 0, int blank = 0) {
+    char* buf = nullptr;
+    size_t len = 0;
+    g.stream = open_memstream(&buf, &len);
+    g.ansi = ansi;
+    putfcol(s, newline, blank);
+    std::fclose(g.stream);
+    std::string out(buf, len);
+    std::free(buf);
+    return out;
+  }
+};
+
+const std::string kGreen = "\x1b[0;32;40m";
+
+TEST_F(ColourText, CodesSetColoursAndLeaveGreen) {
+  struct {
+    std::string in, want;
+  } cases[] = {
+      {"~!Ann", "\x1b[0;1;33;40mAnn" + kGreen},
+      {"~7w", "\x1b[0;1;37;40mw" + kGreen},  // ~7 is white on the terminal
+      {"a~xb", "ab" + kGreen},                 // unknown code: nothing
+      {"end~", "end" + kGreen},                // trailing ~ dropped
+      {"", kGreen},
+  };
+  for (auto& c : cases) {
+    caller.sent.clear();
+    putscol(c.in, 0, 0);
+    EXPECT_EQ(sent(), c.want) << c.in;
+  }
+}
+
+TEST_F(ColourText, PaddingCountsPrintedCharactersOnly) {
+  putscol("~!Ann", 1, 10);
+  EXPECT_EQ(sent(), "\n\r\x1b[0;1;33;40mAnn       " + kGreen);
+}
+
+TEST_F(ColourText, KnightMarkPrintsTheNewKnight) {
+  g.new_knight = "~^Sir Bo";
+  putscol("Hail \x8E!", 0, 3);
+  EXPECT_EQ(sent(), "Hail \x1b[0;1;31;40mSir Bo" + kGreen + "!" + kGreen);
+}
+
+TEST_F(ColourText, MorePromptAtTheTwentyFirstLineFeed) {
+  keys("x");
+  std::string text;
+  for (int i = 0; i < 25; ++i) text += "line\n";
+  putscol(text, 0, 0);
+  size_t more = sent().find("<More>");
+  ASSERT_NE(more, std::string::npos);
+  // 20 line feeds come before the prompt, and the 21st right after it.
+  std::string before = sent().substr(0, more);
+  EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), 20 + 2);
+  EXPECT_EQ(sent().find("<More>", more + 1), std::string::npos);
+  EXPECT_EQ(sent().substr(more + 6, kGreen.size()), kGreen);  // the prompt leaves green
+}
+
+TEST_F(ColourText, FilesGetAnsiSequencesOrNothing) {
+  EXPECT_EQ(file_text("~7x", 1), "\x1b[0;37mx\x1b[0;32m");  // light grey in files
+  EXPECT_EQ(file_text("~!A~^b~q", 1, 1, 4), "\n\x1b[1;33mA\x1b[1;31mb  \x1b[0;32m");
+  EXPECT_EQ(file_text("~!A~^b\x8E", 0, 0, 5), "Ab\x8E  ");
+}
+
+TEST_F(ColourText, MkBlankCountsTwoPerTilde) {
+  EXPECT_EQ(mk_blank("~!Ann~2"), 4);
+  EXPECT_EQ(strip_colour_codes("~!An~^n"), "Ann");
+}
+
+TEST_F(ColourText, TwelveHourClockAndBells) {
+  struct {
+    int hour, minute;
+    const char* text;
+    int bells;
+  } cases[] = {
+      {0, 0, "12:00am", 0},  {7, 59, " 7:59am", 0}, {8, 0, " 8:00am", 1},
+      {12, 5, "12:05pm", 1}, {21, 5, " 9:05pm", 1}, {21, 59, " 9:59pm", 1},
+      {22, 0, "10:00pm", 0}, {23, 59, "11:59pm", 0},
+  };
+  for (auto& c : cases) {
+    std::tm t{};
+    t.tm_year = 126, t.tm_mon = 0, t.tm_mday = 1, t.tm_hour = c.hour, t.tm_min = c.minute;
+    clock = FakeClock(timegm(&t));
+    what_is_the_time();
+    EXPECT_EQ(g.now_time, c.text);
+    EXPECT_EQ(g.sound_on, c.bells) << c.text;
+  }
+}
+
+TEST_F(ColourText, NumberInputKeepsWhatTheConversionReads) {
+  keys("12ab\r70000\r3.5x\rzz\r");
+  EXPECT_EQ(get_int(10), 12);
+  EXPECT_EQ(get_int(10), static_cast<int16_t>(70000));
+  EXPECT_FLOAT_EQ(get_float(), 3.5f);
+  EXPECT_EQ(get_long(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "game/config_load.h"
+
+#include <cstdio>
+#include <string>
+
+#include "door/door.h"
+#include "game/state.h"
+#include "records/install_files.h"
+#include "records/record_file.h"
+
+namespace {
+[[noreturn]] void give_up(const char* message) {
+  std::printf("%s", message);
+  std::fflush(stdout);
+  clock_now().sleep_ms(10000);
+  end_program(1);
+}
+}  // namespace
+
+void cfg_open() {
+  std::string bytes;
+  if (!read_whole_file(find_install_file("", "zorv.cfg"), bytes))
+    give_up("There is no configuration file. Run Zorvcfg.exe");
+  if (bytes.size() < config::kSize)
+    give_up("The configuration file zorv.cfg is too short to be one. Run Zorvcfg.exe");
+  decode(reinterpret_cast<const uint8_t*>(bytes.data()), g.conf);
+}

@@ -1,0 +1,141 @@
+#include "game/players.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "door/door.h"
+#include "game/colour_text.h"
+#include "game/player_list.h"
+#include "game/state.h"
+#include "records/field.h"
+#include "records/record_file.h"
+
+namespace {
+std::string player_file() { return game_path("userbase.dat"); }
+}  // namespace
+
+int find_player(const std::string& name) {
+  for (int i = 0; i < g.user_cnt; ++i)
+    if (strcasecmp(std::string(field_text(user_rec(i).name)).c_str(), name.c_str()) == 0) return i;
+  return g.user_cnt;
+}
+
+void user_read(const std::string& bytes) {
+  std::vector<user_base> records = decode_records<user_base>(bytes);
+  // A file with more players than the table holds (the sysop lowered the limit) keeps
+  // them all: the table grows rather than dropping players at the next save.
+  if (records.size() > g.user.size()) g.user.resize(records.size(), zero_record<user_base>());
+  for (size_t i = 0; i < records.size(); ++i) user_rec(static_cast<int>(i)) = records[i];
+  g.user_cnt = static_cast<int>(records.size());
+}
+
+void openfile() {
+  g.user.assign(static_cast<size_t>(g.conf.max_users > 0 ? g.conf.max_users : 0),
+                zero_record<user_base>());
+  std::string bytes;
+  if (read_whole_file(player_file(), bytes)) {
+    user_read(bytes);
+    g.cur_user = find_player(td.TDUserName);
+    if (g.cur_user == g.user_cnt) new_user();
+    return;
+  }
+  // The file is created by the first save; here it is enough that it could be.
+  std::string dir = game_dir().empty() ? "." : game_dir();
+  if (access(dir.c_str(), W_OK) != 0) {
+    TDPrintf("cannot open file\n");
+    end_program(1);
+  }
+  g.user_cnt = 0;
+  g.cur_user = 0;
+  new_user();
+}
+
+void user_write() {
+  std::vector<user_base> out;
+  for (int i = 0; i < g.user_cnt; ++i) out.push_back(user_rec(i));
+  std::string err;
+  if (!write_records(player_file(), out.data(), out.size(), &err)) {
+    TDPrintf("\nCant open %s", player_file().c_str());
+    std::fprintf(stderr, "%s\n", err.c_str());
+    TDGetch();
+    end_program(1);
+  }
+  std::printf("\nSaving userbase.dat day is %d ", g.now_date);
+  std::fflush(stdout);
+}
+
+int aliasget(const std::string& alias) {
+  for (int i = 0; i < g.user_cnt; ++i) {
+    if (aliascmp(alias, std::string(field_text(user_rec(i).alias))) == 0) {
+      putscol(alias, 1, 0);
+      putscol(" ~4Is already taken. Please choose another ", 0, 0);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int del_user(int i) {
+  for (int k = i; k < g.user_cnt - 1; ++k) {
+    user_base next = user_rec(k + 1);
+    next.user_num = static_cast<int16_t>(k);
+    user_rec(k) = next;
+  }
+  --g.user_cnt;
+  return 0;
+}
+
+void reset_user() {
+  user_base& u = cur();
+  u.status = 0;
+  u.hitpt = static_cast<int16_t>(u.level * 30);
+  u.fights = g.conf.fights_max;
+  u.exchange = 0;
+  u.days_off = 0;
+  u.days_dead = 0;
+  u.cloak = 0;
+  u.user_fights = 2;
+}
+
+int int_dbase(const std::string& alias, const std::string& gender) {
+  if (g.cur_user >= static_cast<int>(g.user.size()))
+    g.user.resize(static_cast<size_t>(g.cur_user) + 1, zero_record<user_base>());
+  user_base& u = cur();
+  u = zero_record<user_base>();
+  copy_field(u.name, td.TDUserName);
+  copy_field(u.alias, alias);
+  u.strength = 6;
+  u.defence = 6;
+  u.user_num = static_cast<int16_t>(g.cur_user);
+  u.level = 1;
+  copy_field(u.gender, gender);
+  u.weapon = 1;
+  u.armor = 1;
+  u.money = static_cast<uint32_t>(g.conf.start_money);
+  u.hitpt = 30;
+  u.fights = g.conf.fights_max;
+  copy_field(u.role, "~=Page");
+  u.user_fights = 2;
+  ++g.user_cnt;
+  return 0;
+}
+
+int u_log() {
+  TDClrScr();
+  int shown = 0;
+  for (int j = 0; j < g.user_cnt && j < date_stats::kLogRows; ++j) {
+    std::string row(field_text(g.ds.user_log[j]));
+    if (row.empty()) continue;
+    putscol(row, 1, 0);
+    if (++shown > 19) {
+      TDPrintf("\n\n<More>");
+      shown = 0;
+      TDGetch();
+    }
+  }
+  putscol("~&Press any key to continue", 2, 0);
+  TDGetch();
+  return 0;
+}

@@ -1,0 +1,80 @@
+// Registering a caller who is not on the player list yet.
+#include <cstdio>
+
+#include "door/door.h"
+#include "game/colour_text.h"
+#include "game/players.h"
+#include "game/shared_io.h"
+#include "game/state.h"
+
+namespace {
+
+constexpr int kAliasField = sizeof(user_base::alias) - 1;
+
+[[noreturn]] void refuse_full_table() {
+  TDPrintf("\n%d  %d", g.user_cnt, g.conf.max_users);
+  TDPrintf("\n There are already the maximum number playing.\nAsk your sysop to  use zorvcfg.exe to make more room.");
+  TDDelay(10000);
+  end_program(1);
+}
+
+int ask_yes_no() {
+  for (;;) {
+    int key = get_key_upper();
+    if (key == 'Y' || key == 'N') return key;
+  }
+}
+
+// The alias as it will be stored: leading spaces dropped, yellow unless the caller
+// chose his own colours.
+std::string shape_alias(const char* typed) {
+  while (*typed == ' ') ++typed;
+  std::string alias = typed;
+  if (alias.empty() || alias[0] != '~') alias = "~!" + alias;
+  return alias;
+}
+
+// Asks until the caller accepts an alias that is free and fits the field.
+std::string ask_alias() {
+  for (;;) {
+    TDPrintf("\n\nEnter an alias to use for the game >");
+    char typed[kAliasField + 1];
+    TDGets(typed, sizeof typed);
+    std::string alias = shape_alias(typed);
+    if (strip_colour_codes(alias).empty()) continue;
+    if (static_cast<int>(alias.size()) > kAliasField) {
+      putscol("~4That alias is too long: use at most 22 letters, or 24 with your own colour codes.", 1, 0);
+      continue;
+    }
+    if (aliasget(alias)) continue;
+    putscol(alias, 1, 0);
+    TDPrintf(" Is this what you want ? Y/N >");
+    int key = TDGetch();
+    if (key == 'Y' || key == 'y') {
+      TDPrintf("%c", key);
+      return alias;
+    }
+  }
+}
+
+}  // namespace
+
+int new_user() {
+  TDGetch();
+  TDClrScr();
+  if (g.user_cnt >= g.conf.max_users) refuse_full_table();
+  TDPrintf("\nYou are not on the user list. Do you want to play y/n >");
+  if (ask_yes_no() == 'N') {
+    g.void_user = 1;
+    end_program(1);
+  }
+  TDPrintf("\n\nSo you want to play, eh. Welcome aboard!");
+  std::string alias = ask_alias();
+  putscol(" ~4yes", 0, 0);
+  TDPrintf("\nPlease enter your gender. Male or female ? M/F ");
+  putscol("~![~*M~!]>", 0, 0);
+  int key = TDGetch();
+  std::string gender = (key == 'F' || key == 'f') ? "~*F" : "~*M";
+  int_dbase(alias, gender);
+  return 0;
+}

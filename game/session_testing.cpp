@@ -1,0 +1,193 @@
+#include "game/session_testing.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <ctime>
+#include <fstream>
+
+#include "records/field.h"
+
+namespace {
+
+// A small set of screens: enough for the spine to show every screen it needs.
+void write_screens(Session& s);
+
+std::time_t fixed_start() {
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 2;  // March
+  t.tm_mday = 7;
+  t.tm_hour = 14;
+  t.tm_min = 30;
+  return timegm(&t);
+}
+
+}  // namespace
+
+void Session::SetUp() {
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  char tmpl[] = "/tmp/zorv_session_XXXXXX";
+  dir_ = std::string(mkdtemp(tmpl)) + "/";
+  char cwd[4096];
+  old_cwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
+  if (chdir(dir_.c_str()) != 0) FAIL() << "cannot enter " << dir_;
+
+  clock = FakeClock(fixed_start());
+  reset_game_state();
+  reset_door_state();
+  reset_exit_routines();
+  UIReset();
+  set_clock(&clock);
+  ui.backend = &local;
+  td.connection = &caller;
+  local.clock = [this] { return clock.now_ms; };
+  caller.clock = [this] { return clock.now_ms; };
+
+  conf = make_config(dir_);
+  write_config();
+  write_file("door.cfg", "GAP\n" + dir_ + "\nTest Board\nThe Sysop\n0\n");
+  write_door_sys("Ann Smith");
+  write_screens(*this);
+}
+
+void Session::TearDown() {
+  set_clock(nullptr);
+  ui.backend = nullptr;
+  td.connection = nullptr;
+  reset_exit_routines();
+  if (chdir(old_cwd_.c_str()) != 0) return;
+  std::system(("rm -rf '" + dir_ + "'").c_str());
+}
+
+config Session::make_config(const std::string& dir) {
+  config c = zero_record<config>();
+  copy_field(c.bull_path_ans, dir + "bull.ans");
+  copy_field(c.bull_path_txt, dir + "bull.txt");
+  c.max_users = 20;
+  c.fights_max = 15;
+  c.start_money = 500;
+  copy_field(c.zorv_path, dir);
+  c.max_days_off = 15;
+  for (int i = 0; i < 15; ++i) {
+    copy_field(c.armor[i], "armor " + std::to_string(i + 1));
+    copy_field(c.weapon[i], "weapon " + std::to_string(i + 1));
+  }
+  return c;
+}
+
+void Session::write_config() {
+  ASSERT_TRUE(write_records(dir_ + "zorv.cfg", &conf, 1));
+}
+
+void Session::write_door_sys(const std::string& name, bool gr, int minutes) {
+  std::vector<std::string> lines(36, "");
+  lines[0] = "COM1:";
+  lines[1] = "2400";
+  lines[3] = "1";
+  lines[9] = name;
+  lines[10] = "Testville";
+  lines[11] = "555-0100";
+  lines[14] = "30";
+  lines[18] = std::to_string(minutes);
+  lines[19] = gr ? "GR" : "NG";
+  lines[35] = name;
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  write_file("DOOR.SYS", text);
+}
+
+void Session::write_file(const std::string& name, const std::string& text) {
+  std::ofstream(dir_ + name, std::ios::binary) << text;
+}
+
+std::string Session::read_file(const std::string& name) const {
+  std::string bytes;
+  read_whole_file(dir_ + name, bytes);
+  return bytes;
+}
+
+bool Session::file_exists(const std::string& name) const {
+  struct stat st;
+  return stat((dir_ + name).c_str(), &st) == 0;
+}
+
+void Session::write_players(const std::vector<user_base>& players) {
+  ASSERT_TRUE(write_records(dir_ + "userbase.dat", players.data(), players.size()));
+}
+
+std::vector<user_base> Session::players() const {
+  std::vector<user_base> out;
+  read_records(dir_ + "userbase.dat", out);
+  return out;
+}
+
+user_base Session::make_player(const std::string& name, const std::string& alias, int index) {
+  user_base u = zero_record<user_base>();
+  copy_field(u.name, name);
+  copy_field(u.alias, alias);
+  u.strength = u.defence = 6;
+  u.user_num = static_cast<int16_t>(index);
+  u.level = 1;
+  copy_field(u.gender, "~*M");
+  u.weapon = u.armor = 1;
+  u.money = 500;
+  u.hitpt = 30;
+  u.fights = 15;
+  copy_field(u.role, "~=Page");
+  u.user_fights = 2;
+  return u;
+}
+
+void Session::keys(const std::string& text, int64_t gap_ms) {
+  for (char c : text) {
+    caller.push(std::string(1, c), next_key_ms_);
+    next_key_ms_ += gap_ms;
+  }
+}
+
+void Session::sysop_key(int code) {
+  local.push_key(code, next_key_ms_);
+  next_key_ms_ += 10;
+}
+
+int Session::play(std::vector<std::string> args) {
+  if (answer_ansi_) {
+    // The reply comes while the probe waits, after the door has emptied the input.
+    std::deque<CaptureConnection::Incoming> scripted = caller.incoming;
+    caller.incoming.clear();
+    caller.push("\x1b[24;80R", 100);
+    for (const auto& in : scripted) caller.incoming.push_back(in);
+  }
+  std::vector<std::string> argv_text = {"zorv"};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return zorv_main(static_cast<int>(argv_text.size()), argv.data());
+}
+
+namespace {
+
+void write_screens(Session& s) {
+  struct Screen {
+    const char* name;
+    const char* text;
+  };
+  static const Screen kScreens[] = {
+      {"ZORVOPEN.ANS", "\x1b[1;33mZORV opening\x1b[0m\r\n"},
+      {"zorv1.ans", "\x1b[1;32mZORV one\x1b[0m\r\n"},
+      {"zorv2.ans", "\x1b[1;36mZORV two\x1b[0m\r\n"},
+      {"zorv3.ans", "\x1b[1;35mZORV three\x1b[0m\r\n"},
+      {"ZORVOPEN.asc", "ZORV opening\r\n"},
+      {"zrvintro.ans", "\x1b[0;32m(I)nstructions (L)ist (P)lay (R)ead (S)end (V)iew\r\n"},
+      {"zrvintro.asc", "(I)nstructions (L)ist (P)lay (R)ead (S)end (V)iew\r\n"},
+      {"zorvmen1.ans", "\x1b[0;32mThe village square\r\n"},
+      {"zorvmen1.asc", "The village square\r\n"},
+      {"zorvint.txt", "How to play Zorv.\r\n"},
+  };
+  for (const Screen& screen : kScreens) s.write_file(screen.name, screen.text);
+}
+
+}  // namespace

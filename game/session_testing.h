@@ -1,0 +1,76 @@
+// The scripted-session harness: whole visits of zorv run inside the test process.
+//
+// Each test gets a fresh game directory (the process's current directory for the test)
+// with a configuration, a door configuration file, a DOOR.SYS for the caller and small
+// screen files. The caller's keys are scripted on a capturing connection, the sysop's
+// on a headless local screen, and time runs on a fake clock, so a visit with a
+// three-minute idle limit ends in milliseconds. After the visit a test reads the caller's
+// bytes, the local screen's cells and the files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "console/ui.h"
+#include "door/door.h"
+#include "game/spine.h"
+#include "game/state.h"
+#include "records/record_file.h"
+#include "records/text_file.h"
+
+class Session : public ::testing::Test {
+ public:
+  // When the caller's scripted keys start: after the ANSI detection is over.
+  static constexpr int64_t kKeysFrom = 8000;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes zorv.cfg from `conf` (the defaults of make_config, changed by the test).
+  void write_config();
+  static config make_config(const std::string& dir);
+  // DOOR.SYS for a caller of this name; `gr` selects ANSI in the drop file.
+  void write_door_sys(const std::string& name, bool gr = true, int minutes = 60);
+  void write_file(const std::string& name, const std::string& text);
+  std::string read_file(const std::string& name) const;
+  bool file_exists(const std::string& name) const;
+  void write_players(const std::vector<user_base>& players);
+  std::vector<user_base> players() const;
+  // A player record as registration would make it.
+  static user_base make_player(const std::string& name, const std::string& alias, int index);
+
+  // The caller's terminal answers the ANSI probe (default) or stays silent.
+  void caller_answers_ansi(bool answers) { answer_ansi_ = answers; }
+  // Queues the caller's keys after what is already queued; `gap_ms` apart.
+  void keys(const std::string& text, int64_t gap_ms = 10);
+  // Queues a pause with no keys before the next ones.
+  void pause_ms(int64_t ms) { next_key_ms_ += ms; }
+  // Queues one local (sysop) key at the time the next caller key would come.
+  void sysop_key(int code);
+  // The caller hangs up once his keys are used up.
+  void hang_up_after_keys() { caller.hang_up_when_done(); }
+
+  // Runs zorv with `args` after the program name (default: the door configuration file);
+  // returns the exit code.
+  int play(std::vector<std::string> args = {"door.cfg"});
+
+  // Everything the caller received, as text.
+  const std::string& sent() const { return caller.sent; }
+  std::string screen_row(int row) const { return ui.screen.row_text(row); }
+
+  std::string dir_;
+  config conf{};
+  console::HeadlessBackend local;
+  CaptureConnection caller;
+  FakeClock clock{0};
+
+ private:
+  bool answer_ansi_ = true;
+  int64_t next_key_ms_ = kKeysFrom;
+  std::string old_cwd_;
+};

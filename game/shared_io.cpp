@@ -1,0 +1,75 @@
+#include "game/shared_io.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "door/door.h"
+#include "game/colour_text.h"
+#include "game/state.h"
+#include "records/install_files.h"
+#include "records/text_file.h"
+
+int what_is_the_time() {
+  std::tm t = clock_now().local_time();
+  g.sound_on = (t.tm_hour > 21 || t.tm_hour < 8) ? 0 : 1;
+  int hour = t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12;
+  const char* suffix = t.tm_hour < 12 ? "am" : "pm";
+  char out[16];
+  std::snprintf(out, sizeof out, "%2d:%02d%s", hour, t.tm_min, suffix);
+  g.now_time = out;
+  return 0;
+}
+
+void read_the_date() {
+  std::tm t = clock_now().local_time();
+  g.now_date = t.tm_mday;
+  char out[32];
+  std::snprintf(out, sizeof out, "%02d/%02d/%d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900);
+  g.all_date = out;
+}
+
+int Display_ans(const std::string& path) {
+  std::string prefix, name;
+  split_path(path, prefix, name);
+  std::string found = find_install_file(prefix, name);
+  std::string text;
+  if (!read_text_file(found, text)) {
+    TDPrintf("cannot open %s\n", path.c_str());
+    end_program(1);
+  }
+  for (unsigned char c : text) TDPutch(c);
+  return 0;
+}
+
+std::string find_screen(const std::string& name) { return find_install_file("", name); }
+
+std::string screen_file(const std::string& base) { return base + (g.ansi ? ".ans" : ".asc"); }
+
+namespace {
+std::string read_number_text(int size) {
+  char buf[16];
+  if (size > 11) size = 11;
+  TDGets(buf, size);
+  return buf;
+}
+}  // namespace
+
+int get_int(int size) {
+  long v = std::strtol(read_number_text(size).c_str(), nullptr, 10);
+  return static_cast<int16_t>(v);
+}
+
+long get_long() { return std::strtol(read_number_text(11).c_str(), nullptr, 10); }
+
+float get_float() { return std::strtof(read_number_text(11).c_str(), nullptr); }
+
+int get_key_upper() {
+  int key = TDGetch();
+  return key < 256 ? std::toupper(key) : key;
+}
+
+void press_any_key(int newline) {
+  putscol("~&Press any key to continue", newline, 0);
+  TDGetch();
+}

@@ -1,0 +1,29 @@
+// Small operations every game screen uses: the clock text, screen files and number input.
+#pragma once
+
+#include <string>
+
+// Reads the clock into g.now_time ("%2d:%02d%s", 12-hour) and g.sound_on (8:00-21:59).
+int what_is_the_time();
+// Reads the date into g.now_date (day of the month) and g.all_date ("%02d/%02d/%d").
+void read_the_date();
+
+// Sends a screen file to the caller unchanged; a missing file ends the call.
+int Display_ans(const std::string& path);
+
+// A screen file of the current directory, .ans with ANSI or .asc without, found
+// whatever the case of its name.
+std::string screen_file(const std::string& base);
+
+// A file of the current directory by a fixed name, found whatever the case of its name.
+std::string find_screen(const std::string& name);
+
+int get_int(int size);
+long get_long();
+float get_float();
+
+// Waits for one key and returns it folded to upper case.
+int get_key_upper();
+
+// "~&Press any key to continue" after `newline` line breaks, then one key.
+void press_any_key(int newline);

@@ -1,0 +1,71 @@
+#include "game/village.h"
+
+#include "door/door.h"
+#include "game/colour_text.h"
+#include "game/players.h"
+#include "game/shared_io.h"
+#include "game/spine.h"
+#include "game/state.h"
+
+namespace {
+
+// Q: the caller lies down under a tree; the exit handler saves him asleep in the village.
+void sleep_in_village() {
+  putscol("~=You find some shade under a tree and lay down and go to sleep", 1, 0);
+  cur().place_in = 0;
+  TDGetch();
+  cur().village = 1;
+  end_program(0);
+}
+
+struct MenuEntry {
+  int key;
+  void (*action)();
+};
+
+const MenuEntry kVillageMenu[] = {
+    {'Q', sleep_in_village},
+    {'U', [] { u_log(); }},
+};
+
+void wake_up_if_asleep() {
+  if (!cur().village) return;
+  putscol("~=You wake up from under a tree in the village", 4, 0);
+  putscol("~&Press any key to continue", 3, 0);
+  TDGetch();
+  cur().village = 0;
+}
+
+void show_village_menu() {
+  cur().place_in = 0;
+  Display_ans(find_screen(screen_file("zorvmen1")));
+  putscol("                          ~&(~!Q~&)~2uit to the ", 2, 0);
+  TDPuts(td.TDBBSName.c_str());
+  putscol("~&Enter ~2selection ? >", 2, 0);
+}
+
+}  // namespace
+
+bool village_key(int key) {
+  for (const MenuEntry& entry : kVillageMenu) {
+    if (entry.key != key) continue;
+    entry.action();
+    return true;
+  }
+  return false;
+}
+
+void playgame() {
+  if (cur().date != g.now_date) reset_user();
+  if (cur().status == 2) cur().status = 0;
+  if (cur().status == 1) {
+    putscol("~5You were on already today and were killed. You will have to wait till tomorow", 4, 0);
+    TDDelay(5000);
+    return;
+  }
+  wake_up_if_asleep();
+  for (;;) {
+    show_village_menu();
+    village_key(get_key_upper());
+  }
+}
