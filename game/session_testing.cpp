@@ -35,6 +35,10 @@ void Session::SetUp() {
   if (chdir(dir_.c_str()) != 0) FAIL() << "cannot enter " << dir_;
 
   clock = FakeClock(fixed_start());
+  caller = CaptureConnection{};
+  local = console::HeadlessBackend{};
+  next_key_ms_ = kKeysFrom;
+  answer_ansi_ = true;
   reset_game_state();
   reset_door_state();
   reset_exit_routines();

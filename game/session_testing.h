@@ -17,6 +17,7 @@
 
 #include "console/screen.h"
 #include "console/ui.h"
+#include "door/connection.h"
 #include "door/door.h"
 #include "game/spine.h"
 #include "game/state.h"
