@@ -1,19 +1,43 @@
 // The serial operations of the door, carried out on the caller's connection.
+//
+// The connection is chosen once at TDCommOpen (line_choice.h): a line the board hands
+// over (standard input and output, or a telnet socket) plays the part of a FOSSIL driver;
+// a serial device the door opens itself plays the part of the UART. A connection that a
+// test has put in td.connection before start-up is used as it is.
 #include "door/comm.h"
 
 #include <cstring>
+#include <memory>
 
 #include "door/connection.h"
 #include "door/exit.h"
+#include "door/line_choice.h"
+#include "door/line_open.h"
 #include "door/state.h"
 
+namespace {
+
+std::unique_ptr<Connection> own_connection;
+
+bool door_opens_device() {
+  const std::string& s = td.connection_setting;
+  return s == "TTY" || s.rfind("/dev/", 0) == 0;
+}
+
+}  // namespace
+
 int TDDetectFOSSIL() {
-  // A connection handed over by the board plays the part of the FOSSIL driver.
-  td.TDFOSSIL = 1;
+  td.TDFOSSIL = door_opens_device() ? 0 : 1;
   return td.TDFOSSIL;
 }
 
-void TDCommOpen(int) {}
+// The port number only names a serial device (COMn); which line is opened, if any, is
+// choose_line's decision. A connection already in place counts as open.
+void TDCommOpen(int) {
+  if (td.connection) return;
+  own_connection = open_line(choose_line());
+  td.connection = own_connection.get();
+}
 
 void TDCommClose() {
   if (!td.connection) return;
@@ -21,29 +45,45 @@ void TDCommClose() {
   td.connection->close();
 }
 
-void TDCommSetBaudRate(long) {}
-void TDCommSetDataFormat(int, int, int) {}
-void TDCommSetPort(long, int, int, int) {}
+void TDCommSetBaudRate(long rate) {
+  if (rate != 0) set_line_speed(td.connection, rate);
+}
+
+void TDCommSetDataFormat(int databits, int parity, int stopbits) {
+  if (!td.TDFOSSIL) set_line_format(td.connection, databits, parity, stopbits);
+}
+
+void TDCommSetPort(long rate, int databits, int parity, int stopbits) {
+  if (!td.connection) return;
+  TDCommSetBaudRate(rate);
+  TDCommSetDataFormat(databits, parity, stopbits);
+}
+
 void TDCommSetFIFO(int) {}
 
-int TDCommKeyPressed() { return td.connection && td.connection->char_waiting() ? 1 : 0; }
+int TDCommKeyPressed() {
+  if (!remote_mode() || !td.connection) return 0;
+  return td.connection->char_waiting() ? 1 : 0;
+}
 
 int TDCommGetch() {
+  if (!remote_mode()) return 0;
   if (!td.connection) return -1;
   return td.connection->get_char();
 }
 
 void TDCommPutch(int c) {
-  if (!td.connection) return;
+  if (!remote_mode() || !td.connection) return;
   char ch = static_cast<char>(c);
   td.connection->write(&ch, 1);
 }
 
 void TDCommPuts(const char* s) {
-  if (td.connection) td.connection->write(s, std::strlen(s));
+  if (remote_mode() && td.connection) td.connection->write(s, std::strlen(s));
 }
 
 int TDCommIsCarrier() {
+  if (!remote_mode()) return 1;
   if (hangup_signalled) return 0;
   return td.connection && td.connection->carrier() ? 1 : 0;
 }

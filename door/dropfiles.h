@@ -1,0 +1,29 @@
+// The drop files that boards write for a call, and which one each board type reads.
+//
+// Every reader fills the caller's details in `td` from its file in td.doorfilepath
+// (which ends with '/'); a missing, unreadable or short file ends start-up with its
+// message. Lines not used are skipped; lines after the last one used are not needed.
+#pragma once
+
+#include <string>
+
+void ReadDoorSys();    // GAP: DOOR.SYS
+void ReadPcboard();    // PCB: PCBOARD.SYS and the first record of USERS
+void ReadSfdoors();    // SF: SFDOORS.DAT
+void ReadDorinfo();    // RBBS: DORINFO1.DEF
+void ReadCallinfo();   // WC: CALLINFO.BBS
+void ReadTribbs();     // TRIBBS: TRIBBS.SYS
+void ReadChainTxt();   // WWIV: CHAIN.TXT
+void ReadDoor32Sys();  // DOOR32: DOOR32.SYS
+
+// Runs the reader of a board type given in upper case; false when the type is unknown.
+bool read_drop_file(const std::string& board_type);
+
+// What DOOR32.SYS says about the caller's line: its comm type (0 local, 1 serial,
+// 2 telnet) and the handle the board passed. Cleared for every other board type.
+struct Door32Line {
+  bool present = false;
+  int comm_type = 0;
+  int handle = -1;
+};
+extern Door32Line door32_line;

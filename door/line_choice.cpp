@@ -1,0 +1,31 @@
+#include "door/line_choice.h"
+
+#include <sys/stat.h>
+
+#include "door/dropfiles.h"
+#include "door/state.h"
+
+bool is_socket(int fd) {
+  struct stat st;
+  return fd >= 0 && fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+LineChoice choose_line() {
+  LineChoice c;
+  if (!remote_mode()) return c;
+  const std::string& setting = td.connection_setting;
+  if (setting == "TTY") {
+    if (td.TDSerialPort < 1 || td.TDSerialPort > 4) return c;
+    c.kind = LineKind::kSerial;
+    c.device = "/dev/ttyS" + std::to_string(td.TDSerialPort - 1);
+  } else if (setting.rfind("/dev/", 0) == 0) {
+    c.kind = LineKind::kSerial;
+    c.device = setting;
+  } else if (door32_line.present && is_socket(door32_line.handle)) {
+    c.kind = LineKind::kTelnet;
+    c.fd = door32_line.handle;
+  } else {
+    c.kind = LineKind::kStdio;
+  }
+  return c;
+}

@@ -1,0 +1,23 @@
+// Which line the caller is on, decided from the drop file and the CONNECTION setting.
+//
+// STDIO (the default): the caller is on standard input and output, unless DOOR32.SYS
+// passed a handle that really is a socket, which is then a telnet connection. TTY: the
+// serial device of COMn, /dev/ttyS(n-1), for n of 1 to 4. A /dev/ path: that device.
+#pragma once
+
+#include <string>
+
+enum class LineKind { kNone, kStdio, kTelnet, kSerial };
+
+struct LineChoice {
+  LineKind kind = LineKind::kNone;
+  int fd = -1;          // kTelnet: the inherited socket
+  std::string device;   // kSerial: the device to open
+};
+
+// The line for the current td and door32_line; kNone in local mode and for a serial
+// port number outside 1-4.
+LineChoice choose_line();
+
+// True when `fd` is an open socket.
+bool is_socket(int fd);

@@ -1,0 +1,19 @@
+// The sysop's local screen and keyboard for this run (ui.backend).
+//
+// Named by LOCAL_CONSOLE=/dev/pts/N, else in local mode the door's own terminal when
+// standard input and output are one, and in remote mode the controlling terminal when it
+// is not the caller's line; otherwise the local screen is headless (cells in memory only).
+// A backend that is already set when start-up runs (a test's) is kept as it is.
+#pragma once
+
+// Opens the local console for the mode the drop file or the logon has fixed; does
+// nothing when one is open already. Keeps it until close_local_console.
+void open_local_console();
+
+// True when keys can be read from the local console: a terminal, or a backend set from
+// outside that has keys waiting.
+bool local_console_has_keyboard();
+
+// Gives back a terminal the door opened (its screen cells stay in ui.screen) and clears
+// ui.backend if it was that terminal; a backend set from outside is left alone.
+void close_local_console();

@@ -1,0 +1,99 @@
+// Door start-up: from the command line to a ready door, ANSI detection and the door's
+// own exit routine.
+#include "door/startup.h"
+
+#include <string>
+
+#include "console/ui.h"
+#include "door/clock.h"
+#include "door/comm.h"
+#include "door/door_config.h"
+#include "door/drop_reader.h"
+#include "door/exit.h"
+#include "door/local_console.h"
+#include "door/output.h"
+#include "door/slice.h"
+#include "door/startup_error.h"
+#include "door/state.h"
+#include "door/statusline.h"
+
+namespace {
+
+constexpr int kEsc = 27;
+constexpr int kBlankAttr = 0x07;
+
+// Argument 2 as the interrupt line of a UART; LOCAL and other words read as 0.
+void check_nonstandard_irq() {
+  if (td.TDFOSSIL || command_line_count() < 3) return;
+  td.TDNonStandardIRQ = drop_number16(command_line_argument(2));
+  if (td.TDNonStandardIRQ < 0 || td.TDNonStandardIRQ > 15)
+    startup_fail("\376 ERROR: Invalid Nonstandard IRQ!\a\a\n");
+}
+
+void note_time_on() {
+  std::tm now = clock_now().local_time();
+  td.timeonh = now.tm_hour;
+  td.timeonm = now.tm_min;
+  td.timeons = now.tm_sec;
+  td.timeon_ms = clock_now().monotonic_ms();
+}
+
+void blank_local_screen() {
+  UIFill(1, 1, 25, 80, ' ', kBlankAttr);
+  UICursorMove(1, 1);
+}
+
+}  // namespace
+
+void TDInitialize(int argc, char* argv[]) {
+  set_command_line(argc, argv);
+  detect_multitasker();
+  UIInitialize();
+  ReadConfigFile();
+  open_local_console();  // in remote mode: now that the caller's line is known
+  td.TDUserFirstName = td.TDUserName.substr(0, td.TDUserName.find(' '));
+  TDDetectFOSSIL();
+  check_nonstandard_irq();
+  TDCommOpen(td.TDSerialPort);
+  TDCommSetPort(td.TDLockedBaudRate ? td.TDLockedBaudRate : td.TDBaudRate, 8, 0, 1);
+  register_exit_routine(ExitHandler);
+  note_time_on();
+  blank_local_screen();
+  UpdateStatusLine();
+}
+
+int WaitRemoteChar(int seconds) {
+  const int64_t start = clock_now().monotonic_ms();
+  for (;;) {
+    if (!TDCommIsCarrier()) end_program(0);
+    if (TDCommKeyPressed()) return TDCommGetch();
+    if (clock_now().monotonic_ms() - start >= seconds * 1000LL) return -1;
+    timeslice();
+  }
+}
+
+int TDDetectANSI() {
+  if (!remote_mode()) return 1;
+  while (TDCommIsCarrier() && TDCommKeyPressed()) TDCommGetch();
+  // The query, then backspace-space-backspace four times over its echo on a terminal
+  // that prints it instead of answering.
+  TDCommPuts("\033[6n\b \b\b \b\b \b\b \b");
+  if (WaitRemoteChar(td.TDBaudRate >= 2400 ? 3 : 6) != kEsc) return 0;
+  while (WaitRemoteChar(1) != -1) {
+  }
+  return 1;
+}
+
+void ExitHandler() {
+  TDSetColor(7, 0);
+  // The pause lets the caller read the last line; after a hang-up nobody reads it, and
+  // the board's SIGTERM and SIGKILL follow within seconds.
+  if (!remote_mode() || TDCommIsCarrier()) {
+    TDCommFlush();
+    clock_now().sleep_ms(1000);
+  }
+  TDCommClose();
+  blank_local_screen();
+  UIRefresh();
+  close_local_console();
+}
