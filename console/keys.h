@@ -1,0 +1,50 @@
+// Local key codes and the decoding of terminal input into them.
+//
+// A key is its character 1-255 (code page 437), or 256 + the PC keyboard's scan code for a
+// key without a character. A terminal reports the latter as ncurses key numbers, or as
+// escape sequences that ncurses did not recognise; the Alt key as ESC before the key.
+#pragma once
+
+#include <vector>
+
+namespace console {
+
+// Key codes of keys without a character (256 + scan code).
+namespace key {
+constexpr int kScan = 256;
+constexpr int F1 = kScan + 59;  // F1-F10 are consecutive: F6 320, F7 321, F9 323, F10 324
+constexpr int F10 = kScan + 68;
+constexpr int F11 = kScan + 133;
+constexpr int F12 = kScan + 134;
+constexpr int ShiftTab = kScan + 15;
+constexpr int Home = kScan + 71;
+constexpr int Up = kScan + 72;
+constexpr int PgUp = kScan + 73;
+constexpr int Left = kScan + 75;
+constexpr int Right = kScan + 77;
+constexpr int End = kScan + 79;
+constexpr int Down = kScan + 80;
+constexpr int PgDn = kScan + 81;
+constexpr int Ins = kScan + 82;
+constexpr int Del = kScan + 83;
+constexpr int Backspace = 8;
+constexpr int Enter = 13;
+constexpr int Esc = 27;
+}  // namespace key
+
+// Alt + `letter` (either case): 256 + the letter's scan code (Alt+D 288); -1 for a non-letter.
+int alt_key(int letter);
+
+// One unit of terminal input as ncurses' get_wch delivers it.
+struct TermInput {
+  bool function_key;  // true: `value` is an ncurses KEY_ number; false: a Unicode character
+  int value;
+};
+
+// Turns a burst of terminal input (everything that was waiting) into key codes. Escape
+// sequences and ESC + letter must lie within the burst; a lone ESC at its end is ESC.
+// Input with no key of its own (an unknown sequence, a character outside code page 437,
+// a resize) gives nothing.
+std::vector<int> decode_keys(const std::vector<TermInput>& input);
+
+}  // namespace console
