@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <string>
 
 #include "console/screen.h"
 #include "console/ui.h"
@@ -48,6 +50,27 @@ class DoorFixture : public ::testing::Test {
     }
     return std::nullopt;
   }
+
+  // Local keys, each waiting from `at_ms` of the test's clock on (0: at once).
+  void keys(std::initializer_list<int> codes, int64_t at_ms = 0) {
+    for (int code : codes) local.push_key(code, at_ms);
+  }
+  void type(const std::string& text, int64_t at_ms = 0) {
+    for (unsigned char c : text) local.push_key(c, at_ms);
+  }
+
+  // The characters of a local row (1-based) without its trailing blanks.
+  static std::string row(int r) {
+    std::string text = ui.screen.row_text(r);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
+  static int attr(int r, int c) { return ui.screen.at(r, c).attr; }
+  static int cursor_row() { return UICursorRow(); }
+  static int cursor_col() { return UICursorColumn(); }
+
+  // What the caller has received, and forgetting it.
+  const std::string& sent() const { return caller.sent; }
+  void clear_sent() { caller.sent.clear(); }
 
   console::HeadlessBackend local;
   CaptureConnection caller;
