@@ -54,6 +54,8 @@ void backspace() {
   }
 }
 
+// A cursor left below the window (on the status line) counts as being on its last row, so
+// the cursor never moves further down.
 void line_feed() {
   console::Screen& s = ui.screen;
   if (s.cursor_row >= kWindowBottom) {

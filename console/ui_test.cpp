@@ -251,6 +251,16 @@ TEST_F(UITest, LineFeedOnRow23ScrollsAndKeepsTheColumn) {
   EXPECT_EQ(ui.screen.at(24, 1).attr, 24);
 }
 
+TEST_F(UITest, LineFeedFromTheStatusLineScrollsTheWindowAndReturnsToRow23) {
+  paint_rows();
+  UICursorMove(25, 7);
+  UIPutc(10);
+  EXPECT_EQ(UICursorRow(), 23);
+  EXPECT_EQ(UICursorColumn(), 7);
+  EXPECT_EQ(ui.screen.row_text(22), row_of('W'));
+  EXPECT_EQ(ui.screen.row_text(25), row_of('Y'));
+}
+
 TEST_F(UITest, TextWrapsAndScrollsLikeATeletype) {
   UICursorMove(23, 1);
   for (int i = 0; i < 85; ++i) UIPutc('0' + i % 10);
