@@ -142,21 +142,19 @@ struct Params {
 Params parse_params(const char* p) {
   Params out;
   int v = 0;
-  bool any = false;
   for (; *p; ++p) {
     if (*p == ';') {
       if (out.count < 64) out.value[out.count++] = v;
       v = 0;
-      any = false;
       out.ends_with_separator = true;
     } else {
       v = v * 10 + (*p - '0');
       if (v > 9999) v = 9999;
-      any = true;
       out.ends_with_separator = false;
     }
   }
-  if ((any || out.count == 0) && out.count < 64) out.value[out.count++] = v;
+  // One number more than separators: "31;" is 31 and 0.
+  if (out.count < 64) out.value[out.count++] = v;
   return out;
 }
 

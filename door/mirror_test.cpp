@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"SecondEscapeMayStartASequence", E + E + "[31mA", {{1, "\x1b" "A"}}, 1, 3, 4, 0},
         ScreenCase{"ColourAndBright", E + "[31;1m", {}, 1, 1, 12, 0},
         ScreenCase{"ColourReset", E + "[31;1;44m" + E + "[0m", {}, 1, 1, 7, 0},
+        ScreenCase{"EmptyLastNumberIsZero", E + "[1;44m" + E + "[31;m", {}, 1, 1, 7, 0},
+        ScreenCase{"EmptyMiddleNumberIsZero", E + "[1;44m" + E + "[31;;32m", {}, 1, 1, 2, 0},
         ScreenCase{"BackgroundAndBlink", E + "[5;42;36m", {}, 1, 1, 3, 10},
         ScreenCase{"RowAndColumn", E + "[5;10H", {}, 5, 10},
         ScreenCase{"RowAlone", E + "[5;10H" + E + "[7H", {}, 7, 1},
