@@ -1,0 +1,125 @@
+#include "door/connection_stdio.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "door/exit.h"
+
+namespace {
+
+// Reads what is waiting on `fd`, waiting up to `ms` for the first byte.
+std::string read_some(int fd, int ms = 2000) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, ms) <= 0) return "";
+  char buf[65536];
+  ssize_t n = read(fd, buf, sizeof buf);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+}
+
+class StdioConnectionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::signal(SIGPIPE, SIG_IGN);
+    ASSERT_EQ(pipe(to_door), 0);
+    ASSERT_EQ(pipe(from_door), 0);
+  }
+  void TearDown() override {
+    for (int fd : {to_door[0], to_door[1], from_door[0], from_door[1]})
+      if (fd >= 0) close(fd);
+    hangup_signalled = 0;
+  }
+  void close_fd(int& fd) {
+    close(fd);
+    fd = -1;
+  }
+  int to_door[2];
+  int from_door[2];
+};
+
+TEST_F(StdioConnectionTest, OutputWaitsForTheFlushAndIsSentUnchanged) {
+  StdioConnection c(to_door[0], from_door[1]);
+  c.write("A\n\rB\033[0;1;33;40m\xfe", 17);
+  EXPECT_EQ(read_some(from_door[0], 0), "");
+  c.flush();
+  EXPECT_EQ(read_some(from_door[0]), "A\n\rB\033[0;1;33;40m\xfe");
+}
+
+TEST_F(StdioConnectionTest, AFullBufferIsWrittenWithoutWaitingForAFlush) {
+  StdioConnection c(to_door[0], from_door[1]);
+  std::string big(StdioConnection::kFlushAt, 'x');
+  c.write(big.data(), big.size());
+  std::string got;
+  while (got.size() < big.size()) {
+    std::string part = read_some(from_door[0]);
+    ASSERT_FALSE(part.empty());
+    got += part;
+  }
+  EXPECT_EQ(got, big);
+}
+
+TEST_F(StdioConnectionTest, KeysComeInOrderAndEndOfInputIsLossOfCarrier) {
+  StdioConnection c(to_door[0], from_door[1]);
+  EXPECT_FALSE(c.char_waiting());
+  EXPECT_EQ(c.get_char(), -1);
+  ASSERT_EQ(write(to_door[1], "q\xff\r", 3), 3);
+  EXPECT_TRUE(c.char_waiting());
+  EXPECT_EQ(c.get_char(), 'q');
+  EXPECT_EQ(c.get_char(), 0xff);
+  EXPECT_EQ(c.get_char(), '\r');
+  EXPECT_TRUE(c.carrier());
+  close_fd(to_door[1]);
+  EXPECT_FALSE(c.carrier());
+}
+
+TEST_F(StdioConnectionTest, AClosedReaderIsLossOfCarrier) {
+  StdioConnection c(to_door[0], from_door[1]);
+  close_fd(from_door[0]);
+  c.write("lost", 4);
+  c.flush();  // EPIPE
+  EXPECT_FALSE(c.carrier());
+}
+
+TEST_F(StdioConnectionTest, HangUpSignalIsLossOfCarrier) {
+  StdioConnection c(to_door[0], from_door[1]);
+  hangup_signalled = 1;
+  EXPECT_FALSE(c.carrier());
+}
+
+TEST(StdioConnectionTerminalTest, PutsATerminalInRawModeAndRestoresIt) {
+  int master, slave;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios before;
+  tcgetattr(slave, &before);
+  {
+    StdioConnection c(slave, slave);
+    termios raw;
+    tcgetattr(slave, &raw);
+    EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON | ISIG));
+    EXPECT_FALSE(raw.c_oflag & OPOST);
+    EXPECT_FALSE(raw.c_iflag & (ICRNL | IXON));
+    ASSERT_EQ(write(master, "\r\x03\x13", 3), 3);  // Enter, Ctrl-C, Ctrl-S reach the door as keys
+    std::string keys;
+    for (int i = 0; i < 100 && keys.size() < 3; ++i) {
+      if (c.char_waiting()) keys.push_back(static_cast<char>(c.get_char()));
+      else usleep(10000);
+    }
+    EXPECT_EQ(keys, "\r\x03\x13");
+    c.write("a\nb", 3);
+    c.flush();
+    EXPECT_EQ(read_some(master), "a\nb");  // no CR added by the terminal
+    c.close();
+  }
+  termios after;
+  tcgetattr(slave, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  close(master);
+  close(slave);
+}
+
+}  // namespace
