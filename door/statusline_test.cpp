@@ -130,6 +130,15 @@ TEST_F(StatusLineTest, OtherKeysAreReturnedUnhandled) {
   EXPECT_EQ(td.TDMinutesLeft, 45);
 }
 
+TEST_F(StatusLineTest, TheKeyWaitRedrawsTheStatusLineAfterEachIdleMinute) {
+  remote();
+  caller.push("k", 90 * 1000);
+  UpdateStatusLine();
+  EXPECT_EQ(TDGetch(), 'k');
+  EXPECT_EQ(at(24, 66, 14), "Time On  :   1");
+  EXPECT_EQ(at(25, 66, 14), "Time Left:  44");
+}
+
 TEST_F(StatusLineTest, F6PastTheLimitEndsTheCallAtTheNextPass) {
   remote();
   td.TDMinutesLeft = 3;
