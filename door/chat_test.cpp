@@ -25,6 +25,13 @@ size_t count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// What `n` backspaces that erase send.
+std::string erase(int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += "\b \b";
+  return out;
+}
+
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -129,9 +136,7 @@ TEST_F(LineChatTest, AWordTypedIntoColumn80MovesToTheNextLine) {
   // "Chat mode entered" is on row 2; typing started on row 3.
   EXPECT_EQ(end_row(3), std::string(72, 'a'));
   EXPECT_EQ(end_row(4), "bcdefgh");
-  std::string erase;
-  for (int i = 0; i < 6; ++i) erase += "\b \b";
-  EXPECT_TRUE(contains(sent(), std::string(72, 'a') + " bcdefg" + erase + " \n\rbcdefgh"));
+  EXPECT_TRUE(contains(sent(), std::string(72, 'a') + " bcdefg" + erase(6) + " \n\rbcdefgh"));
 }
 
 TEST_F(LineChatTest, ALineWithoutASpaceSimplyRunsOn) {
@@ -295,7 +300,11 @@ struct WrapCase {
   const char* name;
   std::string typed;
   std::string first_line, second_line;
+  std::string sent_before_move, sent_after_move;  // around the move to the next line
 };
+
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ChatWrapTest : public ChatTest, public testing::WithParamInterface<std::tuple<WrapCase, bool>> {};
 
@@ -311,6 +320,8 @@ TEST_P(ChatWrapTest, BreaksTheLineInTheSameHalf) {
   EXPECT_EQ(end_row(first), c.first_line);
   EXPECT_EQ(end_row(first + 1), c.second_line);
   EXPECT_EQ(end_row(first + 2), "");
+  const std::string move = "\x1b[" + std::to_string(first + 1) + ";1H";
+  EXPECT_TRUE(ends_with(sent(), c.sent_before_move + move + c.sent_after_move)) << sent();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -318,12 +329,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(
         testing::Values(
             WrapCase{"PartialWordMoves", std::string(72, 'a') + " bcdefghi", std::string(72, 'a'),
-                     "bcdefghi"},
-            WrapCase{"NoSpaceBreaksTheWord", std::string(79, 'a') + "bc", std::string(79, 'a'), "bc"},
+                     "bcdefghi", " bcdefg" + erase(7), "bcdefghi"},
+            WrapCase{"NoSpaceBreaksTheWord", std::string(79, 'a') + "bc", std::string(79, 'a'), "bc",
+                     "aa\n\r", "bc"},
             WrapCase{"SpaceInColumn79BreaksTheLine", std::string(78, 'a') + " z", std::string(78, 'a'),
-                     "z"},
+                     "z", "aa", "z"},
             WrapCase{"SpaceInColumn80BreaksTheLine", std::string(79, 'a') + " z", std::string(79, 'a'),
-                     "z"}),
+                     "z", "aa", "z"}),
         testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<WrapCase, bool>>& info) {
       return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Sysop" : "Caller");
