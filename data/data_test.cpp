@@ -314,7 +314,7 @@ std::vector<Screen> screens() {
       {"zorvmen2", "GTR", {}, {2}},
       {"zorvmenc", "GTRC", {}, {2}},
       {"zorvbar", "DEPTR", {}, {1}},
-      {"timemod1", "", {{12, 12, 15}, {20, 1, 1}}, {}},
+      {"timemod1", "", {{12, 12, 15}}, {}},
       {"timemod2", "", {{12, 12, 15}}, {}},
       {"skyline", "", {}, {4, 5, 6, 7}},
   };
