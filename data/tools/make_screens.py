@@ -693,7 +693,7 @@ def airport(n):
 
 
 def city_sign(cv, n):
-    px = Pixels(cv, 50, 2, 28, 12)
+    px = Pixels(cv, 50, 1, 28, 12)
     if n == 1:  # Detroit: a car
         px.rect(4, 6, 22, 9, LRED)
         px.rect(8, 3, 18, 6, LRED)
