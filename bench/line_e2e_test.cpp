@@ -1,0 +1,245 @@
+// End to end: the real zorv program on each kind of line a board gives it. Every test
+// plays the caller's side: it reads what zorv sends and types what a caller would.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "bench/zorv_run.h"
+
+namespace {
+
+const std::string kQuery = "\x1b[6n\b \b\b \b\b \b\b \b";
+const std::string kMenu = "selection ? >";  // "Enter" has a colour of its own
+
+// Every line feed the door sends is followed by a carriage return.
+bool line_feeds_have_returns(const std::string& s) {
+  for (size_t i = s.find('\n'); i != std::string::npos; i = s.find('\n', i + 1))
+    if (i + 1 >= s.size() || s[i + 1] != '\r') return false;
+  return true;
+}
+
+// Plays the registration of a new caller up to the opening menu, answering each prompt
+// only once it has shown. `enter` is the caller's Enter key.
+void register_caller(int in, int out, std::string& got, const std::string& alias, const std::string& enter) {
+  size_t from = got.size();
+  send_all(in, "  ");  // past the opening screen, and the key a new caller is asked for
+  ASSERT_TRUE(read_until(out, got, "Do you want to play y/n >", 10, from)) << got;
+  send_all(in, "y");
+  ASSERT_TRUE(read_until(out, got, "Enter an alias to use for the game >", 10, from)) << got;
+  send_all(in, alias + enter);
+  ASSERT_TRUE(read_until(out, got, "Is this what you want ? Y/N >", 10, from)) << got;
+  send_all(in, "y");
+  ASSERT_TRUE(read_until(out, got, "M/F", 10, from)) << got;
+  send_all(in, "m");
+  ASSERT_TRUE(read_until(out, got, kMenu, 10, from)) << got;
+}
+
+class LineTest : public testing::Test {
+ protected:
+  void SetUp() override { signal(SIGPIPE, SIG_IGN); }
+  GameDir game;
+};
+
+// The caller on standard input and output, as Linux boards run native doors.
+class StdioLineTest : public LineTest {
+ protected:
+  void SetUp() override {
+    LineTest::SetUp();
+    ASSERT_EQ(pipe2(to_door, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(from_door, O_CLOEXEC), 0);
+    game.door_cfg("GAP");
+    game.door_sys("Ann Teller");
+  }
+  void TearDown() override {
+    for (int fd : {to_door[0], to_door[1], from_door[0], from_door[1]})
+      if (fd >= 0) close(fd);
+  }
+  std::unique_ptr<Zorv> start() {
+    auto z = std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg"},
+                                    std::vector<std::pair<int, int>>{{0, to_door[0]}, {1, from_door[1]}});
+    close(to_door[0]);
+    close(from_door[1]);
+    to_door[0] = from_door[1] = -1;
+    return z;
+  }
+  void hang_up() {
+    close(to_door[1]);
+    to_door[1] = -1;
+  }
+  int to_door[2] = {-1, -1}, from_door[2] = {-1, -1};
+};
+
+TEST_F(StdioLineTest, AnsiCallerRegistersAndClosingTheInputSavesHim) {
+  auto zorv = start();
+  std::string got;
+  ASSERT_TRUE(read_until(from_door[0], got, kQuery));
+  EXPECT_EQ(got.substr(0, kQuery.size()), kQuery);  // nothing goes before the query
+  send_all(to_door[1], "\x1b[24;80R");
+  ASSERT_TRUE(read_until(from_door[0], got, "ZORV "));
+  register_caller(to_door[1], from_door[0], got, "Raven", "\r");
+  EXPECT_NE(got.find("\x1b[0;32m(I)nstructions (P)lay\n\r"), std::string::npos);  // colours unchanged
+  EXPECT_TRUE(line_feeds_have_returns(got));
+  hang_up();
+  EXPECT_EQ(zorv->wait(), 0);
+  ASSERT_EQ(game.players().size(), 1u);
+  EXPECT_EQ(game.players()[0].first, "~!Raven");
+  EXPECT_EQ(game.players()[0].second, "Ann Teller");
+}
+
+TEST_F(StdioLineTest, SilentTerminalGetsPlainScreens) {
+  auto zorv = start();
+  std::string got;
+  ASSERT_TRUE(read_until(from_door[0], got, kQuery));
+  ASSERT_TRUE(read_until(from_door[0], got, "ZORV opening plain"));  // after the 3-second wait
+  send_all(to_door[1], "  ");
+  ASSERT_TRUE(read_until(from_door[0], got, "Do you want to play y/n >"));
+  EXPECT_EQ(got.find('\x1b', kQuery.size()), std::string::npos) << got;
+  EXPECT_NE(got.find('\f'), std::string::npos);  // the screen is cleared with a form feed
+  hang_up();
+  EXPECT_EQ(zorv->wait(), 0);
+  EXPECT_TRUE(game.read("userbase.dat").empty());  // a caller who never registered leaves nothing
+  EXPECT_TRUE(game.players().empty());
+}
+
+// A telnet client strips the protocol: what is left is what the caller's screen shows.
+std::string without_telnet(const std::string& s, int& commands) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (static_cast<unsigned char>(s[i]) != 0xff) {
+      out.push_back(s[i]);
+    } else if (i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xff) {
+      out.push_back(s[++i]);
+    } else {
+      ++commands;
+      i += 2;  // IAC, a command, an option
+    }
+  }
+  return out;
+}
+
+TEST_F(LineTest, TelnetSocketFromDoor32SysPlaysARegistration) {
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  socklen_t len = sizeof addr;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  ASSERT_GE(accepted, 0);
+  // The client speaks first: it wants the server to echo, and offers its window size
+  // and terminal type.
+  send_all(client, "\xff\xfd\x01\xff\xfd\x03\xff\xfb\x1f\xff\xfb\x18");
+
+  game.door_cfg("DOOR32");
+  game.door32_sys(2, 5, "Jo March");
+  Zorv zorv(game.path(), {"door.cfg"}, {{5, accepted}});
+  close(accepted);
+  std::string wire;
+  ASSERT_TRUE(read_until(client, wire, kQuery));
+  EXPECT_EQ(wire.substr(0, 6), "\xff\xfb\x01\xff\xfb\x03");  // WILL ECHO, WILL SGA
+  EXPECT_NE(wire.find("\xff\xfe\x1f"), std::string::npos);  // DONT NAWS
+  EXPECT_NE(wire.find("\xff\xfe\x18"), std::string::npos);  // DONT TTYPE
+  send_all(client, "\x1b[24;80R");
+  ASSERT_TRUE(read_until(client, wire, "ZORV "));
+  // An alias typed with a telnet command in the middle and CR NUL for Enter.
+  register_caller(client, client, wire, std::string("Ra\xff\xf1ven"), std::string("\r\0", 2));
+  close(client);
+  EXPECT_EQ(zorv.wait(), 0);
+  int commands = 0;
+  std::string screen = without_telnet(wire, commands);
+  EXPECT_EQ(commands, 4);  // the two offers and the two refusals, nothing more
+  EXPECT_EQ(screen.find('\xff'), std::string::npos);
+  ASSERT_EQ(game.players().size(), 1u);
+  EXPECT_EQ(game.players()[0].first, "~!Raven");
+  EXPECT_EQ(game.players()[0].second, "Jo March");
+  close(listener);
+}
+
+// socat's pseudo-terminal pair stands in for a null-modem cable.
+class SerialLineTest : public LineTest {
+ protected:
+  void SetUp() override {
+    LineTest::SetUp();
+    if (system("command -v socat >/dev/null") != 0) GTEST_SKIP() << "socat is not installed";
+    std::string a = game.path() + "door_end", b = game.path() + "caller_end";
+    std::string pty_a = "pty,raw,echo=0,link=" + a, pty_b = "pty,raw,echo=0,link=" + b;
+    socat_ = fork();
+    if (socat_ == 0) {
+      execlp("socat", "socat", pty_a.c_str(), pty_b.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 500 && (access(a.c_str(), F_OK) != 0 || access(b.c_str(), F_OK) != 0); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    char real[256] = {};
+    ASSERT_GT(readlink(a.c_str(), real, sizeof real - 1), 0);
+    door_device = real;  // /dev/pts/N: the door takes a device under /dev
+    caller = open(b.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(caller, 0);
+  }
+  void TearDown() override {
+    if (caller >= 0) close(caller);
+    stop_socat();
+  }
+  void stop_socat() {
+    if (socat_ <= 0) return;
+    kill(socat_, SIGTERM);
+    waitpid(socat_, nullptr, 0);
+    socat_ = -1;
+  }
+  void cable_cut() {
+    close(caller);
+    caller = -1;
+    stop_socat();
+  }
+  pid_t socat_ = -1;
+  std::string door_device;
+  int caller = -1;
+};
+
+TEST_F(SerialLineTest, XoffPausesTheDoorAndXonResumesIt) {
+  game.door_cfg("GAP", {"CONNECTION=" + door_device});
+  game.door_sys("Bo Pike", 9600);
+  Zorv zorv(game.path(), {"door.cfg"}, {});
+  std::string got;
+  ASSERT_TRUE(read_until(caller, got, kQuery));
+  // The answer, then XOFF: the door sends its opening screen a second after the answer's
+  // last byte, without any further key (which would end the pause).
+  send_all(caller, "\x1b[24;80R\x13");
+  read_for(caller, got, 2500);
+  EXPECT_EQ(got.find("ZORV "), std::string::npos) << "sent while paused";
+  send_all(caller, "\x11");
+  ASSERT_TRUE(read_until(caller, got, "ZORV "));
+  size_t from = got.size();
+  send_all(caller, "  ");
+  ASSERT_TRUE(read_until(caller, got, "Do you want to play y/n >", 10, from));
+  send_all(caller, "y");
+  ASSERT_TRUE(read_until(caller, got, "Enter an alias to use for the game >", 10, from));
+  send_all(caller, "Pi\x13\x11ke\r");
+  ASSERT_TRUE(read_until(caller, got, "Is this what you want ? Y/N >", 10, from));
+  send_all(caller, "y");
+  ASSERT_TRUE(read_until(caller, got, "M/F", 10, from));
+  send_all(caller, "m");
+  ASSERT_TRUE(read_until(caller, got, kMenu, 10, from));
+  send_all(caller, "\x13");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  cable_cut();  // carrier lost while paused: the door must not wait for an XON for ever
+  EXPECT_EQ(zorv.wait(), 0);
+  ASSERT_EQ(game.players().size(), 1u);
+  EXPECT_EQ(game.players()[0].first, "~!Pike");
+}
+
+}  // namespace

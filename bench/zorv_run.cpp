@@ -1,0 +1,220 @@
+#include "bench/zorv_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "records/field.h"
+#include "records/record_file.h"
+#include "records/records.h"
+
+#ifndef ZORV_BINARY
+#define ZORV_BINARY "zorv"
+#endif
+
+namespace {
+
+std::string dos(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// The screens the opening and the village show, kept small.
+const std::pair<const char*, const char*> kScreens[] = {
+    {"ZORVOPEN.ANS", "\x1b[1;33mZORV opening\x1b[0m\r\n"},
+    {"zorv1.ans", "\x1b[1;32mZORV one\x1b[0m\r\n"},
+    {"zorv2.ans", "\x1b[1;36mZORV two\x1b[0m\r\n"},
+    {"zorv3.ans", "\x1b[1;35mZORV three\x1b[0m\r\n"},
+    {"ZORVOPEN.asc", "ZORV opening plain\r\n"},
+    {"zrvintro.ans", "\x1b[0;32m(I)nstructions (P)lay\r\n"},
+    {"zrvintro.asc", "(I)nstructions (P)lay\r\n"},
+    {"zorvmen1.ans", "\x1b[0;32mThe village square\r\n"},
+    {"zorvmen1.asc", "The village square\r\n"},
+    {"zorvint.txt", "How to play Zorv.\r\n"},
+};
+
+std::string field(const char* f, size_t n) { return std::string(f, strnlen(f, n)); }
+
+}  // namespace
+
+const char* zorv_binary() { return ZORV_BINARY; }
+
+GameDir::GameDir() {
+  char pattern[] = "/tmp/zorv-line-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+  path_ = std::string(pattern) + "/";
+  std::filesystem::create_directory(node());
+  config c = zero_record<config>();
+  copy_field(c.bull_path_ans, path_ + "bull.ans");
+  copy_field(c.bull_path_txt, path_ + "bull.txt");
+  c.max_users = 20;
+  c.fights_max = 15;
+  c.start_money = 500;
+  copy_field(c.zorv_path, path_);
+  c.max_days_off = 15;
+  for (int i = 0; i < 15; ++i) {
+    copy_field(c.armor[i], "armor " + std::to_string(i + 1));
+    copy_field(c.weapon[i], "weapon " + std::to_string(i + 1));
+  }
+  write_records(path_ + "zorv.cfg", &c, 1);
+  for (const auto& [name, text] : kScreens) write(name, text);
+}
+
+GameDir::~GameDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void GameDir::door_cfg(const std::string& type, const std::vector<std::string>& extra) const {
+  std::vector<std::string> lines = {type, node(), "Line Test BBS", "Sam Sysop", "0"};
+  lines.insert(lines.end(), extra.begin(), extra.end());
+  write("door.cfg", dos(lines));
+}
+
+void GameDir::door_sys(const std::string& name, long baud) const {
+  std::vector<std::string> l(36, "");
+  l[0] = "COM1:";
+  l[1] = std::to_string(baud);
+  l[3] = "1";
+  l[9] = name;
+  l[10] = "Testville";
+  l[11] = "555-0100";
+  l[14] = "30";
+  l[18] = "60";
+  l[19] = "GR";
+  l[35] = name;
+  write("node/DOOR.SYS", dos(l));
+}
+
+void GameDir::door32_sys(int comm_type, int handle, const std::string& name) const {
+  std::vector<std::string> l = {std::to_string(comm_type), std::to_string(handle), "38400", "Test BBS 1.0", "1",
+                                name, name, "30", "60", "1", "1"};
+  std::string text;
+  for (const std::string& s : l) text += s + "\n";  // as Linux boards write it
+  write("node/door32.sys", text);
+}
+
+void GameDir::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(path_ + name, std::ios::binary) << bytes;
+}
+
+std::string GameDir::read(const std::string& name) const {
+  std::string bytes;
+  read_whole_file(path_ + name, bytes);
+  return bytes;
+}
+
+std::vector<std::pair<std::string, std::string>> GameDir::players() const {
+  std::vector<user_base> users;
+  read_records(path_ + "userbase.dat", users);
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const user_base& u : users) out.emplace_back(field(u.alias, sizeof u.alias), field(u.name, sizeof u.name));
+  return out;
+}
+
+Zorv::Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds) {
+  std::vector<std::string> argv_s = {zorv_binary()};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_ = fork();
+  if (pid_ != 0) return;
+  setsid();
+  int null_fd = open("/dev/null", O_RDWR);
+  // Move the test's descriptors out of the way first, so a mapping never overwrites one
+  // that a later mapping still needs.
+  std::vector<std::pair<int, int>> moved;
+  for (auto [child, parent] : fds) moved.emplace_back(child, fcntl(parent, F_DUPFD_CLOEXEC, 100));
+  for (int fd : {0, 1, 2}) dup2(null_fd, fd);
+  for (auto [child, parent] : moved) dup2(parent, child);
+  if (chdir(dir.c_str()) != 0) _exit(127);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+Zorv::~Zorv() {
+  if (status_ == -1 && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+int Zorv::wait(int seconds) {
+  if (status_ != -1) return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  for (int i = 0; i < seconds * 100; ++i) {
+    int st;
+    if (waitpid(pid_, &st, WNOHANG) == pid_) {
+      status_ = st;
+      return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid_, SIGKILL);
+  waitpid(pid_, &status_, 0);
+  return -1;
+}
+
+double Zorv::cpu_seconds() const {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream rest(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool read_until(int fd, std::string& got, const std::string& needle, int seconds, size_t from) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (got.find(needle, from) == std::string::npos) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buf[65536];
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+void read_for(int fd, std::string& got, int ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buf[65536];
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) return;
+    got.append(buf, static_cast<size_t>(n));
+  }
+}
+
+void send_all(int fd, const std::string& bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (n <= 0) return;
+    at += static_cast<size_t>(n);
+  }
+}

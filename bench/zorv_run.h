@@ -1,0 +1,68 @@
+// Running the real zorv program for a caller, for the end-to-end tests and the
+// measurements: a small game directory, the program started on the descriptors the test
+// gives it, and reading its output until an expected text shows.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// A game directory under /tmp with zorv.cfg, small screens, the door configuration file
+// door.cfg and a drop-file directory node/; removed at the end.
+class GameDir {
+ public:
+  GameDir();
+  ~GameDir();
+  GameDir(const GameDir&) = delete;
+  GameDir& operator=(const GameDir&) = delete;
+  // With a final '/'.
+  const std::string& path() const { return path_; }
+  std::string node() const { return path_ + "node/"; }
+  // door.cfg for board type `type` reading node/, with extension lines.
+  void door_cfg(const std::string& type, const std::vector<std::string>& extra = {}) const;
+  // node/DOOR.SYS for a caller named `name` on COM1 at `baud`.
+  void door_sys(const std::string& name, long baud = 38400) const;
+  // node/DOOR32.SYS: comm type, handle, the caller's name and alias.
+  void door32_sys(int comm_type, int handle, const std::string& name) const;
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+  // The aliases and names in userbase.dat.
+  std::vector<std::pair<std::string, std::string>> players() const;
+
+ private:
+  std::string path_;
+};
+
+// The zorv program built with this tree.
+const char* zorv_binary();
+
+// zorv started in a game directory.
+class Zorv {
+ public:
+  // Runs `zorv args...` in `dir` in a session of its own (no controlling terminal, so the
+  // local screen is headless). `fds` maps child descriptors to the test's descriptors
+  // (the child's 0, 1 and 2 default to /dev/null).
+  Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds);
+  ~Zorv();
+  Zorv(const Zorv&) = delete;
+  Zorv& operator=(const Zorv&) = delete;
+  // Waits for the end (at most `seconds`, then SIGKILL and -1); the exit code.
+  int wait(int seconds = 20);
+  pid_t pid() const { return pid_; }
+  // User plus system processor time so far, in seconds.
+  double cpu_seconds() const;
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;
+};
+
+// Reads from `fd` into `got` until `needle` is in what was read since `from`, or
+// `seconds` pass or the other side closes; true when it was found.
+bool read_until(int fd, std::string& got, const std::string& needle, int seconds = 10, size_t from = 0);
+// Reads what arrives within `ms` into `got`.
+void read_for(int fd, std::string& got, int ms);
+// Writes all of `bytes`.
+void send_all(int fd, const std::string& bytes);
