@@ -30,7 +30,7 @@ void append_colour(std::string& out, Lcg& rng) {
 }
 
 void append_move(std::string& out, Lcg& rng) {
-  char seq[16];
+  char seq[32];
   std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", 1 + rng.next(23), 1 + rng.next(80));
   out += seq;
 }
