@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -240,6 +241,111 @@ TEST_F(SerialLineTest, XoffPausesTheDoorAndXonResumesIt) {
   EXPECT_EQ(zorv.wait(), 0);
   ASSERT_EQ(game.players().size(), 1u);
   EXPECT_EQ(game.players()[0].first, "~!Pike");
+}
+
+// A caller's real terminal: Debian's telnet client inside tmux, zorv behind socat as an
+// inetd-style telnet door (the accepted socket is zorv's standard input and output, and
+// DOOR32.SYS names handle 0).
+class TerminalLineTest : public LineTest {
+ protected:
+  void SetUp() override {
+    LineTest::SetUp();
+    if (system("command -v tmux >/dev/null && command -v telnet >/dev/null && command -v socat >/dev/null") != 0)
+      GTEST_SKIP() << "tmux, telnet or socat is not installed";
+    port = free_port();
+    game.door_cfg("DOOR32");
+    game.door32_sys(2, 0, "Jo March");
+    socat_ = fork();
+    if (socat_ == 0) {
+      if (chdir(game.path().c_str()) != 0) _exit(127);
+      setsid();
+      int null_fd = open("/dev/null", O_RDWR);
+      for (int fd : {0, 1, 2}) dup2(null_fd, fd);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+      std::string listen = "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr";
+      std::string exec = std::string("EXEC:") + zorv_binary() + " door.cfg,nofork";
+      execlp("socat", "socat", listen.c_str(), exec.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_TRUE(wait_for([&] { return listening(port); })) << "socat does not listen";
+    std::ofstream(game.path() + "tmux.conf") << "set -g status off\n";
+    tmux("-f " + game.path() + "tmux.conf new-session -d -x 80 -y 25 -s caller 'env TERM=xterm telnet 127.0.0.1 " +
+         std::to_string(port) + "'");
+  }
+  void TearDown() override {
+    tmux("kill-server");
+    if (socat_ > 0) {
+      kill(socat_, SIGTERM);
+      waitpid(socat_, nullptr, 0);
+    }
+  }
+  static int free_port() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(s);
+    return ntohs(addr.sin_port);
+  }
+  // True when something listens on 127.0.0.1:port (without connecting, which would use
+  // up socat's one caller).
+  static bool listening(int port) {
+    std::ifstream in("/proc/net/tcp");
+    char want[16];
+    std::snprintf(want, sizeof want, ":%04X", port);
+    for (std::string line; std::getline(in, line);)
+      if (line.find(std::string("0100007F") + want + " 00000000:0000 0A") != std::string::npos) return true;
+    return false;
+  }
+  template <typename Done>
+  static bool wait_for(Done done) {
+    for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+  }
+  std::string tmux(const std::string& args) const {
+    std::string out;
+    if (FILE* p = popen(("tmux -S " + game.path() + "tmux.sock " + args + " 2>&1").c_str(), "r")) {
+      char buf[4096];
+      for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+      pclose(p);
+    }
+    return out;
+  }
+  std::string screen() const { return tmux("capture-pane -p -t caller"); }
+  bool shows(const std::string& text) const {
+    return wait_for([&] { return screen().find(text) != std::string::npos; });
+  }
+  void keys(const std::string& k) const { tmux("send-keys -t caller " + k); }
+  int port = 0;
+  pid_t socat_ = -1;
+};
+
+TEST_F(TerminalLineTest, TheCallerSeesTheOpeningMenuAndTheVillage) {
+  // tmux answers the ANSI query itself, as a caller's terminal does.
+  ASSERT_TRUE(shows("ZORV ")) << screen();
+  keys("Space Space");
+  ASSERT_TRUE(shows("Do you want to play y/n >")) << screen();
+  keys("y");
+  ASSERT_TRUE(shows("Enter an alias to use for the game >")) << screen();
+  keys("Quill Enter");
+  ASSERT_TRUE(shows("Is this what you want ? Y/N >")) << screen();
+  keys("y m");
+  ASSERT_TRUE(shows("Enter selection ? >")) << screen();
+  std::string menu = screen();
+  EXPECT_NE(menu.find("(I)nstructions (P)lay"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("(Q)uit to the Line Test BBS"), std::string::npos) << menu;
+  EXPECT_EQ(menu.find("Trying 127.0.0.1"), std::string::npos) << "the screen was not cleared";
+  keys("p");
+  ASSERT_TRUE(shows("The village square")) << screen();
+  keys("q");
+  ASSERT_TRUE(shows("go to sleep")) << screen();
+  keys("Enter");
+  ASSERT_TRUE(shows("Returning to Line Test BBS")) << screen();
+  ASSERT_TRUE(wait_for([&] { return game.players().size() == 1; })) << screen();
+  EXPECT_EQ(game.players()[0].first, "~!Quill");
 }
 
 }  // namespace
