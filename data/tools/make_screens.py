@@ -27,7 +27,9 @@ LIGHT, MEDIUM, DARK = 0xB0, 0xB1, 0xB2
 SINGLE = dict(h=0xC4, v=0xB3, tl=0xDA, tr=0xBF, bl=0xC0, br=0xD9)
 DOUBLE = dict(h=0xCD, v=0xBA, tl=0xC9, tr=0xBB, bl=0xC8, br=0xBC)
 
-ASCII_OF = {FULL: "#", DARK: "#", MEDIUM: ":", LIGHT: ".", TOP: '"', BOTTOM: "_",
+# The plain forms keep the words, the frames and the big letters; shades and the
+# half-block pictures become blanks.
+ASCII_OF = {FULL: "#", DARK: "#", MEDIUM: " ", LIGHT: " ", TOP: " ", BOTTOM: " ",
             LEFT: "#", RIGHT: "#", 0xF9: ".", 0xFA: ".", 0x0F: "*", 0xFE: "o", 0x07: "."}
 for d in (SINGLE, DOUBLE):
     ASCII_OF.update({d["h"]: "-", d["v"]: "|", d["tl"]: "+", d["tr"]: "+", d["bl"]: "+",
@@ -673,7 +675,7 @@ def airport(n):
                    ("H", "ollywood         Gate 31"), ("N", "ashville         Gate 19")]
         for i, (k, t) in enumerate(flights):
             cv.menu(col, 3 + i, k, t, restfg=WHITE)
-        cv.text(col, 8, "All flights free for travellers in time.", DGREY)
+        cv.text(col, 8, "Free flights for time travellers.", DGREY)
         rest = [("L", "ook around the benches"), ("R", "ent a room at the motel"),
                 ("V", "iew your stats"), ("W", "ho else is playing"),
                 ("G", "o back to the cab stand")]
