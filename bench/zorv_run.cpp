@@ -84,17 +84,12 @@ void GameDir::door_cfg(const std::string& type, const std::vector<std::string>& 
 }
 
 void GameDir::door_sys(const std::string& name, long baud) const {
-  std::vector<std::string> l(36, "");
-  l[0] = "COM1:";
-  l[1] = std::to_string(baud);
-  l[3] = "1";
-  l[9] = name;
-  l[10] = "Testville";
-  l[11] = "555-0100";
-  l[14] = "30";
-  l[18] = "60";
-  l[19] = "GR";
-  l[35] = name;
+  const std::pair<size_t, std::string> used[] = {
+      {1, "COM1:"}, {2, std::to_string(baud)}, {4, "1"}, {10, name}, {11, "Testville"},
+      {12, "555-0100"}, {15, "30"}, {19, "60"}, {20, "GR"}, {36, name},
+  };
+  std::vector<std::string> l(36);
+  for (const auto& [line, text] : used) l[line - 1] = text;
   write("node/DOOR.SYS", dos(l));
 }
 

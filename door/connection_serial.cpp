@@ -67,6 +67,7 @@ SerialConnection::SerialConnection(int fd, const termios& saved) : fd_(fd), save
   apply(mode);
   int lines = TIOCM_DTR | TIOCM_RTS;
   ioctl(fd_, TIOCMBIS, &lines);
+  read_carrier_line();
   wake_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   stop_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   receiver_ = std::thread([this] { receive_loop(); });
@@ -112,14 +113,18 @@ void SerialConnection::receive_loop() {
 
 bool SerialConnection::modem_lines(int& bits) const { return ioctl(fd_, TIOCMGET, &bits) == 0; }
 
+void SerialConnection::read_carrier_line() {
+  int bits;
+  carrier_line_ = !modem_lines(bits) || (bits & TIOCM_CAR);
+}
+
 bool SerialConnection::carrier() {
   if (hangup_signalled) lost_ = true;
-  if (lost_) return false;
-  int bits;
-  return !modem_lines(bits) || (bits & TIOCM_CAR);
+  return !lost_ && carrier_line_;
 }
 
 bool SerialConnection::char_waiting() {
+  read_carrier_line();
   drain_event(wake_fd_);  // before looking, so a byte stored meanwhile wakes the next poll
   return ring_.waiting();
 }
@@ -135,6 +140,7 @@ void SerialConnection::write(const char* data, size_t n) {
 bool SerialConnection::wait_until_clear_to_send(int64_t deadline_ms) {
   int bits;
   while (wait_for_cts && modem_lines(bits) && !(bits & TIOCM_CTS)) {
+    read_carrier_line();
     if (now_ms() >= deadline_ms || !carrier()) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -144,8 +150,10 @@ bool SerialConnection::wait_until_clear_to_send(int64_t deadline_ms) {
 // No time limit: the pause ends with XON or any other byte, or when carrier drops.
 void SerialConnection::wait_while_paused() {
   std::unique_lock<std::mutex> lock(mutex_);
-  while (ring_.paused() && !lost_ && !hangup_signalled)
+  while (ring_.paused() && carrier()) {
     changed_.wait_for(lock, std::chrono::milliseconds(100));
+    read_carrier_line();
+  }
 }
 
 bool SerialConnection::send_piece(const char* data, size_t n, int64_t deadline_ms) {
@@ -169,6 +177,7 @@ bool SerialConnection::send_piece(const char* data, size_t n, int64_t deadline_m
 }
 
 void SerialConnection::flush() {
+  read_carrier_line();
   if (out_.empty()) return;
   if (!lost_) {
     int lines = TIOCM_DTR | TIOCM_RTS;

@@ -7,7 +7,9 @@
 // 119 seconds for CTS and the transmitter; what cannot go within it is dropped.
 //
 // Carrier and CTS come from the modem lines (TIOCMGET). A device without modem lines (a
-// pseudo-terminal) has carrier until end of input or EIO, and CTS always.
+// pseudo-terminal) has carrier until end of input or EIO, and CTS always. The carrier
+// line is read when the door looks for keys and when output goes, not for every
+// character written.
 #pragma once
 
 #include <termios.h>
@@ -63,6 +65,7 @@ class SerialConnection : public Connection {
   void receive_loop();
   void signal_change();
   bool modem_lines(int& bits) const;
+  void read_carrier_line();
   bool wait_until_clear_to_send(int64_t deadline_ms);
   void wait_while_paused();
   bool send_piece(const char* data, size_t n, int64_t deadline_ms);
@@ -75,6 +78,7 @@ class SerialConnection : public Connection {
   ReceiveRing ring_;
   std::string out_;
   std::atomic<bool> lost_{false};
+  bool carrier_line_ = true;  // DCD as last read; a device without modem lines has it
   bool closed_ = false;
   std::mutex mutex_;
   std::condition_variable changed_;

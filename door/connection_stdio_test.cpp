@@ -73,6 +73,8 @@ TEST_F(StdioConnectionTest, KeysComeInOrderAndEndOfInputIsLossOfCarrier) {
   EXPECT_EQ(c.get_char(), '\r');
   EXPECT_TRUE(c.carrier());
   close_fd(to_door[1]);
+  EXPECT_TRUE(c.carrier());  // noticed where the door reads, not on every character written
+  EXPECT_FALSE(c.char_waiting());
   EXPECT_FALSE(c.carrier());
 }
 

@@ -110,6 +110,7 @@ TEST_F(TelnetConnectionTest, AClosedSocketIsLossOfCarrier) {
   EXPECT_TRUE(c.carrier());
   close(fds[1]);
   fds[1] = -1;
+  EXPECT_FALSE(c.char_waiting());
   EXPECT_FALSE(c.carrier());
   c.write("gone", 4);
   c.flush();  // nothing to write to, and no SIGPIPE

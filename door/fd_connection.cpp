@@ -73,9 +73,11 @@ void FdConnection::read_waiting() {
   }
 }
 
+// Called for every character the door writes, so it makes no system call: the end of
+// input is noticed where the door reads (the key wait looks for keys on every pass), and
+// a caller gone while the door writes shows as EPIPE or EIO when the output goes.
 bool FdConnection::carrier() {
   if (hangup_signalled) lose_carrier();
-  read_waiting();
   return !lost_;
 }
 

@@ -1,6 +1,6 @@
 // What every line on a file descriptor shares: output collected in a buffer and written
-// when the door waits, pauses or the buffer fills; input read as it arrives; carrier
-// lost for good at end of input, a hang-up (POLLHUP), EIO, EPIPE or SIGHUP.
+// when the door waits, pauses or the buffer fills; input read when the door looks for
+// keys; carrier lost for good at end of input, a hang-up (POLLHUP), EIO, EPIPE or SIGHUP.
 //
 // Subclasses decide what the bytes on the wire mean (telnet commands, for instance)
 // through received() and write().

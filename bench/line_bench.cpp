@@ -1,0 +1,296 @@
+// Measurements of zorv on the three kinds of line a board gives it.
+//
+//   line_bench idle [SECONDS]    processor time while zorv waits for a key (default 30 s)
+//   line_bench throughput        a 1 MB ANSI screen through Display_ans to a caller on a
+//                                pseudo-terminal, against cat of the same file to one
+//   line_bench latency [KEYS]    time from a key written by the caller to its echo by
+//                                TDGets at the alias prompt (default 1000 keys)
+//
+// Lines: stdio (pipes), stdio on a pty, telnet (a 127.0.0.1 socket via DOOR32.SYS) and
+// serial (a socat pty pair, the door opening its end itself). Build it with
+// CMAKE_BUILD_TYPE=Release: a sanitizer build measures the sanitizer.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/zorv_run.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string kQuery = "\x1b[6n\b \b\b \b\b \b\b \b";
+
+double ms_since(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// One caller on one kind of line: `in` is where the caller types, `out` where he reads.
+struct Caller {
+  std::string kind;
+  std::unique_ptr<GameDir> game = std::make_unique<GameDir>();
+  std::unique_ptr<Zorv> zorv;
+  int in = -1, out = -1;
+  pid_t socat = -1;
+  std::vector<int> fds;  // closed at the end
+
+  ~Caller() {
+    zorv.reset();
+    for (int fd : fds) close(fd);
+    if (socat > 0) {
+      kill(socat, SIGTERM);
+      waitpid(socat, nullptr, 0);
+    }
+  }
+};
+
+void raw(int fd) {
+  termios t;
+  tcgetattr(fd, &t);
+  cfmakeraw(&t);
+  tcsetattr(fd, TCSANOW, &t);
+}
+
+std::unique_ptr<Caller> stdio_pipes() {
+  auto c = std::make_unique<Caller>();
+  c->kind = "stdio (pipes)";
+  int to[2], from[2];
+  pipe2(to, O_CLOEXEC);
+  pipe2(from, O_CLOEXEC);
+  c->game->door_cfg("GAP");
+  c->game->door_sys("Bench Caller");
+  c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
+                                   std::vector<std::pair<int, int>>{{0, to[0]}, {1, from[1]}});
+  close(to[0]);
+  close(from[1]);
+  c->in = to[1];
+  c->out = from[0];
+  c->fds = {to[1], from[0]};
+  return c;
+}
+
+std::unique_ptr<Caller> stdio_pty() {
+  auto c = std::make_unique<Caller>();
+  c->kind = "stdio (pty)";
+  int master, slave;
+  openpty(&master, &slave, nullptr, nullptr, nullptr);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  c->game->door_cfg("GAP");
+  c->game->door_sys("Bench Caller");
+  c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
+                                   std::vector<std::pair<int, int>>{{0, slave}, {1, slave}});
+  close(slave);
+  c->in = c->out = master;
+  c->fds = {master};
+  return c;
+}
+
+std::unique_ptr<Caller> telnet() {
+  auto c = std::make_unique<Caller>();
+  c->kind = "telnet";
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  listen(listener, 1);
+  socklen_t len = sizeof addr;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  close(listener);
+  c->game->door_cfg("DOOR32");
+  c->game->door32_sys(2, 5, "Bench Caller");
+  c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
+                                   std::vector<std::pair<int, int>>{{5, accepted}});
+  close(accepted);
+  c->in = c->out = client;
+  c->fds = {client};
+  return c;
+}
+
+std::unique_ptr<Caller> serial() {
+  auto c = std::make_unique<Caller>();
+  c->kind = "serial (socat pty pair)";
+  std::string a = c->game->path() + "door_end", b = c->game->path() + "caller_end";
+  std::string pa = "pty,raw,echo=0,link=" + a, pb = "pty,raw,echo=0,link=" + b;
+  c->socat = fork();
+  if (c->socat == 0) {
+    execlp("socat", "socat", pa.c_str(), pb.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (int i = 0; i < 500 && (access(a.c_str(), F_OK) || access(b.c_str(), F_OK)); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  char real[256] = {};
+  if (readlink(a.c_str(), real, sizeof real - 1) <= 0) return nullptr;
+  c->game->door_cfg("GAP", {std::string("CONNECTION=") + real});
+  c->game->door_sys("Bench Caller", 115200);
+  int fd = open(b.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
+                                   std::vector<std::pair<int, int>>{});
+  c->in = c->out = fd;
+  c->fds = {fd};
+  return c;
+}
+
+using LineMaker = std::unique_ptr<Caller> (*)();
+const LineMaker kLines[] = {stdio_pipes, stdio_pty, telnet, serial};
+
+// Answers the ANSI query and waits for the opening screen to have been sent in full
+// (`marker` is its last text).
+bool to_opening_screen(Caller& c, std::string& got, const std::string& marker) {
+  if (!read_until(c.out, got, kQuery, 20)) return false;
+  send_all(c.in, "\x1b[24;80R");
+  return read_until(c.out, got, marker, 60);
+}
+
+void idle(int seconds) {
+  for (LineMaker make : kLines) {
+    auto c = make();
+    std::string got;
+    if (!c || !to_opening_screen(*c, got, "ZORV ")) {
+      std::printf("%-24s could not reach the opening screen\n", c ? c->kind.c_str() : "serial");
+      continue;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // let it settle in the key wait
+    double before = c->zorv->cpu_seconds();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    double used = c->zorv->cpu_seconds() - before;
+    std::printf("%-24s idle %d s waiting for a key: %.3f s of processor time\n", c->kind.c_str(), seconds, used);
+  }
+}
+
+// A 1 MB ANSI screen of 80-column lines: colour changes, CP437 block and line characters.
+std::string big_screen() {
+  std::string s;
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 16) % n;
+  };
+  static const char kGlyphs[] = "\xb0\xb1\xb2\xdb\xdc\xdf\xc4\xcd\xb3\xba ZORVzorv";
+  while (s.size() < 1024 * 1024 - 100) {
+    for (int col = 0; col < 80;) {
+      if (next(6) == 0) {
+        s += "\x1b[" + std::to_string(next(2)) + ";" + std::to_string(30 + next(8)) + ";" + std::to_string(40 + next(8)) +
+             "m";
+      } else {
+        s.push_back(kGlyphs[next(sizeof kGlyphs - 1)]);
+        ++col;
+      }
+    }
+    s += "\r\n";
+  }
+  return s + "\x1b[0mEND-OF-SCREEN\r\n";
+}
+
+double cat_to_pty(const std::string& path, size_t expect) {
+  int master, slave;
+  openpty(&master, &slave, nullptr, nullptr, nullptr);
+  raw(slave);
+  char name[64];
+  std::snprintf(name, sizeof name, "/proc/self/fd/%d", slave);
+  auto start = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open(path.c_str(), O_RDONLY);
+    dup2(fd, 0);
+    dup2(slave, 1);
+    execlp("cat", "cat", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(slave);
+  std::string got;
+  while (got.size() < expect) {
+    char buf[65536];
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  double ms = ms_since(start);
+  waitpid(pid, nullptr, 0);
+  close(master);
+  return ms;
+}
+
+void throughput() {
+  const std::string screen = big_screen();
+  auto c = stdio_pty();
+  for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"}) c->game->write(name, screen);
+  std::string got;
+  if (!read_until(c->out, got, kQuery, 20)) return;
+  send_all(c->in, "\x1b[24;80R");
+  if (!read_until(c->out, got, "\x1b[", 20, kQuery.size())) return;  // the first byte of the screen
+  size_t first = got.size();
+  auto start = Clock::now();
+  if (!read_until(c->out, got, "END-OF-SCREEN", 120, first)) return;
+  double door_ms = ms_since(start);
+  size_t bytes = got.size() - first;
+  double cat_ms = cat_to_pty(c->game->path() + "ZORVOPEN.ANS", screen.size());
+  std::printf("1 MB ANSI screen through Display_ans to a pty: %.1f ms (%zu bytes, %.1f MB/s)\n", door_ms, bytes,
+              static_cast<double>(bytes) / door_ms / 1000.0);
+  std::printf("cat of the same file to a pty:               %.1f ms\n", cat_ms);
+  std::printf("ratio door / cat: %.1f\n", door_ms / cat_ms);
+}
+
+void latency(int keys) {
+  for (LineMaker make : kLines) {
+    auto c = make();
+    std::string got;
+    if (!c || !to_opening_screen(*c, got, "ZORV ")) continue;
+    size_t from = got.size();
+    send_all(c->in, "  ");
+    if (!read_until(c->out, got, "y/n >", 20, from)) continue;
+    send_all(c->in, "y");
+    if (!read_until(c->out, got, "for the game >", 20, from)) continue;
+    std::vector<double> ms;
+    for (int i = 0; i < keys; ++i) {
+      bool letter = i % 2 == 0;  // a letter echoes itself, a backspace "\b \b"
+      size_t at = got.size();
+      auto start = Clock::now();
+      send_all(c->in, letter ? "a" : "\b");
+      if (!read_until(c->out, got, letter ? "a" : "\b \b", 10, at)) break;
+      ms.push_back(ms_since(start));
+    }
+    std::sort(ms.begin(), ms.end());
+    if (ms.empty()) continue;
+    std::printf("%-24s %zu keys: median %.3f ms, worst %.3f ms\n", c->kind.c_str(), ms.size(), ms[ms.size() / 2],
+                ms.back());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  signal(SIGPIPE, SIG_IGN);
+  std::string what = argc > 1 ? argv[1] : "";
+  int n = argc > 2 ? std::atoi(argv[2]) : 0;
+  if (what == "idle") {
+    idle(n > 0 ? n : 30);
+  } else if (what == "throughput") {
+    throughput();
+  } else if (what == "latency") {
+    latency(n > 0 ? n : 1000);
+  } else {
+    std::fprintf(stderr, "usage: line_bench idle [SECONDS] | throughput | latency [KEYS]\n");
+    return 2;
+  }
+  return 0;
+}
