@@ -9,7 +9,9 @@
 #include <cstring>
 #include <memory>
 
+#include "door/comm_uart.h"
 #include "door/connection.h"
+#include "door/connection_serial.h"
 #include "door/exit.h"
 #include "door/line_choice.h"
 #include "door/line_open.h"
@@ -18,6 +20,8 @@
 namespace {
 
 std::unique_ptr<Connection> own_connection;
+
+SerialConnection* serial_line() { return dynamic_cast<SerialConnection*>(td.connection); }
 
 bool door_opens_device() {
   const std::string& s = td.connection_setting;
@@ -59,7 +63,20 @@ void TDCommSetPort(long rate, int databits, int parity, int stopbits) {
   TDCommSetDataFormat(databits, parity, stopbits);
 }
 
+// The kernel's serial driver manages the UART's FIFO and its own buffers.
 void TDCommSetFIFO(int) {}
+
+int TDCommGetch8250() {
+  SerialConnection* serial = serial_line();
+  return serial ? serial->get_char() : -1;
+}
+
+void TDCommPutch8250(int c) {
+  if (SerialConnection* serial = serial_line()) {
+    char ch = static_cast<char>(c);
+    serial->write(&ch, 1);
+  }
+}
 
 int TDCommKeyPressed() {
   if (!remote_mode() || !td.connection) return 0;
@@ -68,12 +85,14 @@ int TDCommKeyPressed() {
 
 int TDCommGetch() {
   if (!remote_mode()) return 0;
+  if (!td.TDFOSSIL && serial_line()) return TDCommGetch8250();
   if (!td.connection) return -1;
   return td.connection->get_char();
 }
 
 void TDCommPutch(int c) {
   if (!remote_mode() || !td.connection) return;
+  if (!td.TDFOSSIL && serial_line()) return TDCommPutch8250(c);
   char ch = static_cast<char>(c);
   td.connection->write(&ch, 1);
 }

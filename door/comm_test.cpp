@@ -1,4 +1,5 @@
 #include "door/comm.h"
+#include "door/comm_uart.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -47,6 +48,14 @@ TEST_F(CommTest, OnlyASerialDeviceTheDoorOpensIsNoFossil) {
   }
 }
 
+TEST_F(CommTest, TheUartStepsNeedASerialDevice) {
+  remote();
+  caller.push("k");
+  EXPECT_EQ(TDCommGetch8250(), -1);
+  TDCommPutch8250('x');
+  EXPECT_EQ(caller.sent, "");
+}
+
 TEST_F(CommTest, OpenKeepsAConnectionAlreadyThere) {
   remote();
   TDCommOpen(1);
@@ -73,11 +82,16 @@ TEST_F(CommTest, OpensTheNamedSerialDeviceAndSetsItsSpeed) {
   tcgetattr(slave, &mode);
   EXPECT_EQ(cfgetospeed(&mode), B19200);
   TDCommPuts("hi");
+  TDCommPutch('!');
   TDCommFlush();
   char buf[8];
   pollfd p{master, POLLIN, 0};
   ASSERT_EQ(poll(&p, 1, 2000), 1);
-  EXPECT_EQ(read(master, buf, sizeof buf), 2);
+  EXPECT_EQ(read(master, buf, sizeof buf), 3);
+  EXPECT_EQ(TDCommGetch(), -1);  // the ring is empty
+  ASSERT_EQ(write(master, "k", 1), 1);
+  for (int i = 0; i < 500 && !TDCommKeyPressed(); ++i) usleep(10000);
+  EXPECT_EQ(TDCommGetch(), 'k');
   TDCommClose();
   close(master);
   close(slave);

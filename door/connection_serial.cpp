@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -89,6 +91,12 @@ void SerialConnection::signal_change() {
 }
 
 void SerialConnection::receive_loop() {
+  // Hang-up and termination signals belong to the door's main thread, whose waits they
+  // must interrupt.
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (int sig : {SIGHUP, SIGTERM, SIGPIPE, SIGINT}) sigaddset(&blocked, sig);
+  pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
   for (;;) {
     pollfd p[2] = {{fd_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
     if (::poll(p, 2, -1) < 0) {
