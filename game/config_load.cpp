@@ -1,17 +1,16 @@
 #include "game/config_load.h"
 
-#include <cstdio>
 #include <string>
 
 #include "door/door.h"
+#include "game/local_note.h"
 #include "game/state.h"
 #include "records/install_files.h"
 #include "records/record_file.h"
 
 namespace {
 [[noreturn]] void give_up(const char* message) {
-  std::printf("%s", message);
-  std::fflush(stdout);
+  local_note(message);
   clock_now().sleep_ms(10000);
   end_program(1);
 }

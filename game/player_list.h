@@ -1,9 +1,31 @@
-// The ranked player list.
+// The ranked player list: one text row per player, rebuilt from the records whenever it is
+// shown or written, ranked by experience.
 #pragma once
 
 #include <string>
 
+// One row of the list. The texts are those of the record; the two numbers are wider than
+// the 9 and 2 digits of the list rows the game was first made with, so any experience
+// (32-bit) and any level (16-bit) fits. The columns of the screen list and the bulletins
+// are widths to fill up to, so the wider texts still line up.
+struct list_row {
+  char alias[25];
+  char experience[12];  // up to "-2147483648"
+  char level[7];        // up to "-32768"
+  char stat[8];         // "~4Dead" or "~=Alive"
+  char gender[4];
+  char role[10];
+};
+
+// The 79-character rule under the list headers and the status screen's title.
+extern const char* const kListRule;
+
 // Compares two names with colour codes removed, ignoring case (0 when equal).
 int aliascmp(const std::string& a, const std::string& b);
+
+// Rebuilds rows 0 to user_cnt - 1 of g.list from the player records, in record order.
 void int_list();
+
+// Ranks the rows by experience, highest first; rows of equal experience are never
+// exchanged.
 void sort_list();

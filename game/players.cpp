@@ -7,7 +7,9 @@
 
 #include "door/door.h"
 #include "game/colour_text.h"
+#include "game/local_note.h"
 #include "game/player_list.h"
+#include "game/record_store.h"
 #include "game/state.h"
 #include "records/field.h"
 #include "records/record_file.h"
@@ -23,17 +25,18 @@ int find_player(const std::string& name) {
 }
 
 void user_read(const std::string& bytes) {
-  std::vector<user_base> records = decode_records<user_base>(bytes);
-  // A file with more players than the table holds (the sysop lowered the limit) keeps
-  // them all: the table grows rather than dropping players at the next save.
-  if (records.size() > g.user.size()) g.user.resize(records.size(), zero_record<user_base>());
-  for (size_t i = 0; i < records.size(); ++i) user_rec(static_cast<int>(i)) = records[i];
-  g.user_cnt = static_cast<int>(records.size());
+  // A file with more players than the table was made for (the sysop lowered the limit)
+  // keeps them all: the array grows rather than dropping players at the next save.
+  const size_t count = bytes.size() / user_base::kSize;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (size_t i = 0; i < count; ++i) store_player_bytes(static_cast<int>(i), data + i * user_base::kSize);
+  g.user_cnt = static_cast<int>(count);
 }
 
 void openfile() {
-  g.user.assign(static_cast<size_t>(g.conf.max_users > 0 ? g.conf.max_users : 0),
-                zero_record<user_base>());
+  if (!g.ems2)
+    g.user.assign(static_cast<size_t>(g.conf.max_users > 0 ? g.conf.max_users : 0),
+                  zero_record<user_base>());
   std::string bytes;
   if (read_whole_file(player_file(), bytes)) {
     user_read(bytes);
@@ -62,8 +65,7 @@ void user_write() {
     TDGetch();
     end_program(1);
   }
-  std::printf("\nSaving userbase.dat day is %d ", g.now_date);
-  std::fflush(stdout);
+  local_note("\nSaving userbase.dat day is " + std::to_string(g.now_date) + " ");
 }
 
 int aliasget(const std::string& alias) {
@@ -100,8 +102,6 @@ void reset_user() {
 }
 
 int int_dbase(const std::string& alias, const std::string& gender) {
-  if (g.cur_user >= static_cast<int>(g.user.size()))
-    g.user.resize(static_cast<size_t>(g.cur_user) + 1, zero_record<user_base>());
   user_base& u = cur();
   u = zero_record<user_base>();
   copy_field(u.name, td.TDUserName);

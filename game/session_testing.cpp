@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "ems/emssubr.h"
 #include "records/field.h"
 
 namespace {
@@ -13,15 +14,17 @@ namespace {
 // A small set of screens: enough for the spine to show every screen it needs.
 void write_screens(Session& s);
 
-std::time_t fixed_start() {
+std::time_t time_of(int year, int month, int day, int hour, int minute) {
   std::tm t{};
-  t.tm_year = 2026 - 1900;
-  t.tm_mon = 2;  // March
-  t.tm_mday = 7;
-  t.tm_hour = 14;
-  t.tm_min = 30;
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
   return timegm(&t);
 }
+
+std::time_t fixed_start() { return time_of(2026, 3, 7, 14, 30); }
 
 }  // namespace
 
@@ -40,6 +43,8 @@ void Session::SetUp() {
   next_key_ms_ = kKeysFrom;
   answer_ansi_ = true;
   reset_game_state();
+  ems_state_reset();
+  ems_driver_reset();
   reset_door_state();
   reset_exit_routines();
   UIReset();
@@ -54,6 +59,8 @@ void Session::SetUp() {
   write_file("door.cfg", "GAP\n" + dir_ + "\nTest Board\nThe Sysop\n0\n");
   write_door_sys("Ann Smith");
   write_screens(*this);
+  write_story_set("item_01.dat", 9);
+  for (int level = 1; level <= 12; ++level) write_level_file(level);
 }
 
 void Session::TearDown() {
@@ -142,6 +149,59 @@ user_base Session::make_player(const std::string& name, const std::string& alias
   copy_field(u.role, "~=Page");
   u.user_fights = 2;
   return u;
+}
+
+void Session::write_stats(const date_stats& ds) {
+  ASSERT_TRUE(write_records(dir_ + "dstats.dat", &ds, 1));
+}
+
+date_stats Session::stats() const {
+  std::vector<date_stats> out;
+  read_records(dir_ + "dstats.dat", out);
+  return out.empty() ? zero_record<date_stats>() : out[0];
+}
+
+gameitem Session::make_story_record(int k, const std::string& set) {
+  gameitem r = zero_record<gameitem>();
+  const std::string n = std::to_string(k);
+  copy_field(r.placename, set + " place " + n);
+  copy_field(r.placedes, "Inside place " + n + " it costs $");
+  copy_field(r.item_their, "item " + n);
+  r.amt_item = 10.5f + static_cast<float>(k);
+  r.item_amount = static_cast<int16_t>(k);
+  copy_field(r.helpname, "person " + n);
+  copy_field(r.helpdes, "The story of person " + n);
+  copy_field(r.helpawnser, "Thanks from person " + n);
+  return r;
+}
+
+void Session::write_story_set(const std::string& name, int count) {
+  std::string set = name.substr(0, name.find('.'));
+  std::vector<gameitem> records;
+  for (int k = 0; k < count; ++k) records.push_back(make_story_record(k, set));
+  ASSERT_TRUE(write_records(dir_ + name, records.data(), records.size()));
+}
+
+void Session::write_level_file(int level, int count) {
+  std::vector<monster> ms;
+  for (int i = 0; i < count; ++i) {
+    monster m = zero_record<monster>();
+    const std::string id = std::to_string(level) + "." + std::to_string(i);
+    copy_field(m.mname, "m" + id);
+    copy_field(m.mdes, "monster " + id);
+    copy_field(m.mweapon, "claw " + id);
+    copy_field(m.pre, "a");
+    m.mhitpt = static_cast<int16_t>(10 * level);
+    m.mstrenth = m.mdefence = static_cast<int16_t>(level);
+    ms.push_back(m);
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, "level_%02d.dat", level);
+  ASSERT_TRUE(write_records(dir_ + name, ms.data(), ms.size()));
+}
+
+void Session::set_date(int year, int month, int day, int hour, int minute) {
+  clock = FakeClock(time_of(year, month, day, hour, minute));
 }
 
 void Session::keys(const std::string& text, int64_t gap_ms) {

@@ -19,6 +19,7 @@
 #include "console/ui.h"
 #include "door/connection.h"
 #include "door/door.h"
+#include "ems/driver.h"
 #include "game/spine.h"
 #include "game/state.h"
 #include "records/record_file.h"
@@ -44,6 +45,22 @@ class Session : public ::testing::Test {
   std::vector<user_base> players() const;
   // A player record as registration would make it.
   static user_base make_player(const std::string& name, const std::string& alias, int index);
+
+  // The statistics file dstats.dat.
+  void write_stats(const date_stats& ds);
+  date_stats stats() const;
+  // A story set `name` (item_01.dat, ...) of `count` records made by make_story_record.
+  void write_story_set(const std::string& name, int count);
+  // Story-line record k of a test story set: its texts name the record and the set.
+  static gameitem make_story_record(int k, const std::string& set = "item_01");
+  // Monsters of `level` in level_NN.dat: `count` records named after level and index.
+  void write_level_file(int level, int count = 12);
+
+  // The expanded-memory driver has `pages` free pages (0: no driver). The default is a
+  // freshly started driver with 64.
+  void ems_pages(int pages) { ems_configure(pages); }
+  // The visit takes place at this local time (the default is 7 March 2026, 14:30).
+  void set_date(int year, int month, int day, int hour = 14, int minute = 30);
 
   // The caller's terminal answers the ANSI probe (default) or stays silent.
   void caller_answers_ansi(bool answers) { answer_ansi_ = answers; }

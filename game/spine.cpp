@@ -4,13 +4,22 @@
 #include <cstring>
 
 #include "door/door.h"
+#include "game/bulletins.h"
 #include "game/colour_text.h"
 #include "game/config_load.h"
+#include "game/game_in_use.h"
+#include "game/list_screen.h"
+#include "game/maintenance.h"
+#include "game/monsters.h"
 #include "game/player_list.h"
 #include "game/players.h"
 #include "game/random.h"
+#include "game/record_store.h"
 #include "game/shared_io.h"
 #include "game/state.h"
+#include "game/statistics.h"
+#include "game/status_screen.h"
+#include "game/story_set.h"
 #include "game/village.h"
 #include "records/install_files.h"
 
@@ -25,23 +34,49 @@ void show_instructions() {
   TDDisplayFile(find_screen("zorvint.txt").c_str());
 }
 
-// One key of the opening menu; false when the key has no action here.
+// One key of the opening menu; other keys do nothing.
 void opening_key(int key) {
   switch (key) {
     case 'I': show_instructions(); break;
+    case 'L': data_read(); break;
     case 'P': playgame(); break;
     case 'Q': end_program(0);
+    case 'V': view_stats(); break;
     default: break;
   }
 }
 
-void start_up_records() {
-  cur();  // the caller's record exists from here on
+// Start-up steps 11 to 18: everything of the caller's visit that follows the player
+// file and the exit handler.
+void start_up_visit() {
   g.level_ = cur().level;
   g.user_hp = g.level_ * 30;
+  open_game();
+  int_game_stats();
+  read_game_stats();
   if (cur().date != g.now_date) reset_user();
+  zorv_maint();
   ++g.ds.users_on_today;
   int_list();
+  openmon();
+}
+
+// Steps 6 to 10 of the exit handler: the bulletins, the statistics and the stores.
+void write_bulletins_and_statistics() {
+  g.ansi = 1;
+  putscol("Writing ansi player list to file bull.ans", 5, 0);
+  write_bulletin(std::string(field_text(g.conf.bull_path_ans)));
+  g.ansi = 0;
+  putscol("Writing txt player list to file bull.txt", 2, 0);
+  TDPrintf("\ndata_list");
+  write_bulletin(std::string(field_text(g.conf.bull_path_txt)));
+  // The statistics go back only once they have been read: an end before that (a missing
+  // story set) must not overwrite the file with empty ones.
+  if (g.ds_loaded) {
+    TDPrintf("\nwrite_game_stats");
+    write_game_stats();
+  }
+  release_record_stores();
 }
 
 }  // namespace
@@ -90,11 +125,11 @@ void exitpro() {
   sort_list();
   cur().date = static_cast<int16_t>(g.now_date);
   user_write();
-  g.user.clear();
-  g.list.clear();
+  write_bulletins_and_statistics();
   TDPrintf("\n\n\n\n\n\n                       Returning to %s", td.TDBBSName.c_str());
   TDPrintf("\n\nThis game has been running for %d days", g.ds.days_played);
   TDDelay(3000);
+  release_game_lock();
   end_program(0);
 }
 
@@ -104,16 +139,19 @@ int zorv_main(int argc, char* argv[]) {
     td.TDDoorName = "ZORV 1.50";
     TDInitialize(argc, argv);
     cfg_open();
+    take_game_lock();
     g.ansi = td.TDAnsiColor = TDDetectANSI();
     what_is_the_time();
     g.user_max = g.conf.max_users;
-    g.list.assign(static_cast<size_t>(g.user_max > 0 ? g.user_max : 0), zero_record<list_user>());
+    g.list.assign(static_cast<size_t>(g.user_max > 0 ? g.user_max : 0), zero_record<list_row>());
     displayopen();
+    open_record_stores();
     openfile();
     register_exit_routine(exitpro);
-    start_up_records();
+    start_up_visit();
     open_menu();
   } catch (const ProgramEnded& end) {
+    release_game_lock();
     std::fflush(stdout);
     return end.code;
   }

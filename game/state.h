@@ -6,8 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "game/player_list.h"
 #include "records/field.h"
 #include "records/records.h"
+
+// The one record of an expanded-memory table that is decoded at the moment (the table's
+// elements hold the records' file bytes). Like the table's window it shows one record
+// at a time: reaching another record of the table replaces it.
+template <class R>
+struct RecordView {
+  int index = -1;  // the record shown; -1 for none
+  R record = zero_record<R>();
+};
 
 struct GameState {
   config conf = zero_record<config>();
@@ -26,7 +36,8 @@ struct GameState {
   int mon_cnt = 0;
 
   date_stats ds = zero_record<date_stats>();
-  std::vector<list_user> list;
+  bool ds_loaded = false;  // ds holds the statistics file (so the exit may write it back)
+  std::vector<list_row> list;
   int user_max = 0;
 
   int ansi = 0;
@@ -44,17 +55,25 @@ struct GameState {
   int ems2 = 0;                 // player table in expanded memory
   int extra = 0, extra1 = 0;    // the pub's bonuses to weapon and armor power
   std::string ball_buf;
+
+  RecordView<user_base> user_view;  // the player record reached last in et2
+  RecordView<gameitem> game_view;   // the story-line record reached last in et1
 };
 
 extern GameState g;
 
 void reset_game_state();
 
-// The record of player index i, taken anew before every use (a reference stays valid
-// only until another record of the table is reached).
+// The record of player index i: element i + 1 of et2 when g.ems2 is set, else g.user[i].
+// Take it anew before every use: with expanded memory the reference stays valid only
+// until another player record is reached; keep a copy when two players are needed.
 user_base& user_rec(int i);
 // The caller's record.
 inline user_base& cur() { return user_rec(g.cur_user); }
+
+// Story-line record k: element k + 1 of et1 when g.ems is set, else g.game[k]. The same
+// rule holds: valid until another story-line record is reached.
+const gameitem& game_rec(int k);
 
 // Path of a file in the game directory.
 inline std::string game_dir() { return std::string(field_text(g.conf.zorv_path)); }

@@ -2,10 +2,12 @@
 
 #include "door/door.h"
 #include "game/colour_text.h"
+#include "game/list_screen.h"
 #include "game/players.h"
 #include "game/shared_io.h"
 #include "game/spine.h"
 #include "game/state.h"
+#include "game/status_screen.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ struct MenuEntry {
 const MenuEntry kVillageMenu[] = {
     {'Q', sleep_in_village},
     {'U', [] { u_log(); }},
+    {'V', [] { view_stats(); }},
+    {'Y', [] { data_read(); }},
 };
 
 void wake_up_if_asleep() {

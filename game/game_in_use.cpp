@@ -1,0 +1,37 @@
+#include "game/game_in_use.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "door/door.h"
+#include "game/local_note.h"
+#include "game/state.h"
+#include "records/game_lock.h"
+
+namespace {
+
+GameLock& lock() {
+  static GameLock the_lock;
+  return the_lock;
+}
+
+constexpr int kRefusalPauseMs = 3000;
+
+}  // namespace
+
+void take_game_lock() {
+  errno = 0;
+  if (lock().try_acquire(game_dir())) return;
+  if (errno != EWOULDBLOCK) {
+    local_note("\ncannot open " + game_path("zorv.lck") + ": " + std::strerror(errno) + "\n");
+    end_program(1);
+  }
+  TDPrintf("\n\nZorv is being played on another node right now.");
+  TDPrintf("\nPlease come back in a few minutes.\n");
+  TDDelay(kRefusalPauseMs);
+  end_program(0);
+}
+
+void release_game_lock() { lock().release(); }
+
+bool game_lock_held() { return lock().held(); }

@@ -1,0 +1,27 @@
+#include "game/monsters.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "door/door.h"
+#include "game/state.h"
+#include "records/install_files.h"
+#include "records/record_file.h"
+
+std::string level_file_name(int level) {
+  return std::string(level < 10 ? "level_0" : "level_") + std::to_string(level) + ".dat";
+}
+
+void openmon() {
+  const std::string name = level_file_name(g.level_);
+  std::string bytes;
+  if (!read_whole_file(find_install_file(game_dir(), name), bytes)) {
+    TDPrintf("cannot open %s\n", game_path(name).c_str());
+    TDDelay(10000);
+    end_program(1);
+  }
+  std::vector<monster> read = decode_records<monster>(bytes);
+  const size_t slots = std::size(g.mon);
+  g.mon_cnt = static_cast<int>(std::min(read.size(), slots));
+  for (size_t i = 0; i < slots; ++i) g.mon[i] = i < read.size() ? read[i] : zero_record<monster>();
+}

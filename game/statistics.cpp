@@ -1,0 +1,45 @@
+#include "game/statistics.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "door/door.h"
+#include "game/state.h"
+#include "records/install_files.h"
+#include "records/record_file.h"
+
+std::string stats_path() { return find_install_file(game_dir(), "dstats.dat"); }
+
+int int_game_stats() {
+  g.ds.yesterday_date = static_cast<int16_t>(g.now_date);
+  g.ds.users_on_today = 0;
+  return 0;
+}
+
+int read_game_stats() {
+  std::string bytes;
+  if (!read_whole_file(stats_path(), bytes)) {
+    write_game_stats();
+    g.ds_loaded = true;
+    return 0;
+  }
+  // Like a read of the record from a short file: what is there replaces the defaults.
+  std::string record(date_stats::kSize, '\0');
+  encode(g.ds, reinterpret_cast<uint8_t*>(record.data()));
+  std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
+  decode(reinterpret_cast<const uint8_t*>(record.data()), g.ds);
+  g.ds_loaded = true;
+  return 0;
+}
+
+int write_game_stats() {
+  const std::string path = stats_path();
+  std::string err;
+  if (!write_records(path, &g.ds, 1, &err)) {
+    TDPrintf("\nCan't open %s", path.c_str());
+    std::fprintf(stderr, "%s\n", err.c_str());
+    TDGetch();
+    end_program(1);
+  }
+  return 0;
+}

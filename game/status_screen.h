@@ -1,0 +1,16 @@
+// The caller's own status screen (opening menu V, village V) and the line naming the
+// city a player is in.
+#pragma once
+
+#include <string>
+
+// The name of the place `where` (user_base.place_in): 0 Village, 1 New York, 2 Detroit,
+// 3 Chicago, 4 Nashville, 5 Hollywood; "an unknown place" for any other value.
+std::string city_name(int where);
+
+// With `i` 0 prints "\n<string> <city>."; else "<city> <string>". Always 0.
+int print_city(const std::string& string, int where, int i);
+
+// Shows the caller's status (lowering his hit points to full ones first when they are
+// above them) and returns the key that ends it.
+int view_stats();
