@@ -97,6 +97,20 @@ TEST_F(StdioLineTest, AnsiCallerRegistersAndClosingTheInputSavesHim) {
   EXPECT_EQ(game.players()[0].second, "Ann Teller");
 }
 
+// Boards end a hung-up door with SIGHUP (then SIGTERM and SIGKILL a few seconds later).
+TEST_F(StdioLineTest, HangUpSignalSavesThePlayer) {
+  auto zorv = start();
+  std::string got;
+  ASSERT_TRUE(read_until(from_door[0], got, kQuery));
+  send_all(to_door[1], "\x1b[24;80R");
+  ASSERT_TRUE(read_until(from_door[0], got, "ZORV "));
+  register_caller(to_door[1], from_door[0], got, "Wren", "\r");
+  kill(zorv->pid(), SIGHUP);
+  EXPECT_EQ(zorv->wait(), 0);
+  ASSERT_EQ(game.players().size(), 1u);
+  EXPECT_EQ(game.players()[0].first, "~!Wren");
+}
+
 TEST_F(StdioLineTest, SilentTerminalGetsPlainScreens) {
   auto zorv = start();
   std::string got;

@@ -1,6 +1,7 @@
 #include "bench/zorv_run.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,6 +22,9 @@
 
 #ifndef ZORV_BINARY
 #define ZORV_BINARY "zorv"
+#endif
+#ifndef ZORV_DATA_DIR
+#define ZORV_DATA_DIR "data/game"
 #endif
 
 namespace {
@@ -47,6 +51,19 @@ const std::pair<const char*, const char*> kScreens[] = {
 
 std::string field(const char* f, size_t n) { return std::string(f, strnlen(f, n)); }
 
+// The installation the build made (story sets, monsters, texts), without the files that
+// GameDir puts in place of their own.
+void copy_installation(const std::string& to) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(ZORV_DATA_DIR, ec)) {
+    std::string name = e.path().filename().string();
+    bool replaced = strcasecmp(name.c_str(), "zorv.cfg") == 0;
+    for (const auto& [screen, text] : kScreens) replaced = replaced || strcasecmp(name.c_str(), screen) == 0;
+    if (e.is_regular_file() && !replaced) fs::copy_file(e.path(), to + name, ec);
+  }
+}
+
 }  // namespace
 
 const char* zorv_binary() { return ZORV_BINARY; }
@@ -56,6 +73,7 @@ GameDir::GameDir() {
   if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
   path_ = std::string(pattern) + "/";
   std::filesystem::create_directory(node());
+  copy_installation(path_);
   config c = zero_record<config>();
   copy_field(c.bull_path_ans, path_ + "bull.ans");
   copy_field(c.bull_path_txt, path_ + "bull.txt");

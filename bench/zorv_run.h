@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
-// A game directory under /tmp with zorv.cfg, small screens, the door configuration file
-// door.cfg and a drop-file directory node/; removed at the end.
+// A game directory under /tmp: the installation the build made, with a zorv.cfg for this
+// directory, small screens of its own for the opening and the village, the door
+// configuration file door.cfg and a drop-file directory node/; removed at the end.
 class GameDir {
  public:
   GameDir();
