@@ -10,6 +10,7 @@
 // Keeps the command line for ReadConfigFile and the interrupt-line check; the strings
 // must stay alive for the run (main's argv does).
 void set_command_line(int argc, char* argv[]);
+// Number of arguments, the program's name included (main's argc).
 int command_line_count();
 // Argument n (0 is the program); empty when not given.
 std::string command_line_argument(int n);
