@@ -37,6 +37,17 @@ void Session::SetUp() {
   old_cwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
   if (chdir(dir_.c_str()) != 0) FAIL() << "cannot enter " << dir_;
 
+  start_new_visit();
+  conf = make_config(dir_);
+  write_config();
+  write_file("door.cfg", "GAP\n" + dir_ + "\nTest Board\nThe Sysop\n0\n");
+  write_door_sys("Ann Smith");
+  write_screens(*this);
+  write_story_set("item_01.dat", 9);
+  for (int level = 1; level <= 12; ++level) write_level_file(level);
+}
+
+void Session::start_new_visit() {
   clock = FakeClock(fixed_start());
   caller = CaptureConnection{};
   local = console::HeadlessBackend{};
@@ -53,14 +64,6 @@ void Session::SetUp() {
   td.connection = &caller;
   local.clock = [this] { return clock.now_ms; };
   caller.clock = [this] { return clock.now_ms; };
-
-  conf = make_config(dir_);
-  write_config();
-  write_file("door.cfg", "GAP\n" + dir_ + "\nTest Board\nThe Sysop\n0\n");
-  write_door_sys("Ann Smith");
-  write_screens(*this);
-  write_story_set("item_01.dat", 9);
-  for (int level = 1; level <= 12; ++level) write_level_file(level);
 }
 
 void Session::TearDown() {

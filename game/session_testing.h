@@ -73,6 +73,10 @@ class Session : public ::testing::Test {
   // The caller hangs up once his keys are used up.
   void hang_up_after_keys() { caller.hang_up_when_done(); }
 
+  // Starts over for another visit in the same game directory: a fresh caller, the
+  // program's state as a new run finds it, the clock back at the default start.
+  void start_new_visit();
+
   // Runs zorv with `args` after the program name (default: the door configuration file);
   // returns the exit code.
   int play(std::vector<std::string> args = {"door.cfg"});
