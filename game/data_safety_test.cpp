@@ -1,0 +1,86 @@
+// One copy of the game at a time, and a visit that ends at any prompt saves as Q does.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <map>
+
+#include "game/session_testing.h"
+#include "records/field.h"
+#include "records/game_lock.h"
+
+namespace {
+
+using DataSafety = Session;
+
+// Every file of the game directory with its bytes.
+std::map<std::string, std::string> directory(const Session& s) {
+  std::map<std::string, std::string> files;
+  DIR* d = opendir(s.dir_.c_str());
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") files[name] = s.read_file(name);
+  }
+  closedir(d);
+  return files;
+}
+
+TEST_F(DataSafety, ACallerOnASecondNodeIsSentBackAndNothingIsTouched) {
+  write_players({make_player("Ann Smith", "~!Bob", 0)});
+  write_file("bull.txt", "yesterday's list");
+  GameLock other_node;
+  ASSERT_TRUE(other_node.try_acquire(dir_));
+  const auto before = directory(*this);
+  keys(" pq");
+  EXPECT_EQ(play(), 0);
+  EXPECT_EQ(directory(*this), before);
+  EXPECT_NE(sent().find("Zorv is being played on another node right now.\n\rPlease come back in a few minutes."),
+            std::string::npos);
+  EXPECT_EQ(sent().find("ZORV"), std::string::npos);  // no opening screen
+  EXPECT_EQ(sent().find("\x1b[6n"), std::string::npos);  // not even the ANSI question
+  EXPECT_GE(clock.now_ms, 3000);  // a short wait before the board takes the line back
+}
+
+TEST_F(DataSafety, TheLockIsFreeAgainAfterAVisit) {
+  write_players({make_player("Ann Smith", "~!Bob", 0)});
+  keys(" q");
+  EXPECT_EQ(play(), 0);
+  GameLock next_caller;
+  EXPECT_TRUE(next_caller.try_acquire(dir_));
+}
+
+// A hang-up at each prompt of the list, the status screen and the daily log saves the
+// player and writes the bulletins and statistics, as a Q would.
+TEST_F(DataSafety, AHangUpAtAnyPromptSavesAsQDoes) {
+  struct {
+    const char* where;
+    const char* keys;
+  } cases[] = {
+      {"opening list", " l"},       {"opening status", " v"}, {"village list", " py"},
+      {"village status", " pv"},    {"who was on today", " pu"}, {"list pause", " l"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    TearDown();
+    SetUp();
+    std::vector<user_base> ps{make_player("Ann Smith", "~!Bob", 0)};
+    ps[0].money = 4321;
+    ps[0].hitpt = 99;  // above full: the status screen lowers it
+    if (std::string(c.where) == "list pause")
+      for (int i = 1; i < 20; ++i) ps.push_back(make_player("P" + std::to_string(i), "~!P", i));
+    write_players(ps);
+    keys(c.keys);
+    hang_up_after_keys();
+    EXPECT_EQ(play(), 0);
+    const auto saved = players();
+    ASSERT_EQ(saved.size(), ps.size());
+    EXPECT_EQ(saved[0].date, 7);
+    EXPECT_EQ(saved[0].money, 4321u);
+    EXPECT_EQ(saved[0].village, 0);
+    EXPECT_TRUE(file_exists("bull.ans"));
+    EXPECT_TRUE(file_exists("bull.txt"));
+    EXPECT_NE(std::string(field_text(stats().user_log[0])).find(" exit at  2:30pm "), std::string::npos);
+  }
+}
+
+}  // namespace
