@@ -128,7 +128,8 @@ void exitpro() {
   write_bulletins_and_statistics();
   TDPrintf("\n\n\n\n\n\n                       Returning to %s", td.TDBBSName.c_str());
   TDPrintf("\n\nThis game has been running for %d days", g.ds.days_played);
-  TDDelay(3000);
+  // The pause lets the caller read these lines; after a hang-up nobody reads them.
+  if (TDCommIsCarrier()) TDDelay(3000);
   release_game_lock();
   end_program(0);
 }

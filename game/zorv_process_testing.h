@@ -1,0 +1,47 @@
+// The real zorv program for the tests that need a process of its own: killing it while
+// it writes, two copies on one game directory, signals at a prompt.
+//
+// It runs in a game directory with the caller on its standard input and output (two
+// pipes) and no controlling terminal, so its local screen is headless; its error output
+// is dropped.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class ZorvProcess {
+ public:
+  // Starts `zorv args...` in `dir`.
+  explicit ZorvProcess(const std::string& dir, const std::vector<std::string>& args = {"door.cfg"});
+  // Kills the program if it still runs.
+  ~ZorvProcess();
+  ZorvProcess(const ZorvProcess&) = delete;
+  ZorvProcess& operator=(const ZorvProcess&) = delete;
+
+  // The caller types `keys`.
+  void send(const std::string& keys);
+  // Reads what the program sends until `text` has come after what was there before the
+  // call, for at most `seconds`; false when it did not come (or the program ended).
+  bool wait_for(const std::string& text, int seconds = 20);
+  // Answers the ANSI question and waits for the opening screen.
+  bool answer_ansi();
+  // Sends signal `sig`.
+  void signal(int sig);
+  // The exit code, waiting at most `seconds`; -1 when it was killed by a signal or did
+  // not end in time (it is killed then).
+  int wait_exit(int seconds = 30);
+
+  // Everything the caller has received so far.
+  const std::string& output() const { return output_; }
+
+ private:
+  void read_available(int timeout_ms);
+
+  pid_t pid_ = -1;
+  int to_zorv_ = -1, from_zorv_ = -1;
+  int status_ = -1;
+  bool ended_ = false;
+  std::string output_;
+};
