@@ -129,8 +129,7 @@ TEST_F(ZorvRun, AKillWhileWritingLeavesTheOldPlayerFileOrTheNewOne) {
         };
         while (!writing() && std::chrono::steady_clock::now() < give_up) {
         }
-        for (volatile int i = 0; i < moments[m].spins_after_temp_file; ++i) {
-        }
+        for (int i = 0; i < moments[m].spins_after_temp_file; ++i) asm volatile("" ::: "memory");
       }
       z->signal(SIGKILL);
       z->wait_exit();
