@@ -125,7 +125,9 @@ TEST_F(PlayerList, TheScreenListPausesAfterSixteenRows) {
     EXPECT_LT(more, prompt);
     EXPECT_EQ(out.find("<more>", more + 1), std::string::npos);
     EXPECT_EQ(out.substr(more + 6, 1), "\r");  // the carriage return after the key
-    if (players == 17) EXPECT_LT(more, row17);
+    if (players == 17) {
+      EXPECT_LT(more, row17);
+    }
   }
 }
 

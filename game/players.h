@@ -4,14 +4,24 @@
 
 #include <string>
 
+// Loads the player file into the table and finds the caller, registering him when he is
+// not there; sets g.cur_user and g.user_cnt.
 void openfile();
+// Puts every whole record of the player file's bytes into the table; sets g.user_cnt.
 void user_read(const std::string& bytes);
+// Rewrites the player file from the table, atomically; a failure ends with exit code 1.
 void user_write();
+// The registration dialogue of a caller who is not on the player list.
 int new_user();
+// Fills record g.cur_user with a new player's defaults and counts him.
 int int_dbase(const std::string& alias, const std::string& gender);
+// 1 (after telling the caller) when another player bears `alias`, colours and case aside.
 int aliasget(const std::string& alias);
+// Removes player `i`; the later players move down one index.
 int del_user(int i);
+// The new-day reset of the caller's record.
 void reset_user();
+// Shows who was on today from the daily log.
 int u_log();
 
 // Index of the first record whose name equals `name` ignoring case, or g.user_cnt.

@@ -2,7 +2,9 @@
 // (0 to 32767), seeded from the clock in whole seconds just before each draw.
 #pragma once
 
+// Seeds the generator.
 void zsrand(unsigned seed);
+// The next number, 0 to 32767.
 int zrand();
 // Seeds from the clock, then draws.
 int clock_rand();

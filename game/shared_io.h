@@ -18,8 +18,11 @@ std::string screen_file(const std::string& base);
 // A file of the current directory by a fixed name, found whatever the case of its name.
 std::string find_screen(const std::string& name);
 
+// A line of at most size - 1 characters as a number, kept to 16 bits (0 when not one).
 int get_int(int size);
+// A line of at most 10 characters as a long (0 when not one).
 long get_long();
+// A line of at most 10 characters as a float (0 when not one).
 float get_float();
 
 // Waits for one key and returns it folded to upper case.
