@@ -9,11 +9,12 @@
 
 namespace {
 
-// Element `index` + 1 of `table`, or the end of the program when it cannot be reached.
+// Element `index` + 1 of `table`, or the end of the program when it cannot be reached;
+// the report names the player's index, or the story-line table's element number.
 uint8_t* element(etbl& table, int index) {
   uint8_t* p = etmap(table, index + 1);
   if (p == nullptr) {
-    err("Etmap failed for %d", index);
+    err("Etmap failed for %d", &table == &et1 ? index + 1 : index);
     end_program(1);
   }
   return p;

@@ -102,6 +102,24 @@ TEST_F(StorySet, LoadsTheRecordsWithAndWithoutExpandedMemory) {
   }
 }
 
+// The expanded-memory table holds 70 records (five pages of 14): a larger story set
+// stops at the first element past them.
+TEST_F(StorySet, AStorySetLargerThanTheTableEndsTheProgram) {
+  write_story_set("item_01.dat", 71);
+  g.ems = etinit(et1) == 0;
+  caller_with(0);
+  testing::internal::CaptureStderr();
+  try {
+    open_game();
+    ADD_FAILURE() << "open_game returned";
+  } catch (const ProgramEnded& end) {
+    EXPECT_EQ(end.code, 1);
+  }
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("\nTerminated: Etmap failed for 71\n"), std::string::npos) << errors;
+  etclose(et1);
+}
+
 TEST_F(StorySet, AnIncompleteLastRecordIsLeftOut) {
   write_story_set("item_01.dat", 3);
   write_file("item_01.dat", read_file("item_01.dat") + std::string(100, 'x'));
