@@ -49,6 +49,15 @@ TEST_F(DataSafety, TheLockIsFreeAgainAfterAVisit) {
   EXPECT_TRUE(next_caller.try_acquire(dir_));
 }
 
+TEST_F(DataSafety, TemporariesOfAKilledRewriteAreSweptOnceTheLockIsHeld) {
+  write_players({make_player("Ann Smith", "~!Bob", 0)});
+  write_file("userbase.dat.tmpQ1w2E3", "half a player file");
+  keys(" q");
+  EXPECT_EQ(play(), 0);
+  EXPECT_FALSE(file_exists("userbase.dat.tmpQ1w2E3"));
+  EXPECT_EQ(players().size(), 1u);
+}
+
 // A hang-up at each prompt of the list, the status screen and the daily log saves the
 // player and writes the bulletins and statistics, as a Q would.
 TEST_F(DataSafety, AHangUpAtAnyPromptSavesAsQDoes) {

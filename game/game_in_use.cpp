@@ -7,6 +7,7 @@
 #include "game/local_note.h"
 #include "game/state.h"
 #include "records/game_lock.h"
+#include "records/record_file.h"
 
 namespace {
 
@@ -21,7 +22,11 @@ constexpr int kRefusalPauseMs = 3000;
 
 void take_game_lock() {
   errno = 0;
-  if (lock().try_acquire(game_dir())) return;
+  if (lock().try_acquire(game_dir())) {
+    // A copy killed in the middle of a rewrite left its temporary file behind.
+    remove_stale_temporaries(game_dir());
+    return;
+  }
   if (errno != EWOULDBLOCK) {
     local_note("\ncannot open " + game_path("zorv.lck") + ": " + std::strerror(errno) + "\n");
     end_program(1);

@@ -129,7 +129,8 @@ void exitpro() {
   TDPrintf("\n\n\n\n\n\n                       Returning to %s", td.TDBBSName.c_str());
   TDPrintf("\n\nThis game has been running for %d days", g.ds.days_played);
   // The pause lets the caller read these lines; after a hang-up nobody reads them.
-  if (TDCommIsCarrier()) TDDelay(3000);
+  bool someone_reads = remote_mode() ? TDCommIsCarrier() != 0 : !hangup_signalled;
+  if (someone_reads) TDDelay(3000);
   release_game_lock();
   end_program(0);
 }

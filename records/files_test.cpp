@@ -57,6 +57,16 @@ TEST_F(TempDir, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
   EXPECT_NE(err.find("temporary"), std::string::npos);
 }
 
+TEST_F(TempDir, StaleTemporariesOfACrashedRewriteAreRemoved) {
+  put("userbase.dat", "keep");
+  put("userbase.dat.tmpAb12Cd", "torn");
+  put("dstats.dat.tmpzzzzzz", "torn");
+  put("notes.tmp", "keep");
+  EXPECT_EQ(remove_stale_temporaries(dir_), 2);
+  EXPECT_EQ(match_install_files(dir_, "*.tmp*"), (std::vector<std::string>{"notes.tmp"}));
+  EXPECT_EQ(match_install_files(dir_, "userbase.dat"), (std::vector<std::string>{"userbase.dat"}));
+}
+
 TEST(DosText, LineEndsAndCtrlZ) {
   EXPECT_EQ(from_dos_text("a\r\nb\nc\x1A" "junk"), "a\nb\nc");
   EXPECT_EQ(from_dos_text("a\rb"), "a\rb");

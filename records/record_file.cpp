@@ -1,10 +1,13 @@
 #include "records/record_file.h"
 
+#include "records/install_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 bool read_whole_file(const std::string& path, std::string& bytes) {
@@ -76,4 +79,12 @@ bool write_file_atomic(const std::string& path, std::string_view bytes, std::str
     ::close(dir);
   }
   return true;
+}
+
+int remove_stale_temporaries(const std::string& prefix) {
+  int removed = 0;
+  // The names mkstemp gives: the file's own name, ".tmp" and six characters.
+  for (const std::string& name : match_install_files(prefix, "*.tmp??????"))
+    if (std::remove((prefix + name).c_str()) == 0) ++removed;
+  return removed;
 }

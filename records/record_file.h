@@ -21,6 +21,11 @@ bool read_whole_file(const std::string& path, std::string& bytes);
 // On failure the old file is left as it was, `err` (if given) says why, and false returns.
 bool write_file_atomic(const std::string& path, std::string_view bytes, std::string* err = nullptr);
 
+// Removes the temporary files that a rewrite interrupted by a crash left in the directory
+// `prefix` (empty or ending with '/'). Only the holder of the game lock may call it: another
+// copy of the game could be writing one right now otherwise. Returns how many it removed.
+int remove_stale_temporaries(const std::string& prefix);
+
 // Number of whole records of `record_size` bytes in a file of `file_size` bytes.
 inline long whole_records(long file_size, size_t record_size) {
   return file_size < 0 ? 0 : file_size / static_cast<long>(record_size);
