@@ -31,6 +31,7 @@
 #include "game/state.h"
 #include "records/field.h"
 #include "records/record_file.h"
+#include "records/record_samples.h"
 
 namespace {
 
@@ -124,20 +125,14 @@ class GameDirectory {
 
  private:
   static user_base player(int i) {
-    user_base u = zero_record<user_base>();
-    copy_field(u.name, "Player " + std::to_string(i));
-    copy_field(u.alias, "~!Alias " + std::to_string(i));
+    user_base u = sample_player("Player " + std::to_string(i), "~!Alias " + std::to_string(i), i);
     u.experience = i * 1234;
-    u.strength = u.defence = 6;
-    u.user_num = static_cast<int16_t>(i);
     u.level = 3;
-    copy_field(u.gender, "~*M");
     u.weapon = u.armor = 3;
     u.money = 1000;
     u.bank = static_cast<uint32_t>(i * 5000);
     u.hitpt = 90;
     u.date = 6;
-    copy_field(u.role, "~=Page");
     u.days_off = static_cast<int16_t>(i % 10);
     return u;
   }

@@ -18,6 +18,7 @@
 
 #include "records/field.h"
 #include "records/record_file.h"
+#include "records/record_samples.h"
 #include "records/records.h"
 
 #ifndef ZORV_BINARY
@@ -74,18 +75,7 @@ GameDir::GameDir() {
   path_ = std::string(pattern) + "/";
   std::filesystem::create_directory(node());
   copy_installation(path_);
-  config c = zero_record<config>();
-  copy_field(c.bull_path_ans, path_ + "bull.ans");
-  copy_field(c.bull_path_txt, path_ + "bull.txt");
-  c.max_users = 20;
-  c.fights_max = 15;
-  c.start_money = 500;
-  copy_field(c.zorv_path, path_);
-  c.max_days_off = 15;
-  for (int i = 0; i < 15; ++i) {
-    copy_field(c.armor[i], "armor " + std::to_string(i + 1));
-    copy_field(c.weapon[i], "weapon " + std::to_string(i + 1));
-  }
+  config c = sample_config(path_);
   write_records(path_ + "zorv.cfg", &c, 1);
   for (const auto& [name, text] : kScreens) write(name, text);
 }

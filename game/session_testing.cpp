@@ -8,6 +8,7 @@
 
 #include "ems/emssubr.h"
 #include "records/field.h"
+#include "records/record_samples.h"
 
 namespace {
 
@@ -75,21 +76,7 @@ void Session::TearDown() {
   std::system(("rm -rf '" + dir_ + "'").c_str());
 }
 
-config Session::make_config(const std::string& dir) {
-  config c = zero_record<config>();
-  copy_field(c.bull_path_ans, dir + "bull.ans");
-  copy_field(c.bull_path_txt, dir + "bull.txt");
-  c.max_users = 20;
-  c.fights_max = 15;
-  c.start_money = 500;
-  copy_field(c.zorv_path, dir);
-  c.max_days_off = 15;
-  for (int i = 0; i < 15; ++i) {
-    copy_field(c.armor[i], "armor " + std::to_string(i + 1));
-    copy_field(c.weapon[i], "weapon " + std::to_string(i + 1));
-  }
-  return c;
-}
+config Session::make_config(const std::string& dir) { return sample_config(dir); }
 
 void Session::write_config() {
   ASSERT_TRUE(write_records(dir_ + "zorv.cfg", &conf, 1));
@@ -138,20 +125,7 @@ std::vector<user_base> Session::players() const {
 }
 
 user_base Session::make_player(const std::string& name, const std::string& alias, int index) {
-  user_base u = zero_record<user_base>();
-  copy_field(u.name, name);
-  copy_field(u.alias, alias);
-  u.strength = u.defence = 6;
-  u.user_num = static_cast<int16_t>(index);
-  u.level = 1;
-  copy_field(u.gender, "~*M");
-  u.weapon = u.armor = 1;
-  u.money = 500;
-  u.hitpt = 30;
-  u.fights = 15;
-  copy_field(u.role, "~=Page");
-  u.user_fights = 2;
-  return u;
+  return sample_player(name, alias, index);
 }
 
 void Session::write_stats(const date_stats& ds) {
