@@ -150,12 +150,8 @@ Phases visit(GameDirectory& dir, bool ems, bool new_day) {
   FakeClock clock(visit_time());
   console::HeadlessBackend local;
   TimedCaller caller;
-  reset_game_state();
-  ems_state_reset();
+  reset_program_state();
   ems_configure(ems ? 64 : 0);
-  reset_door_state();
-  reset_exit_routines();
-  UIReset();
   set_clock(&clock);
   ui.backend = &local;
   td.connection = &caller;

@@ -21,10 +21,8 @@ namespace {
 constexpr int64_t kIdleSpellMs = 60 * 1000;
 constexpr int kIdleSpells = 3;
 
-bool caller_gone() {
-  if (hangup_signalled) return true;
-  return remote_mode() && !TDCommIsCarrier();
-}
+// In local mode there is no carrier to lose, but a hang-up signal still ends the visit.
+bool caller_gone() { return hangup_signalled || !TDCommIsCarrier(); }
 
 [[noreturn]] void expire(const char* message) {
   TDSetColor(14, 0);

@@ -29,12 +29,7 @@ void plain_header() {
 
 void file_row(const list_row& row) {
   putfcol(" ", 1, 0);
-  putfcol(std::string(field_text(row.alias)), 0, 28);
-  putfcol(std::string(field_text(row.experience)), 0, 15);
-  putfcol(std::string(field_text(row.level)), 0, 7);
-  putfcol(std::string(field_text(row.stat)), 0, 10);
-  putfcol(std::string(field_text(row.role)), 0, 15);
-  putfcol(std::string(field_text(row.gender)), 0, 0);
+  for (const list_field& field : list_fields(row)) putfcol(field.text, 0, field.width);
 }
 
 // Runs data_list into memory: the text it writes.

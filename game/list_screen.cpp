@@ -23,12 +23,7 @@ void header() {
 
 void screen_row(const list_row& row) {
   putscol(" ", 1, 0);
-  putscol(std::string(field_text(row.alias)), 0, 28);
-  putscol(std::string(field_text(row.experience)), 0, 15);
-  putscol(std::string(field_text(row.level)), 0, 7);
-  putscol(std::string(field_text(row.stat)), 0, 10);
-  putscol(std::string(field_text(row.role)), 0, 15);
-  putscol(std::string(field_text(row.gender)), 0, 0);
+  for (const list_field& field : list_fields(row)) putscol(field.text, 0, field.width);
 }
 
 }  // namespace

@@ -45,3 +45,12 @@ void sort_list() {
       if (std::atol(g.list[j].experience) > std::atol(g.list[i].experience))
         std::swap(g.list[i], g.list[j]);
 }
+
+std::array<list_field, 6> list_fields(const list_row& row) {
+  return {{{std::string(field_text(row.alias)), 28},
+           {std::string(field_text(row.experience)), 15},
+           {std::string(field_text(row.level)), 7},
+           {std::string(field_text(row.stat)), 10},
+           {std::string(field_text(row.role)), 15},
+           {std::string(field_text(row.gender)), 0}}};
+}

@@ -2,6 +2,7 @@
 // shown or written, ranked by experience.
 #pragma once
 
+#include <array>
 #include <string>
 
 // One row of the list. The texts are those of the record; the two numbers are wider than
@@ -16,6 +17,17 @@ struct list_row {
   char gender[4];
   char role[10];
 };
+
+// One field of a row as the list shows it: its text and the width it is filled up to
+// (colour codes not counted; 0 for no filling).
+struct list_field {
+  std::string text;
+  int width;
+};
+
+// The fields of a row in column order: alias, experience, level, status, role, gender.
+// The screen list and both bulletins print these columns.
+std::array<list_field, 6> list_fields(const list_row& row);
 
 // The 79-character rule under the list headers and the status screen's title.
 extern const char* const kListRule;

@@ -54,12 +54,7 @@ void Session::start_new_visit() {
   local = console::HeadlessBackend{};
   next_key_ms_ = kKeysFrom;
   answer_ansi_ = true;
-  reset_game_state();
-  ems_state_reset();
-  ems_driver_reset();
-  reset_door_state();
-  reset_exit_routines();
-  UIReset();
+  reset_program_state();
   set_clock(&clock);
   ui.backend = &local;
   td.connection = &caller;

@@ -64,6 +64,11 @@ extern GameState g;
 
 void reset_game_state();
 
+// Every program-wide state of zorv back to its start: the game, the door layer, the local
+// screen (its backend is kept), the exit routines, and the expanded-memory tables over a
+// driver with its default free pages. Tests and benchmarks start each visit with it.
+void reset_program_state();
+
 // The record of player index i: element i + 1 of et2 when g.ems2 is set, else g.user[i].
 // Take it anew before every use: with expanded memory the reference stays valid only
 // until another player record is reached; keep a copy when two players are needed.
