@@ -1,4 +1,5 @@
 #include "game/colour_text.h"
+#include "game/gold.h"
 
 #include <cstdio>
 
@@ -109,6 +110,16 @@ TEST_F(ColourText, NumberInputKeepsWhatTheConversionReads) {
   EXPECT_EQ(get_int(10), static_cast<int16_t>(70000));
   EXPECT_FLOAT_EQ(get_float(), 3.5f);
   EXPECT_EQ(get_long(), 0);
+}
+
+TEST_F(ColourText, NumberInputIs32BitAndFinite) {
+  keys("-200000000\r4294967295\rnan\rinf\r");
+  int32_t wager = get_long();
+  EXPECT_EQ(wager, -200000000);
+  EXPECT_FALSE(can_pay(4000000000u, wager)) << "a negative amount is more than any balance";
+  EXPECT_EQ(get_long(), -1);
+  EXPECT_EQ(get_float(), 0.0f);
+  EXPECT_EQ(get_float(), 0.0f);
 }
 
 }  // namespace

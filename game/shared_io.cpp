@@ -1,6 +1,7 @@
 #include "game/shared_io.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -60,9 +61,16 @@ int get_int(int size) {
   return static_cast<int16_t>(v);
 }
 
-long get_long() { return std::strtol(read_number_text(11).c_str(), nullptr, 10); }
+std::int32_t get_long() {
+  // Ten characters hold any 32-bit number; the value wraps as a 32-bit long did.
+  long long v = std::strtoll(read_number_text(11).c_str(), nullptr, 10);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
 
-float get_float() { return std::strtof(read_number_text(11).c_str(), nullptr); }
+float get_float() {
+  float v = std::strtof(read_number_text(11).c_str(), nullptr);
+  return std::isfinite(v) ? v : 0.0f;
+}
 
 int get_key_upper() {
   int key = TDGetch();

@@ -1,6 +1,7 @@
 // Small operations every game screen uses: the clock text, screen files and number input.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Reads the clock into g.now_time ("%2d:%02d%s", 12-hour) and g.sound_on (8:00-21:59).
@@ -20,9 +21,10 @@ std::string find_screen(const std::string& name);
 
 // A line of at most size - 1 characters as a number, kept to 16 bits (0 when not one).
 int get_int(int size);
-// A line of at most 10 characters as a long (0 when not one).
-long get_long();
-// A line of at most 10 characters as a float (0 when not one).
+// A line of at most 10 characters as a signed 32-bit number (0 when not one). Compare it
+// with gold through can_pay (game/gold.h): a negative amount is more than any balance.
+std::int32_t get_long();
+// A line of at most 10 characters as a float; 0 when not a finite number.
 float get_float();
 
 // Waits for one key and returns it folded to upper case.

@@ -10,6 +10,7 @@
 #include "game/game_in_use.h"
 #include "game/list_screen.h"
 #include "game/maintenance.h"
+#include "game/menu.h"
 #include "game/monsters.h"
 #include "game/player_list.h"
 #include "game/players.h"
@@ -34,16 +35,14 @@ void show_instructions() {
   TDDisplayFile(find_screen("zorvint.txt").c_str());
 }
 
-// One key of the opening menu; other keys do nothing.
-void opening_key(int key) {
-  switch (key) {
-    case 'I': show_instructions(); break;
-    case 'L': data_read(); break;
-    case 'P': playgame(); break;
-    case 'Q': end_program(0);
-    case 'V': view_stats(); break;
-    default: break;
-  }
+void show_opening_menu() {
+  TDClrScr();
+  putscol(g.all_date, 1, 16);
+  putscol(g.now_time, 0, 0);
+  Display_ans(find_screen(screen_file("zrvintro")));
+  putscol("       ~&(~!Q~&)~2uit to the ", 0, 0);
+  TDPrintf("%s", td.TDBBSName.c_str());
+  putscol("~&Enter ~2selection ? >", 2, 0);
 }
 
 // Start-up steps 11 to 18: everything of the caller's visit that follows the player
@@ -95,16 +94,15 @@ int displayopen() {
 }
 
 void open_menu() {
-  for (;;) {
-    TDClrScr();
-    putscol(g.all_date, 1, 16);
-    putscol(g.now_time, 0, 0);
-    Display_ans(find_screen(screen_file("zrvintro")));
-    putscol("       ~&(~!Q~&)~2uit to the ", 0, 0);
-    TDPrintf("%s", td.TDBBSName.c_str());
-    putscol("~&Enter ~2selection ? >", 2, 0);
-    opening_key(get_key_upper());
-  }
+  // No row leaves: the opening menu ends only with the program.
+  run_menu(show_opening_menu, {
+                                  {'I', show_instructions},
+                                  {'L', [] { data_read(); }},
+                                  {'P', playgame},
+                                  {'Q', [] { end_program(0); }},
+                                  {'V', [] { view_stats(); }},
+                              });
+  end_program(0);
 }
 
 int exit_log() {

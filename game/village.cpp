@@ -3,6 +3,7 @@
 #include "door/door.h"
 #include "game/colour_text.h"
 #include "game/list_screen.h"
+#include "game/menu.h"
 #include "game/players.h"
 #include "game/shared_io.h"
 #include "game/spine.h"
@@ -20,12 +21,8 @@ void sleep_in_village() {
   end_program(0);
 }
 
-struct MenuEntry {
-  int key;
-  void (*action)();
-};
-
-const MenuEntry kVillageMenu[] = {
+// The village's keys; a key without a row redraws the menu.
+const std::initializer_list<MenuRow> kVillageMenu = {
     {'Q', sleep_in_village},
     {'U', [] { u_log(); }},
     {'V', [] { view_stats(); }},
@@ -51,12 +48,9 @@ void show_village_menu() {
 }  // namespace
 
 bool village_key(int key) {
-  for (const MenuEntry& entry : kVillageMenu) {
-    if (entry.key != key) continue;
-    entry.action();
-    return true;
-  }
-  return false;
+  bool found = false;
+  menu_key(kVillageMenu, key, &found);
+  return found;
 }
 
 void playgame() {
@@ -68,8 +62,5 @@ void playgame() {
     return;
   }
   wake_up_if_asleep();
-  for (;;) {
-    show_village_menu();
-    village_key(get_key_upper());
-  }
+  run_menu(show_village_menu, kVillageMenu);
 }
