@@ -6,6 +6,7 @@
 #include "game/menu.h"
 #include "game/players.h"
 #include "game/shared_io.h"
+#include "game/shops.h"
 #include "game/spine.h"
 #include "game/state.h"
 #include "game/status_screen.h"
@@ -23,9 +24,11 @@ void sleep_in_village() {
 
 // The village's keys; a key without a row redraws the menu.
 const std::initializer_list<MenuRow> kVillageMenu = {
+    {'A', [] { armor_fun(); }},
     {'Q', sleep_in_village},
     {'U', [] { u_log(); }},
     {'V', [] { view_stats(); }},
+    {'W', [] { weapons_(); }},
     {'Y', [] { data_read(); }},
 };
 
