@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "game/session_testing.h"
+#include "game/direct_call_testing.h"
 #include "game/shops.h"
 
 namespace {
@@ -25,14 +25,10 @@ TEST(NewJewel, TheTwelveTreasuresAndOtherLevels) {
   }
 }
 
-// The caller's record in the player table, and his keys; no visit around it.
-class JewelKeeper : public Session {
+class JewelKeeper : public DirectCall {
  public:
   void SetUp() override {
-    Session::SetUp();
-    td.TDBaudRate = 2400;  // the scripted caller's keys are read
-    td.TDAnsiColor = 0;    // plain text, no colour sequences
-    g.conf = conf;
+    DirectCall::SetUp();
     auto u = make_player("Ann Smith", "~!Bob", 0);
     u.level = 3;
     u.weapon = 3;
@@ -40,10 +36,8 @@ class JewelKeeper : public Session {
     u.money = 1000;
     u.jewel = 1;
     u.seen_1 = u.seen_2 = u.seen_3 = u.seen_4 = u.seen_5 = u.seen_6 = 1;
-    g.user = {u};
-    g.user_cnt = 1;
+    table({u});
   }
-  user_base& rec() { return g.user[0]; }
 };
 
 TEST_F(JewelKeeper, OffersTheDearerOfTheNextWeaponAndArmor) {

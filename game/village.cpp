@@ -1,6 +1,7 @@
 #include "game/village.h"
 
 #include "door/door.h"
+#include "game/bank.h"
 #include "game/colour_text.h"
 #include "game/list_screen.h"
 #include "game/menu.h"
@@ -25,6 +26,7 @@ void sleep_in_village() {
 // The village's keys; a key without a row redraws the menu.
 const std::initializer_list<MenuRow> kVillageMenu = {
     {'A', [] { armor_fun(); }},
+    {'B', [] { bank_(); }},
     {'Q', sleep_in_village},
     {'U', [] { u_log(); }},
     {'V', [] { view_stats(); }},
