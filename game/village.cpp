@@ -1,11 +1,16 @@
 #include "game/village.h"
 
 #include "door/door.h"
+#include "game/bank.h"
 #include "game/colour_text.h"
 #include "game/list_screen.h"
+#include "game/mail.h"
 #include "game/menu.h"
+#include "game/news.h"
+#include "game/news_menu.h"
 #include "game/players.h"
 #include "game/shared_io.h"
+#include "game/shops.h"
 #include "game/spine.h"
 #include "game/state.h"
 #include "game/status_screen.h"
@@ -23,11 +28,26 @@ void sleep_in_village() {
 
 // The village's keys; a key without a row redraws the menu.
 const std::initializer_list<MenuRow> kVillageMenu = {
+    {'*', look_stats},
+    {'A', [] { armor_fun(); }},
+    {'B', [] { bank_(); }},
+    {'D', [] { d_news(); }},
     {'Q', sleep_in_village},
+    {'R', [] { read_message(); }},
+    {'S', [] { write_mes(); }},
     {'U', [] { u_log(); }},
     {'V', [] { view_stats(); }},
+    {'W', [] { weapons_(); }},
     {'Y', [] { data_read(); }},
 };
+
+// The first visit of a day rolls the news over; then the caller's mail, which the exit
+// handler purges once it has been shown.
+void news_and_mail() {
+  if (open_news()) reset_news();
+  read_message();
+  g.readmessage = 1;
+}
 
 void wake_up_if_asleep() {
   if (!cur().village) return;
@@ -61,6 +81,7 @@ void playgame() {
     TDDelay(5000);
     return;
   }
+  news_and_mail();
   wake_up_if_asleep();
   run_menu(show_village_menu, kVillageMenu);
 }
