@@ -1,6 +1,4 @@
 // Loading and saving questry.dat.
-#include <sys/stat.h>
-
 #include "questry/questry_testing.h"
 
 namespace {
@@ -17,13 +15,11 @@ TEST_F(DatFile, AMissingFileIsNamedAndNothingIsCreated) {
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/questry.dat"));
 }
 
-TEST_F(DatFile, AFileThatCannotBeOpenedForWritingIsReportedAtOnce) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  write_questry(samples(3));
-  chmod((dir_ + "/questry.dat").c_str(), 0444);
+TEST_F(DatFile, AFileThatCannotBeOpenedIsNamedWithTheReason) {
+  std::filesystem::create_directory(dir_ + "/questry.dat");
   const Outcome o = run();
   EXPECT_EQ(o.code, 1);
-  EXPECT_EQ(o.message, "cannot open questry.dat: Permission denied");
+  EXPECT_EQ(o.message, "cannot open questry.dat: Is a directory");
 }
 
 // The table has 50 slots: a larger file is refused whole, before a byte is read into it.
