@@ -35,7 +35,7 @@ TEST_F(Playable, ASavedStorySetCopiedInIsPlayed) {
   // Record 0: a new place name; record 4 (Hollywood's first place): a new price.
   using namespace console::key;
   for (int code : {Down, Enter, int{'P'}, int{'Y'}}) key(code);
-  type_line("~!The Brass Lantern");
+  type_line("The Brass Lantern");
   for (int code : {int{'Q'}, Right, Right, Right, Right, Enter, int{'C'}, int{'Y'}}) key(code);
   type_line("42.5");
   for (int code : {int{'Q'}, Down, Enter}) key(code);
@@ -55,7 +55,7 @@ TEST_F(Playable, ASavedStorySetCopiedInIsPlayed) {
     user_rec(0) = make_player("Ann Smith", "~!Bob", 0);
     open_game();
     ASSERT_EQ(g.item_size, 49);
-    EXPECT_EQ(field_text(game_rec(0).placename), "~!The Brass Lantern");
+    EXPECT_EQ(field_text(game_rec(0).placename), "The Brass Lantern");
     EXPECT_EQ(game_rec(4).amt_item, 42.5f);
     for (int k = 1; k < 49; ++k)
       EXPECT_EQ(field_text(game_rec(k).placename), field_text(make_story_record(k, "item_02").placename)) << k;
