@@ -1,6 +1,6 @@
 // A story set written with questry is one the game plays: copied in as item_01.dat, the
 // game's own story-set loader reads the new place name where the street shows it (record
-// 0 is the first place of New York's street).
+// 0 is the first place of New York's street), and a visit starts and ends on it.
 #include <filesystem>
 
 #include "console/conio.h"
@@ -61,6 +61,12 @@ TEST_F(Playable, ASavedStorySetCopiedInIsPlayed) {
       EXPECT_EQ(field_text(game_rec(k).placename), field_text(make_story_record(k, "item_02").placename)) << k;
     if (g.ems) etclose(et1);
   }
+  // A whole visit starts on it and ends as usual.
+  start_new_visit();
+  write_players({make_player("Ann Smith", "~!Bob", 0)});
+  keys(" p q ");
+  EXPECT_EQ(play(), 0);
+  EXPECT_NE(sent().find("You find some shade under a tree"), std::string::npos);
 }
 
 }  // namespace
