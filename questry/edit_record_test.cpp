@@ -80,6 +80,17 @@ TEST_F(EditRecord, AFieldKeyShowsTheValueAndAsks) {
   }
 }
 
+// A key without a character is taken whole: the Down arrow's scan code is the letter P,
+// but it offers no field.
+TEST_F(EditRecord, AnArrowInTheFieldMenuOffersNoField) {
+  write_questry(samples(49));
+  keys({kDown, kEnter, kDown});
+  ran_out(run());
+  EXPECT_EQ(text_at(2), "Enter (P)lace name");
+  EXPECT_EQ(text_at(18), "");
+  EXPECT_EQ(text_at(13), "");
+}
+
 // Anything but Y leaves the field untouched, and the field menu comes back.
 TEST_F(EditRecord, AnythingButYLeavesTheFieldUntouched) {
   for (int answer : {int{'N'}, int{'n'}, int{' '}, kEnter, 27, kRight, int{'Q'}}) {

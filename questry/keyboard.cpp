@@ -11,7 +11,8 @@
 namespace {
 
 volatile sig_atomic_t pending_signal = 0;
-// The signal mask during a key wait (the watched signals let through); null: unchanged.
+// The signal mask during a key wait, which lets the watched signals through; without
+// watch_end_signals the mask is left as it is.
 sigset_t wait_mask;
 bool have_wait_mask = false;
 
@@ -28,8 +29,7 @@ void wait_for_key() {
   for (;;) {
     if (pending_signal != 0)
       end_questry(1, "questry: ended by a signal; questry.dat was left as it was", pending_signal);
-    if (conio::kbhit()) return;
-    UIRefresh();
+    if (conio::kbhit()) return;  // draws the screen first when it has changed
     const int fd = ui.backend != nullptr ? ui.backend->input_fd() : -1;
     if (fd < 0) keyboard_gone();
     pollfd p{fd, POLLIN, 0};
