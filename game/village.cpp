@@ -4,11 +4,13 @@
 #include "game/colour_text.h"
 #include "game/list_screen.h"
 #include "game/menu.h"
+#include "game/player_fight.h"
 #include "game/players.h"
 #include "game/shared_io.h"
 #include "game/spine.h"
 #include "game/state.h"
 #include "game/status_screen.h"
+#include "game/time_travel.h"
 
 namespace {
 
@@ -23,7 +25,9 @@ void sleep_in_village() {
 
 // The village's keys; a key without a row redraws the menu.
 const std::initializer_list<MenuRow> kVillageMenu = {
+    {'L', [] { look_for_fight(0); }},
     {'Q', sleep_in_village},
+    {'T', [] { time_cap(0); }},
     {'U', [] { u_log(); }},
     {'V', [] { view_stats(); }},
     {'Y', [] { data_read(); }},
@@ -54,6 +58,7 @@ bool village_key(int key) {
 }
 
 void playgame() {
+  const int place_in = cur().place_in;  // the city the caller left the game in, 0 for none
   if (cur().date != g.now_date) reset_user();
   if (cur().status == 2) cur().status = 0;
   if (cur().status == 1) {
@@ -61,6 +66,8 @@ void playgame() {
     TDDelay(5000);
     return;
   }
+  // Back in the city he left the game in, at its airport.
+  if (place_in != 0) time_cap(place_in);
   wake_up_if_asleep();
   run_menu(show_village_menu, kVillageMenu);
 }
