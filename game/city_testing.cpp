@@ -1,5 +1,7 @@
 #include "game/city_testing.h"
 
+#include <cctype>
+
 #include "records/field.h"
 
 void CityVisit::SetUp() {
@@ -35,10 +37,23 @@ std::string CityVisit::text() const {
   return out;
 }
 
-int CityVisit::count(const std::string& needle) const {
+std::string CityVisit::plain() const {
   const std::string t = text();
+  std::string out;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] != '\x1b' || i + 1 >= t.size() || t[i + 1] != '[') {
+      out += t[i];
+      continue;
+    }
+    i += 2;
+    while (i < t.size() && !std::isalpha(static_cast<unsigned char>(t[i]))) ++i;
+  }
+  return out;
+}
+
+int CityVisit::occurrences(const std::string& haystack, const std::string& needle) {
   int n = 0;
-  for (size_t at = t.find(needle); at != std::string::npos; at = t.find(needle, at + 1)) ++n;
+  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
   return n;
 }
 

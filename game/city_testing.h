@@ -19,10 +19,15 @@ class CityVisit : public Session {
 
   // What the caller received, line ends as the game wrote them ("\n" without the door's CR).
   std::string text() const;
+  // The same without the ANSI sequences (colours, cursor moves).
+  std::string plain() const;
   // True when `needle` was sent to the caller.
   bool saw(const std::string& needle) const { return text().find(needle) != std::string::npos; }
+  bool saw_plain(const std::string& needle) const { return plain().find(needle) != std::string::npos; }
   // How often `needle` was sent.
-  int count(const std::string& needle) const;
+  int count(const std::string& needle) const { return occurrences(text(), needle); }
+  int count_plain(const std::string& needle) const { return occurrences(plain(), needle); }
+  static int occurrences(const std::string& haystack, const std::string& needle);
   // The saved record of player `i`.
   user_base saved(int i) const { return players().at(static_cast<size_t>(i)); }
 
