@@ -16,6 +16,7 @@
 #include "game/players.h"
 #include "game/random.h"
 #include "game/record_store.h"
+#include "game/scoreboard.h"
 #include "game/shared_io.h"
 #include "game/state.h"
 #include "game/statistics.h"
@@ -69,6 +70,7 @@ void write_bulletins_and_statistics() {
   putscol("Writing txt player list to file bull.txt", 2, 0);
   TDPrintf("\ndata_list");
   write_bulletin(std::string(field_text(g.conf.bull_path_txt)));
+  write_scoreboard();
   // The statistics go back only once they have been read: an end before that (a missing
   // story set) must not overwrite the file with empty ones.
   if (g.ds_loaded) {
