@@ -90,10 +90,15 @@ int print_city(const std::string& string, int where, int i) {
 }
 
 int view_stats() {
+  if (cur().hitpt > g.user_hp) cur().hitpt = static_cast<int16_t>(g.user_hp);
+  return view_stats_of(cur());
+}
+
+// `u` is taken by value: building the list reaches every record, and with expanded
+// memory a reference into the table would not survive it.
+int view_stats_of(user_base u) {
   int_list();
   sort_list();
-  if (cur().hitpt > g.user_hp) cur().hitpt = static_cast<int16_t>(g.user_hp);
-  const user_base u = cur();
   title(u);
   numbers(u);
   treasure_and_cloak(u);

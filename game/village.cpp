@@ -3,7 +3,10 @@
 #include "door/door.h"
 #include "game/colour_text.h"
 #include "game/list_screen.h"
+#include "game/mail.h"
 #include "game/menu.h"
+#include "game/news.h"
+#include "game/news_menu.h"
 #include "game/player_fight.h"
 #include "game/players.h"
 #include "game/shared_io.h"
@@ -25,13 +28,25 @@ void sleep_in_village() {
 
 // The village's keys; a key without a row redraws the menu.
 const std::initializer_list<MenuRow> kVillageMenu = {
+    {'*', look_stats},
+    {'D', [] { d_news(); }},
     {'L', [] { look_for_fight(0); }},
     {'Q', sleep_in_village},
+    {'R', [] { read_message(); }},
+    {'S', [] { write_mes(); }},
     {'T', [] { time_cap(0); }},
     {'U', [] { u_log(); }},
     {'V', [] { view_stats(); }},
     {'Y', [] { data_read(); }},
 };
+
+// The first visit of a day rolls the news over; then the caller's mail, which the exit
+// handler purges once it has been shown.
+void news_and_mail() {
+  if (open_news()) reset_news();
+  read_message();
+  g.readmessage = 1;
+}
 
 void wake_up_if_asleep() {
   if (!cur().village) return;
@@ -66,6 +81,7 @@ void playgame() {
     TDDelay(5000);
     return;
   }
+  news_and_mail();
   // Back in the city he left the game in, at its airport.
   if (place_in != 0) time_cap(place_in);
   wake_up_if_asleep();
