@@ -1,6 +1,7 @@
 #include "game/village.h"
 
 #include "door/door.h"
+#include "game/bank.h"
 #include "game/colour_text.h"
 #include "game/list_screen.h"
 #include "game/mail.h"
@@ -10,6 +11,7 @@
 #include "game/player_fight.h"
 #include "game/players.h"
 #include "game/shared_io.h"
+#include "game/shops.h"
 #include "game/spine.h"
 #include "game/state.h"
 #include "game/status_screen.h"
@@ -29,6 +31,8 @@ void sleep_in_village() {
 // The village's keys; a key without a row redraws the menu.
 const std::initializer_list<MenuRow> kVillageMenu = {
     {'*', look_stats},
+    {'A', [] { armor_fun(); }},
+    {'B', [] { bank_(); }},
     {'D', [] { d_news(); }},
     {'L', [] { look_for_fight(0); }},
     {'Q', sleep_in_village},
@@ -37,6 +41,7 @@ const std::initializer_list<MenuRow> kVillageMenu = {
     {'T', [] { time_cap(0); }},
     {'U', [] { u_log(); }},
     {'V', [] { view_stats(); }},
+    {'W', [] { weapons_(); }},
     {'Y', [] { data_read(); }},
 };
 
