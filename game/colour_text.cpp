@@ -54,8 +54,13 @@ int file_colour_code(char code) {
   return pc + bold;
 }
 
-int putscol(const std::string& string, int newline, int blank) {
-  for (int i = 0; i < newline; ++i) TDPutch('\n');
+namespace {
+
+// The walk of putscol over one string: colour codes set colours, every 21st line feed
+// pauses. With `knight_mark` the mark byte prints the newest knight's name, walked
+// without it: a name that holds the mark itself prints it as a plain character instead
+// of inserting itself again and again. Returns the number of characters printed.
+int put_game_string(const std::string& string, bool knight_mark) {
   int lines = 0, printed = 0;
   for (size_t pos = 0; pos < string.size(); ++pos) {
     char c = string[pos];
@@ -70,13 +75,22 @@ int putscol(const std::string& string, int newline, int blank) {
         if (colour >= 0) TDSetColor(colour, 0);
       }
       ++pos;
-    } else if (c == kKnightMark) {
-      putscol(g.new_knight, 0, 0);
+    } else if (c == kKnightMark && knight_mark) {
+      put_game_string(g.new_knight, false);
+      TDSetColor(2, 0);
     } else {
       TDPutch(static_cast<unsigned char>(c));
       ++printed;
     }
   }
+  return printed;
+}
+
+}  // namespace
+
+int putscol(const std::string& string, int newline, int blank) {
+  for (int i = 0; i < newline; ++i) TDPutch('\n');
+  const int printed = put_game_string(string, true);
   pad(blank, printed, [](char ch) { TDPutch(ch); });
   TDSetColor(2, 0);
   return 0;
