@@ -49,15 +49,15 @@ void end_questry(int code, std::string message, int signal) {
   throw QuestryEnded{code, std::move(message), signal};
 }
 
-int menu_key() {
+int getch_key() {
   wait_for_key();
   return conio::getch();
 }
 
 int read_key() {
-  const int key = menu_key();
+  const int key = getch_key();
   if (key != 0) return key;
-  return 256 + menu_key();
+  return 256 + getch_key();
 }
 
 int read_key_upper() {

@@ -20,7 +20,7 @@ struct QuestryEnded {
 
 // One key as conio's getch gives it: a key without a character comes as 0, and the next
 // call gives its scan code.
-int menu_key();
+int getch_key();
 // One whole key: its character 1-255, or 256 + the scan code for a key without one.
 int read_key();
 // read_key with letters folded to upper case.

@@ -127,7 +127,7 @@ int questry_menu() {
   for (;;) {
     draw_menu();
     if (q.game_cnt > QuestryState::kLastIndex) q.game_cnt = QuestryState::kLastIndex;
-    const int key = menu_key();  // a key without a character: 0 here, its scan code next
+    const int key = getch_key();  // a key without a character: 0 here, its scan code next
     if (key == kLeft) {
       if (q.index > 0) --q.index;
     } else if (key == kRight) {
