@@ -11,12 +11,14 @@
 #include "game/menu.h"
 #include "game/news.h"
 #include "game/news_menu.h"
+#include "game/player_fight.h"
 #include "game/players.h"
 #include "game/shared_io.h"
 #include "game/shops.h"
 #include "game/spine.h"
 #include "game/state.h"
 #include "game/status_screen.h"
+#include "game/time_travel.h"
 
 namespace {
 
@@ -37,9 +39,11 @@ const std::initializer_list<MenuRow> kVillageMenu = {
     {'C', castle},
     {'D', [] { d_news(); }},
     {'H', [] { hills(); }},
+    {'L', [] { look_for_fight(0); }},
     {'Q', sleep_in_village},
     {'R', [] { read_message(); }},
     {'S', [] { write_mes(); }},
+    {'T', [] { time_cap(0); }},
     {'U', [] { u_log(); }},
     {'V', [] { view_stats(); }},
     {'W', [] { weapons_(); }},
@@ -79,6 +83,7 @@ bool village_key(int key) {
 }
 
 void playgame() {
+  const int place_in = cur().place_in;  // the city the caller left the game in, 0 for none
   if (cur().date != g.now_date) reset_user();
   if (cur().status == 2) cur().status = 0;
   if (cur().status == 1) {
@@ -92,6 +97,8 @@ void playgame() {
     king_send();
     TDGetch();
   }
+  // Back in the city he left the game in, at its airport.
+  if (place_in != 0) time_cap(place_in);
   wake_up_if_asleep();
   run_menu(show_village_menu, kVillageMenu);
 }
