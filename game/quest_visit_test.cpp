@@ -9,10 +9,13 @@
 
 namespace {
 
-class QuestVisit : public Session {
+// Each visit runs with the player table in expanded memory (64 free pages) and without a
+// driver (0), where it is an ordinary array.
+class QuestVisit : public Session, public testing::WithParamInterface<int> {
  public:
   void SetUp() override {
     Session::SetUp();
+    ems_pages(GetParam());
     write_file("hillsmen.ans", "\x1b[0;32mTHE HILLS\r\n");
     write_file("zorvmen2.ans", "\x1b[0;32mTHE CASTLE\r\n");
     write_file("zorvmenc.ans", "\x1b[0;32mTHE KNIGHTS' CASTLE\r\n");
@@ -22,6 +25,11 @@ class QuestVisit : public Session {
   void TearDown() override {
     set_random_source(nullptr);
     Session::TearDown();
+  }
+  // Another visit in the same game directory, with the same expanded memory.
+  void new_visit() {
+    start_new_visit();
+    ems_pages(GetParam());
   }
   // The fights take their numbers from `random`; its first number picks the opening screen.
   void script_random() {
@@ -53,7 +61,7 @@ void register_and_play(Session& s) {
   s.keys("p");
 }
 
-TEST_F(QuestVisit, ANewPlayerFightsUntilHisFightsAreGone) {
+TEST_P(QuestVisit, ANewPlayerFightsUntilHisFightsAreGone) {
   register_and_play(*this);
   keys("h ");  // the hills and their picture
   // A caller who presses a key a second: the real generator, seeded each second anew.
@@ -73,7 +81,7 @@ TEST_F(QuestVisit, ANewPlayerFightsUntilHisFightsAreGone) {
   EXPECT_EQ(u.village, 1);
 }
 
-TEST_F(QuestVisit, ADeadPlayerIsRefusedUntilTheNextDay) {
+TEST_P(QuestVisit, ADeadPlayerIsRefusedUntilTheNextDay) {
   save_player();
   std::vector<monster> deadly(12, make_monster("black dragon", 600, 100, 100));
   ASSERT_TRUE(write_records(dir_ + "level_01.dat", deadly.data(), deadly.size()));
@@ -89,13 +97,13 @@ TEST_F(QuestVisit, ADeadPlayerIsRefusedUntilTheNextDay) {
   EXPECT_EQ(u.hitpt, 0);
   EXPECT_NE(read_file("zorvnews.txt").find("~!Bob ~&was killed by the black dragon\r\n"), std::string::npos);
 
-  start_new_visit();
+  new_visit();
   keys(" p" "q");
   EXPECT_EQ(play(), 0);
   EXPECT_TRUE(saw("You were on already today and were killed. You will have to wait till tomorow"));
   EXPECT_EQ(saved().status, 1);
 
-  start_new_visit();
+  new_visit();
   set_date(2026, 3, 8);
   keys(" p" " " "q ");  // penniless: the king's gift first
   EXPECT_EQ(play(), 0);
@@ -105,7 +113,7 @@ TEST_F(QuestVisit, ADeadPlayerIsRefusedUntilTheNextDay) {
   EXPECT_EQ(saved().village, 1);
 }
 
-TEST_F(QuestVisit, TheThreeItemsAndTheRightKeyOpenTheGateAndTheKingPromotes) {
+TEST_P(QuestVisit, TheThreeItemsAndTheRightKeyOpenTheGateAndTheKingPromotes) {
   ann.experience = 2000;
   for (int k = 1; k <= 4; ++k) ann.item[k] = 1;
   save_player();
@@ -130,7 +138,7 @@ TEST_F(QuestVisit, TheThreeItemsAndTheRightKeyOpenTheGateAndTheKingPromotes) {
   EXPECT_NE(talk.find("The person 3 says"), std::string::npos);
 }
 
-TEST_F(QuestVisit, ALevelTwelvePlayerIsKnighted) {
+TEST_P(QuestVisit, ALevelTwelvePlayerIsKnighted) {
   ann.level = 12;
   ann.hitpt = 360;
   ann.experience = 230000;
@@ -160,7 +168,7 @@ TEST_F(QuestVisit, ALevelTwelvePlayerIsKnighted) {
 }
 
 // A hang-up anywhere saves the player as a Q would.
-TEST_F(QuestVisit, AHangUpInTheMiddleOfAFightKeepsItsWounds) {
+TEST_P(QuestVisit, AHangUpInTheMiddleOfAFightKeepsItsWounds) {
   save_player();
   script_random();
   random.encounter(5);
@@ -175,11 +183,11 @@ TEST_F(QuestVisit, AHangUpInTheMiddleOfAFightKeepsItsWounds) {
   EXPECT_EQ(u.village, 0);
 }
 
-TEST_F(QuestVisit, AHangUpAtTheHealerOrAtTheGateSavesThePlayer) {
+TEST_P(QuestVisit, AHangUpAtTheHealerOrAtTheGateSavesThePlayer) {
   // At the healer's choice, in the middle of a typed amount, in front of the gate.
   for (const std::string at : {"h", "hs5", "l"}) {
     SCOPED_TRACE(at);
-    start_new_visit();
+    new_visit();
     ann.date = 7;  // today: no new-day reset of the hit points
     ann.hitpt = 11;
     ann.seen_2 = ann.seen_3 = ann.seen_4 = 1;
@@ -197,7 +205,7 @@ TEST_F(QuestVisit, AHangUpAtTheHealerOrAtTheGateSavesThePlayer) {
   }
 }
 
-TEST_F(QuestVisit, APennilessPlayerGetsTheKingsGiftOnEnteringTheVillage) {
+TEST_P(QuestVisit, APennilessPlayerGetsTheKingsGiftOnEnteringTheVillage) {
   ann.money = 0;
   ann.bank = 0;
   save_player();
@@ -206,5 +214,8 @@ TEST_F(QuestVisit, APennilessPlayerGetsTheKingsGiftOnEnteringTheVillage) {
   EXPECT_TRUE(saw("\nThe king has sent you 500 gold pieces!"));
   EXPECT_EQ(saved().money, 500u);
 }
+
+INSTANTIATE_TEST_SUITE_P(ExpandedMemory, QuestVisit, testing::Values(64, 0),
+                         [](const testing::TestParamInfo<int>& p) { return p.param ? "WithEms" : "WithoutEms"; });
 
 }  // namespace
