@@ -19,6 +19,16 @@ struct RecordView {
   R record = zero_record<R>();
 };
 
+// The line editor's state between the lines of one typed message (game/line_editor.h).
+struct LineEditorState {
+  int ln_pos = 0;          // characters in the line being typed
+  int curpos = 1;          // cursor count of the line: ln_pos + 1
+  int pos = 0;             // cursor count of the line's last space, 0 for none
+  int wordpos = 0;         // length of the word being typed
+  int ch = 0;              // the last key read
+  std::string first_word;  // the word being typed, carried to the next line at the margin
+};
+
 struct GameState {
   config conf = zero_record<config>();
 
@@ -48,6 +58,8 @@ struct GameState {
   int level_ = 1;
   int user_hp = 30;
   int readmessage = 0;
+  int mail_shown = 0;  // how many of the caller's messages the mail reader has shown
+  LineEditorState editor;
   int void_user = 0;
   std::string new_knight;
   std::FILE* stream = nullptr;  // the file putfcol writes to
