@@ -17,6 +17,10 @@
 
 namespace cfg {
 
+std::string pad(const std::string& s, size_t width) {
+  return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
+}
+
 bool ScriptBackend::key_waiting() {
   if (keys.empty()) throw ScriptRanOut{};
   return HeadlessBackend::key_waiting();
@@ -57,6 +61,18 @@ void CfgTest::type(const std::string& text) {
 
 void CfgTest::repeat(int code, int count) {
   for (int i = 0; i < count; ++i) script.push_key(code);
+}
+
+void CfgTest::select(int row) {
+  while (selected_ != row) {
+    keys({kDown});
+    selected_ = selected_ % rows_ + 1;
+  }
+}
+
+void CfgTest::quit() {
+  select(rows_);
+  keys({kEnter});
 }
 
 int CfgTest::run() {

@@ -27,6 +27,9 @@ class ScriptBackend : public console::HeadlessBackend {
   std::vector<console::Screen> at_key;  // the screen when key i was read
 };
 
+// `s` filled with blanks to `width`.
+std::string pad(const std::string& s, size_t width);
+
 class CfgTest : public ::testing::Test {
  public:
   // Key codes for the scripts.
@@ -44,6 +47,14 @@ class CfgTest : public ::testing::Test {
   void type(const std::string& text);
   // `count` times the same key.
   void repeat(int code, int count);
+
+  // An editor of `rows` rows whose selection starts on row 1: keys that move it down to
+  // `row`, and the ones that leave it with its last row. restart_rows() when the editor
+  // opens again.
+  void select(int row);
+  void quit();
+  void restart_rows() { selected_ = 1; }
+  int rows_ = 12;
 
   // Runs the whole program on the script (zorv.cfg opened first); returns the exit code.
   int run();
@@ -78,6 +89,7 @@ class CfgTest : public ::testing::Test {
 
  private:
   std::string old_cwd_;
+  int selected_ = 1;
 };
 
 }  // namespace cfg

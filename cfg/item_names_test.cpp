@@ -10,8 +10,6 @@
 namespace cfg {
 namespace {
 
-std::string pad(const std::string& s, size_t width) { return s + std::string(width - s.size(), ' '); }
-
 class ItemNames : public CfgTest {
  public:
   void SetUp() override {

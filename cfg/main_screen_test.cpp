@@ -12,8 +12,6 @@
 namespace cfg {
 namespace {
 
-std::string pad(const std::string& s, size_t width) { return s + std::string(width - s.size(), ' '); }
-
 class MainScreen : public CfgTest {
  public:
   // Moves from row 1 down to `row` and presses Enter there.

@@ -14,31 +14,19 @@
 namespace cfg {
 namespace {
 
-std::string pad(const std::string& s, size_t width) { return s + std::string(width - s.size(), ' '); }
-
 class MonsterEditor : public CfgTest {
  public:
   void SetUp() override {
     CfgTest::SetUp();
+    rows_ = 7;
     state.conf = sample();
     state.level_ = 3;
   }
-  void select(int row) {
-    while (selected_ != row) {
-      keys({kDown});
-      selected_ = selected_ % 7 + 1;
-    }
-  }
-  void quit() {
-    select(7);
-    keys({kEnter});
-  }
   std::vector<monster> edit(const std::string& file = "level_03.dat") {
     mon_cfg();
-    selected_ = 1;
+    restart_rows();
     return read_monsters(file);
   }
-  int selected_ = 1;
 };
 
 TEST_F(MonsterEditor, ScreenCellByCell) {

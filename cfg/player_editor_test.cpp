@@ -17,12 +17,11 @@
 namespace cfg {
 namespace {
 
-std::string pad(const std::string& s, size_t width) { return s + std::string(width - s.size(), ' '); }
-
 class PlayerEditor : public CfgTest {
  public:
   void SetUp() override {
     CfgTest::SetUp();
+    rows_ = 21;
     state.conf = sample();
     state.today_date = kToday;
   }
@@ -33,24 +32,12 @@ class PlayerEditor : public CfgTest {
     u.date = kToday;
     return u;
   }
-  // Moves the selection to `row` from where it is.
-  void select(int row) {
-    while (selected_ != row) {
-      keys({kDown});
-      selected_ = selected_ % 21 + 1;
-    }
-  }
-  void quit() {
-    select(21);
-    keys({kEnter});
-  }
   // Runs the editor on the players as they are and returns them as it wrote them.
   std::vector<user_base> edit() {
     user_cfg();
-    selected_ = 1;
+    restart_rows();
     return read_players();
   }
-  int selected_ = 1;
 };
 
 TEST_F(PlayerEditor, ScreenCellByCell) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <vector>
 
 #include "cfg/config_file.h"
@@ -70,7 +71,11 @@ int zorvcfg_main() {
     ui.backend = &guarded;
     UIInitialize();
     conio::reset();
-    code = edit_configuration(today_day_of_month(), message);
+    try {
+      code = edit_configuration(today_day_of_month(), message);
+    } catch (const std::exception& e) {  // whatever it is, the terminal is given back first
+      message = e.what();
+    }
     ui.backend = nullptr;
   }  // the terminal is given back here
   if (!message.empty()) std::fprintf(stderr, "zorvcfg: %s\n", message.c_str());
