@@ -1,5 +1,9 @@
 #include "cfg/monster_editor.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -106,7 +110,12 @@ int Read_dat() {
   state.filename_ = level_file_name(state.level_);
   const std::string path = level_path();
   std::string bytes;
-  if (!read_whole_file(path, bytes)) return 1;
+  if (!read_whole_file(path, bytes)) {
+    if (access(path.c_str(), F_OK) != 0) return 1;
+    // There but unreadable: taken for a new level, it would be replaced by blanks.
+    notice("\n\nCannot read " + path + ": " + std::strerror(errno) + ". It is left as it is.");
+    return 2;
+  }
   const size_t count = bytes.size() / monster::kSize;
   if (count > static_cast<size_t>(kMonsters)) {
     notice("\n\n" + path + " holds " + std::to_string(count) + " monsters; a level has " +

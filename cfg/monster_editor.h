@@ -13,9 +13,10 @@ constexpr int kMonsters = 12;
 // The editor for the level state.level_ (row 11 of the main screen).
 void mon_cfg();
 
-// Reads the level file into state.mon and sets state.mon_cnt: 0 when read, 1 when it
-// cannot be opened (the table is left as it was), 2 when it holds more than kMonsters
-// records and is refused (after a message and a key; the table is left as it was).
+// Reads the level file into state.mon and sets state.mon_cnt: 0 when read, 1 when there
+// is none (the table is left as it was), 2 when it is there but cannot be read or holds
+// more than kMonsters records, and is refused (after a message and a key; the table is
+// left as it was).
 int Read_dat();
 
 // Writes the level file from state.mon: the records that were read and, after them, up to

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include "cfg/cfg_testing.h"
@@ -185,6 +186,15 @@ TEST_F(MonsterEditor, MoreThanTwelveRecordsAreRefusedAndKept) {
   EXPECT_EQ(at_key(0).row_text(24).substr(0, dir_.size() + 33),
             dir_ + "level_03.dat holds 13 monsters; a");
   EXPECT_EQ(read_file("level_03.dat"), before);
+}
+
+TEST_F(MonsterEditor, AFileThatCannotBeReadIsNotTakenForANewOne) {
+  ASSERT_EQ(mkdir((dir_ + "level_03.dat").c_str(), 0755), 0);
+  keys({' '});
+  mon_cfg();
+  EXPECT_EQ(at_key(0).row_text(24).substr(0, dir_.size() + 40),
+            "Cannot read " + dir_ + "level_03.dat: Is a directory");
+  EXPECT_EQ(script.at_key.size(), 1u);  // the editor did not open
 }
 
 TEST_F(MonsterEditor, AFileFoundWhateverTheCaseIsRewrittenInPlace) {
