@@ -418,6 +418,16 @@ TEST_F(PlayerEditor, NotWhileZorvIsRunning) {
   EXPECT_TRUE(again.try_acquire(dir_));
 }
 
+TEST_F(PlayerEditor, AGameDirectoryThatIsNotThere) {
+  copy_field(state.conf.zorv_path, dir_ + "gone/");
+  keys({' '});
+  user_cfg();
+  const std::string told =
+      "The lock file " + dir_ + "gone/zorv.lck cannot be made: No such file or directory";
+  EXPECT_EQ((at_key(0).row_text(24) + at_key(0).row_text(25)).substr(0, told.size()), told);
+  EXPECT_FALSE(exists("gone"));
+}
+
 TEST_F(PlayerEditor, AFailedWriteEndsTheProgramAndKeepsTheFile) {
   write_players({bob(0), bob(1)});
   const std::string before = read_file("userbase.dat");
