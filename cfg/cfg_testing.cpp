@@ -1,6 +1,8 @@
 #include "cfg/cfg_testing.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +75,24 @@ void CfgTest::select(int row) {
 void CfgTest::quit() {
   select(rows_);
   keys({kEnter});
+}
+
+void CfgTest::with_file_size_limit(long bytes, const std::function<void()>& body) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = static_cast<rlim_t>(bytes);
+  setrlimit(RLIMIT_FSIZE, &small);
+  try {
+    body();
+  } catch (...) {
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    throw;
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_DFL);
 }
 
 int CfgTest::run() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ class CfgTest : public ::testing::Test {
   void quit();
   void restart_rows() { selected_ = 1; }
   int rows_ = 12;
+
+  // Runs `body` with files limited to `bytes` (writes past it fail with EFBIG), so that a
+  // failing write can be tested whoever runs the test, root included.
+  static void with_file_size_limit(long bytes, const std::function<void()>& body);
 
   // Runs the whole program on the script (zorv.cfg opened first); returns the exit code.
   int run();

@@ -341,6 +341,20 @@ TEST_F(MainScreen, AnUnreadableConfigurationIsReportedAndKept) {
   EXPECT_TRUE(script.at_key.empty());  // no screen was shown
 }
 
+TEST_F(MainScreen, AFailedSaveIsToldAndTheOldFileKept) {
+  const config c = sample();
+  write_config(c);
+  enter_row(3);
+  type("42");
+  keys({kEnter});
+  quit_from(3);
+  int code = 0;
+  with_file_size_limit(1000, [&] { code = run(); });
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(message.find("; zorv.cfg keeps what it held"), std::string::npos) << message;
+  EXPECT_EQ(read_file("zorv.cfg"), encode_records(&c, 1));
+}
+
 TEST_F(MainScreen, AShortConfigurationIsReportedAndKept) {
   write_file("zorv.cfg", "short");
   EXPECT_EQ(run(), 1);

@@ -2,9 +2,7 @@
 #include "cfg/monster_editor.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/resource.h>
 
 #include "cfg/cfg_testing.h"
 #include "cfg/state.h"
@@ -225,15 +223,7 @@ TEST_F(MonsterEditor, AFailedWriteIsToldAndTheOldFileKept) {
   keys({kEnter});
   quit();
   keys({' '});
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 500;
-  setrlimit(RLIMIT_FSIZE, &small);
-  mon_cfg();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, SIG_DFL);
+  with_file_size_limit(500, mon_cfg);
   EXPECT_EQ(script.at_key.back().row_text(24).substr(0, dir_.size() + 27),
             "Cannot write " + dir_ + "level_03.dat: ");
   EXPECT_EQ(read_file("level_03.dat"), before);

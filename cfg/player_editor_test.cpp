@@ -2,8 +2,6 @@
 #include "cfg/player_editor.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <functional>
 
@@ -435,21 +433,14 @@ TEST_F(PlayerEditor, AFailedWriteEndsTheProgramAndKeepsTheFile) {
   keys({kPgUp});
   quit();
   keys({' '});
-  // A file size limit makes the write fail whoever runs the test.
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 600;
-  setrlimit(RLIMIT_FSIZE, &small);
   int code = 0;
-  try {
-    user_cfg();
-  } catch (const CfgEnded& end) {
-    code = end.code;
-  }
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, SIG_DFL);
+  with_file_size_limit(600, [&code] {
+    try {
+      user_cfg();
+    } catch (const CfgEnded& end) {
+      code = end.code;
+    }
+  });
   EXPECT_EQ(code, 1);
   EXPECT_EQ(script.at_key.back().row_text(23), pad("Cant open " + dir_ + "userbase.dat", 80));
   EXPECT_EQ(read_file("userbase.dat"), before);
