@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kUp = 72, kDown = 80, kEnter = 13;
 constexpr int kItems = 15, kQuitRow = 16;
-constexpr size_t kClearedBytes = 26;  // the part of an entry a new name is written over
+constexpr size_t kClearedBytes = 26;  // the bytes of an entry that a new name clears
 
 char (&names(int code))[kItems][40] { return code == 0 ? state.conf.armor : state.conf.weapon; }
 
