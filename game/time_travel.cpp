@@ -9,6 +9,7 @@
 #include "game/menu.h"
 #include "game/shared_io.h"
 #include "game/state.h"
+#include "game/streets.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ void show_street() {
 void street_menu() {
   const std::initializer_list<MenuRow> rows = {
       {'G', take_cab},
+      {'W', [] { keep_walking(); }},
   };
   for (;;) {
     show_street();
