@@ -9,6 +9,16 @@ void CityVisit::SetUp() {
   write_airport_screens();
 }
 
+void CityVisit::TearDown() {
+  set_random_source(nullptr);
+  Session::TearDown();
+}
+
+void CityVisit::draws(std::vector<int> pattern) {
+  draws_.pattern = std::move(pattern);
+  set_random_source(&draws_);
+}
+
 user_base CityVisit::caller_record(int place) {
   user_base u = make_player("Ann Smith", "~!Ann", 0);
   u.date = 7;  // the harness's day: no new-day reset on entering
