@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,23 @@
 // The one record of an expanded-memory table that is decoded at the moment (the table's
 // elements hold the records' file bytes). Like the table's window it shows one record
 // at a time: reaching another record of the table replaces it.
+//
+// Each record shown lives in an object of its own, freed (and overwritten) when the next
+// one is shown: a reference kept across the switch is a dangling one, which the Debug
+// build's AddressSanitizer reports at its first use, instead of a reference that quietly
+// reads or writes the other player's record.
 template <class R>
 struct RecordView {
   int index = -1;  // the record shown; -1 for none
-  R record = zero_record<R>();
+  std::unique_ptr<R> record = std::make_unique<R>(zero_record<R>());
+
+  // A fresh object for the record about to be shown; the old one is spoilt, then freed.
+  R& replace() {
+    auto fresh = std::make_unique<R>(zero_record<R>());
+    std::memset(static_cast<void*>(record.get()), 0xA5, sizeof(R));
+    record = std::move(fresh);
+    return *record;
+  }
 };
 
 // The line editor's state between the lines of one typed message (game/line_editor.h).
@@ -84,6 +99,8 @@ void reset_program_state();
 // The record of player index i: element i + 1 of et2 when g.ems2 is set, else g.user[i].
 // Take it anew before every use: with expanded memory the reference stays valid only
 // until another player record is reached; keep a copy when two players are needed.
+// `i` runs from 0 to g.user_cnt (the record being registered); the Debug build stops the
+// program at any other index, the release build takes player 0 for a negative one.
 user_base& user_rec(int i);
 // The caller's record.
 inline user_base& cur() { return user_rec(g.cur_user); }

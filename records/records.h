@@ -107,18 +107,11 @@ struct date_stats {
   char user_log[kLogRows][kLogWidth];
 };
 
-// One row of the ranked player list (memory only; never written as a record).
-struct list_user {
-  static constexpr size_t kSize = 60;
-  char alias[25];
-  char experience[10];
-  char level[3];
-  char stat[8];
-  char gender[4];
-  char role[10];
-};
+// The ranked player list's rows are not a file record: they live in game/player_list.h
+// (list_row), with columns wide enough for any experience and level.
 
 // Byte codecs: encode writes exactly R::kSize bytes; decode reads exactly R::kSize bytes.
+// The sum of the fields each codec visits is pinned to R::kSize at compile time.
 void encode(const user_base& r, uint8_t* out);
 void decode(const uint8_t* in, user_base& r);
 void encode(const config& r, uint8_t* out);
@@ -129,8 +122,6 @@ void encode(const gameitem& r, uint8_t* out);
 void decode(const uint8_t* in, gameitem& r);
 void encode(const date_stats& r, uint8_t* out);
 void decode(const uint8_t* in, date_stats& r);
-void encode(const list_user& r, uint8_t* out);
-void decode(const uint8_t* in, list_user& r);
 
 // A record with every byte zero (numbers 0, texts empty).
 template <class R>
