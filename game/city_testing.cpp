@@ -5,13 +5,13 @@
 #include "records/field.h"
 
 void CityVisit::SetUp() {
-  Session::SetUp();
+  BothStores::SetUp();
   write_airport_screens();
 }
 
 void CityVisit::TearDown() {
   set_random_source(nullptr);
-  Session::TearDown();
+  BothStores::TearDown();
 }
 
 void CityVisit::draws(std::vector<int> pattern) {

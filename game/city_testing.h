@@ -1,5 +1,6 @@
 // Whole visits in the modern cities: a caller (Ann Smith, alias "~!Ann", record 0) and
-// the sleepers other players left there, on the scripted-session harness.
+// the sleepers other players left there, on the scripted-session harness. Every suite
+// runs with the player table in expanded memory and in arrays (ZORV_BOTH_STORES).
 #pragma once
 
 #include <string>
@@ -20,7 +21,7 @@ class PatternDraws : public RandomSource {
   size_t at_ = 0;
 };
 
-class CityVisit : public Session {
+class CityVisit : public BothStores {
  public:
   void SetUp() override;
   void TearDown() override;

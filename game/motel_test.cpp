@@ -10,7 +10,7 @@ using Motel = CityVisit;
 // Keys at the Chicago airport that open the register for $300 (level 1).
 const char kRegister[] = "bay";
 
-TEST_F(Motel, RentsAFreeRoomAndTheVisitEnds) {
+TEST_P(Motel, RentsAFreeRoomAndTheVisitEnds) {
   user_base other_city = sleeper("~!Dan", 1, 2, 17);  // room 17 of Detroit is not Chicago's
   user_base here = sleeper("~!Eve", 2, 3, 5);
   write_players({caller_record(3), other_city, here});
@@ -33,7 +33,7 @@ TEST_F(Motel, RentsAFreeRoomAndTheVisitEnds) {
 }
 
 // Room 0 counts as taken while anyone, the caller included, is in the city without a room.
-TEST_F(Motel, RoomZeroIsTakenByWhoeverHasNoRoomHere) {
+TEST_P(Motel, RoomZeroIsTakenByWhoeverHasNoRoomHere) {
   write_players({caller_record(3)});
   enter();
   keys("bgy0\r1\r ");
@@ -42,7 +42,7 @@ TEST_F(Motel, RoomZeroIsTakenByWhoeverHasNoRoomHere) {
   EXPECT_EQ(saved(0).hotel, 1);
 }
 
-TEST_F(Motel, RoomPriceFollowsTheLevelAndMoneyMustCoverIt) {
+TEST_P(Motel, RoomPriceFollowsTheLevelAndMoneyMustCoverIt) {
   user_base u = caller_record(3);
   u.level = 4;
   u.currency = 799.0f;
@@ -58,7 +58,7 @@ TEST_F(Motel, RoomPriceFollowsTheLevelAndMoneyMustCoverIt) {
   EXPECT_FLOAT_EQ(saved(0).currency, 799.0f);
 }
 
-TEST_F(Motel, EmptyRegisterGivesTheMoneyBack) {
+TEST_P(Motel, EmptyRegisterGivesTheMoneyBack) {
   user_base cloaked = sleeper("~!Cloe", 1, 3, 4), dead = sleeper("~!Dora", 2, 3, 8),
             elsewhere = sleeper("~!Ned", 3, 1, 9), bench = sleeper("~!Bea", 4, 3);
   cloaked.cloak = 1;
@@ -78,7 +78,7 @@ TEST_F(Motel, EmptyRegisterGivesTheMoneyBack) {
 }
 
 // A wrong room or a change of mind keeps the money; the clerk lets the caller look again.
-TEST_F(Motel, EmptyRoomOrRefusedAttackKeepsTheMoneyAndOffersAnotherLook) {
+TEST_P(Motel, EmptyRoomOrRefusedAttackKeepsTheMoneyAndOffersAnotherLook) {
   user_base eve = sleeper("~!Eve", 1, 3, 5);
   write_players({caller_record(3), eve});
   enter();
@@ -100,7 +100,7 @@ TEST_F(Motel, EmptyRoomOrRefusedAttackKeepsTheMoneyAndOffersAnotherLook) {
 }
 
 // The list leaves out a cloaked or a killed sleeper, but his room number still opens the door.
-TEST_F(Motel, UnlistedSleeperCanBeAttackedByRoomNumber) {
+TEST_P(Motel, UnlistedSleeperCanBeAttackedByRoomNumber) {
   user_base shown = sleeper("~!Eve", 1, 3, 5), cloaked = sleeper("~!Cloe", 2, 3, 7), dead = sleeper("~!Dora", 3, 3, 8);
   cloaked.cloak = 1;
   dead.status = 2;
@@ -120,7 +120,7 @@ TEST_F(Motel, UnlistedSleeperCanBeAttackedByRoomNumber) {
 
 // Only rooms 1 to 200 have keys: room 0 would open onto anyone who sleeps in the city
 // without a room, the caller himself first of all.
-TEST_F(Motel, RoomOutsideOneToTwoHundredIsRefused) {
+TEST_P(Motel, RoomOutsideOneToTwoHundredIsRefused) {
   for (const char* room : {"0\r", "201\r", "-5\r"}) {
     SCOPED_TRACE(room);
     TearDown();
@@ -138,7 +138,7 @@ TEST_F(Motel, RoomOutsideOneToTwoHundredIsRefused) {
   }
 }
 
-TEST_F(Motel, RegisterRefusals) {
+TEST_P(Motel, RegisterRefusals) {
   struct Case {
     const char* name;
     int user_fights;
@@ -168,7 +168,7 @@ TEST_F(Motel, RegisterRefusals) {
   }
 }
 
-TEST_F(Motel, DeclinedDealAndUnknownKeysShowTheDeskAgain) {
+TEST_P(Motel, DeclinedDealAndUnknownKeysShowTheDeskAgain) {
   write_players({caller_record(3)});
   enter();
   keys("bxanrq");
@@ -177,7 +177,7 @@ TEST_F(Motel, DeclinedDealAndUnknownKeysShowTheDeskAgain) {
   EXPECT_FLOAT_EQ(saved(0).currency, 5000.0f);
 }
 
-TEST_F(Motel, RegisterPriceFollowsTheLevel) {
+TEST_P(Motel, RegisterPriceFollowsTheLevel) {
   user_base u = caller_record(1);
   u.level = 3;
   write_players({u});
@@ -186,5 +186,7 @@ TEST_F(Motel, RegisterPriceFollowsTheLevel) {
   EXPECT_EQ(play(), 0);
   EXPECT_TRUE(saw("It will cost you 900.00 to see the register."));
 }
+
+ZORV_BOTH_STORES(Motel);
 
 }  // namespace

@@ -44,7 +44,7 @@ std::string to_airport(char city) {
   return k;
 }
 
-TEST_F(NightAttack, MotelSleeperKilledInHisRoomReadsItAndWakesThere) {
+TEST_P(NightAttack, MotelSleeperKilledInHisRoomReadsItAndWakesThere) {
   write_both(true);
   enter();
   keys(to_airport('c') + "bgy17\r ");  // Ann rents room 17 in Chicago
@@ -91,7 +91,7 @@ TEST_F(NightAttack, MotelSleeperKilledInHisRoomReadsItAndWakesThere) {
   EXPECT_EQ(read_file("zorvmess.txt"), "");  // the notice shown is purged
 }
 
-TEST_F(NightAttack, BenchSleeperKilledAtTheAirport) {
+TEST_P(NightAttack, BenchSleeperKilledAtTheAirport) {
   write_both(true);
   enter();
   keys(to_airport('d') + "q");  // Ann sleeps on a Detroit bench
@@ -117,7 +117,7 @@ TEST_F(NightAttack, BenchSleeperKilledAtTheAirport) {
   EXPECT_NE(read_file("zorvnews.txt").find("~!Bob ~!kills ~!Ann ~!in a battle at the airport."), std::string::npos);
 }
 
-TEST_F(NightAttack, VillageSleeperKilledUnderHisTree) {
+TEST_P(NightAttack, VillageSleeperKilledUnderHisTree) {
   write_both(true);
   enter();
   keys("q ");
@@ -140,7 +140,7 @@ TEST_F(NightAttack, VillageSleeperKilledUnderHisTree) {
 }
 
 // Bob attacks the stronger Ann on her bench and dies; she reads that she won.
-TEST_F(NightAttack, AttackerKilledInSelfDefence) {
+TEST_P(NightAttack, AttackerKilledInSelfDefence) {
   write_both(false);
   enter();
   keys(to_airport('n') + "q");
@@ -170,5 +170,7 @@ TEST_F(NightAttack, AttackerKilledInSelfDefence) {
   EXPECT_EQ(saved(0).money, 1000u);
   EXPECT_EQ(saved(0).status, 0);
 }
+
+ZORV_BOTH_STORES(NightAttack);
 
 }  // namespace

@@ -83,7 +83,7 @@ Fight weak_attacker(int place) {
   return f;
 }
 
-TEST_F(PlayerFight, KillAtTheAirportTakesGoldExperienceAndAnItem) {
+TEST_P(PlayerFight, KillAtTheAirportTakesGoldExperienceAndAnItem) {
   draws({4});  // every blow at full strength: the attacker's first kills
   Fight f = strong_attacker(1);
   write_players({f.attacker, f.victim});
@@ -121,7 +121,7 @@ TEST_F(PlayerFight, KillAtTheAirportTakesGoldExperienceAndAnItem) {
             std::string::npos);
 }
 
-TEST_F(PlayerFight, ItemsChangeHandsOnlyBetweenPlayersOfTheSameLevel) {
+TEST_P(PlayerFight, ItemsChangeHandsOnlyBetweenPlayersOfTheSameLevel) {
   draws({4});
   Fight f = strong_attacker(2);
   f.victim.level = 2;
@@ -138,7 +138,7 @@ TEST_F(PlayerFight, ItemsChangeHandsOnlyBetweenPlayersOfTheSameLevel) {
   EXPECT_EQ(read_file("zorvmess.txt").find("You also lost"), std::string::npos);
 }
 
-TEST_F(PlayerFight, AttackerKilledInSelfDefenceIsOutForTheDay) {
+TEST_P(PlayerFight, AttackerKilledInSelfDefenceIsOutForTheDay) {
   draws({4});
   Fight f = weak_attacker(3);
   write_players({f.attacker, f.victim});
@@ -174,7 +174,7 @@ TEST_F(PlayerFight, AttackerKilledInSelfDefenceIsOutForTheDay) {
 }
 
 // The news line and the notice's first line of each place and outcome.
-TEST_F(PlayerFight, NoticesAndNewsByPlace) {
+TEST_P(PlayerFight, NoticesAndNewsByPlace) {
   struct Case {
     const char* name;
     bool attacker_wins;
@@ -220,7 +220,7 @@ TEST_F(PlayerFight, NoticesAndNewsByPlace) {
 }
 
 // The pub's bonus counts for both players' weapons and armor.
-TEST_F(PlayerFight, AleBonusAddsToAllFourValues) {
+TEST_P(PlayerFight, AleBonusAddsToAllFourValues) {
   draws({2, 1, 3, 1});  // r0 2, r1 1, r2 3, r3 1
   Fight f{caller_record(1), sleeper("~!Vic", 1, 1)};
   f.attacker.weapon = 2;
@@ -236,7 +236,7 @@ TEST_F(PlayerFight, AleBonusAddsToAllFourValues) {
   EXPECT_TRUE(saw_plain("\n\nVic's hit points 19\n\nYour hit points 26"));
 }
 
-TEST_F(PlayerFight, RunningAwayRestoresTheVictimOnly) {
+TEST_P(PlayerFight, RunningAwayRestoresTheVictimOnly) {
   draws({1, 0, 4, 0});
   Fight f{caller_record(1), sleeper("~!Vic", 1, 1)};
   f.attacker.weapon = 15;
@@ -258,7 +258,7 @@ TEST_F(PlayerFight, RunningAwayRestoresTheVictimOnly) {
 }
 
 // A hang-up in the middle of a fight keeps the blows dealt so far.
-TEST_F(PlayerFight, HangUpKeepsTheDamage) {
+TEST_P(PlayerFight, HangUpKeepsTheDamage) {
   draws({1, 0, 1, 0});
   Fight f{caller_record(0), sleeper("~!Vic", 1, 0)};
   f.attacker.weapon = 5;
@@ -271,7 +271,7 @@ TEST_F(PlayerFight, HangUpKeepsTheDamage) {
   EXPECT_EQ(saved(0).hitpt, 29);
 }
 
-TEST_F(PlayerFight, WhoCanBeFound) {
+TEST_P(PlayerFight, WhoCanBeFound) {
   user_base me = caller_record(0);
   me.user_num = 7;  // a stale number: the caller is still not his own victim
   user_base in_room = sleeper("~!Rae", 1, 0, 4), dead = sleeper("~!Dee", 2, 0), city = sleeper("~!Cy", 3, 2),
@@ -290,7 +290,7 @@ TEST_F(PlayerFight, WhoCanBeFound) {
   EXPECT_TRUE(saw_plain("\nYou look around but see no one else."));
 }
 
-TEST_F(PlayerFight, NoFightsLeftSeesNoOne) {
+TEST_P(PlayerFight, NoFightsLeftSeesNoOne) {
   user_base me = caller_record(0);
   me.user_fights = 0;
   write_players({me, sleeper("~!Tess", 1, 0)});
@@ -302,7 +302,7 @@ TEST_F(PlayerFight, NoFightsLeftSeesNoOne) {
 }
 
 // A notice that cannot be written is reported; the fight's moves are made and saved.
-TEST_F(PlayerFight, UnwritableMailStillSavesTheFight) {
+TEST_P(PlayerFight, UnwritableMailStillSavesTheFight) {
   draws({4});
   Fight f = strong_attacker(1);
   write_players({f.attacker, f.victim});
@@ -323,5 +323,7 @@ TEST_F(PlayerFight, UnwritableMailStillSavesTheFight) {
   EXPECT_EQ(a.item[1], 1);
   EXPECT_EQ(a.user_fights, 1);
 }
+
+ZORV_BOTH_STORES(PlayerFight);
 
 }  // namespace
