@@ -219,6 +219,28 @@ TEST_P(PlayerFight, NoticesAndNewsByPlace) {
   }
 }
 
+// Each pronoun is the right player's: the victim's in the fight and the news, the
+// attacker's where the notice speaks of him; the one does not overwrite the other.
+TEST_P(PlayerFight, PronounsOfBothPlayers) {
+  draws({4});
+  Fight f = weak_attacker(3);
+  copy_field(f.attacker.gender, "~*F");
+  copy_field(f.victim.gender, "~*M");
+  f.victim.hotel = 5;
+  f.victim.bench = 0;
+  write_players({f.attacker, f.victim});
+  enter();
+  keys("bay5\rya ");
+  EXPECT_EQ(play(), 0);
+  EXPECT_TRUE(saw_plain("You see Vic laying in the bed\nwith his weapon 15 laying beside him."));
+  EXPECT_TRUE(saw_plain("Vic hits You with his weapon 15 for 56 hit points"));
+  const std::string mail = read_file("zorvmess.txt");
+  EXPECT_NE(mail.find("but you killed her in self defense.\r\n"), std::string::npos) << mail;
+  EXPECT_NE(mail.find("You also took a silver key from her.\r\n"), std::string::npos) << mail;
+  EXPECT_NE(read_file("zorvnews.txt").find("~!Vic ~!kills ~!Ann ~!in self defense in his own motel room last night."),
+            std::string::npos);
+}
+
 // The pub's bonus counts for both players' weapons and armor.
 TEST_P(PlayerFight, AleBonusAddsToAllFourValues) {
   draws({2, 1, 3, 1});  // r0 2, r1 1, r2 3, r3 1
