@@ -42,6 +42,18 @@ int colour_code(char code) {
   return c ? c->colour : -1;
 }
 
+int file_colour_code(char code) {
+  const ColourCode* c = find_code(code);
+  if (!c) return -1;
+  // "[b;3Xm": bold b adds 8 to the PC colour of ANSI colour X (whose bits run red,
+  // green, blue where the PC's run blue, green, red).
+  const char* seq = c->sequence;
+  int bold = seq[1] == '1' ? 8 : 0;
+  int ansi = seq[4] - '0';
+  int pc = ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2);
+  return pc + bold;
+}
+
 namespace {
 
 // The walk of putscol over one string: colour codes set colours, every 21st line feed

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "records/game_lock.h"
 #include "records/records.h"
@@ -45,6 +46,17 @@ struct RecordView {
 
   // Equal when they show the same record with the same contents.
   bool operator==(const RecordView& o) const { return index == o.index && *record == *o.record; }
+};
+
+// The line editor's state between the lines of one typed message (game/line_editor.h).
+struct LineEditorState {
+  int ln_pos = 0;          // characters in the line being typed
+  int curpos = 1;          // cursor count of the line: ln_pos + 1
+  int pos = 0;             // cursor count of the line's last space, 0 for none
+  int wordpos = 0;         // length of the word being typed
+  int ch = 0;              // the last key read
+  std::string first_word;  // the word being typed, carried to the next line at the margin
+  bool operator==(const LineEditorState&) const = default;
 };
 
 // What the game holds for the program's run; the reset releases it.

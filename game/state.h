@@ -40,6 +40,8 @@ struct GameState {
   int level_ = 1;
   int user_hp = 30;
   int readmessage = 0;
+  int mail_shown = 0;  // how many of the caller's messages the mail reader has shown
+  LineEditorState editor;
   int void_user = 0;
   std::string new_knight;
   std::FILE* stream = nullptr;  // the file putfcol writes to
