@@ -9,7 +9,8 @@
 
 # The Debian packages, listed here only: .ci/run asks for them with `make -s packages-ci`.
 PLAY_PACKAGES := cmake g++ make libncurses-dev libtelnet-dev pkg-config
-TEST_PACKAGES := $(PLAY_PACKAGES) libgtest-dev libbenchmark-dev tmux socat telnet time python3
+TEST_PACKAGES := $(PLAY_PACKAGES) libgtest-dev libbenchmark-dev tmux socat telnet time python3 \
+                 chromium
 CI_PACKAGES := $(TEST_PACKAGES) clang-14
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)

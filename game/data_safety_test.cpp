@@ -100,7 +100,12 @@ TEST_P(DataSafety, AnUnreadableDataFileEndsTheStartUpAndIsKept) {
   struct {
     const char* file;
     int code;  // 0 once the exit handler runs
-  } cases[] = {{"userbase.dat", 1}, {"dstats.dat", 0}, {"level_01.dat", 0}};
+    const char* message;
+  } cases[] = {
+      {"userbase.dat", 1, "cannot open file\n"}, {"dstats.dat", 0, "cannot open file\n"},
+      {"level_01.dat", 0, "cannot open "},        {"zorvnews.txt", 0, "zorvnews.txt not found"},
+      {"zorvmess.txt", 0, "zorvmess.txt not found"},
+  };
   for (auto& c : cases) {
     SCOPED_TRACE(c.file);
     TearDown();
@@ -110,11 +115,11 @@ TEST_P(DataSafety, AnUnreadableDataFileEndsTheStartUpAndIsKept) {
     ASSERT_EQ(::mkdir((dir_ + c.file).c_str(), 0755), 0);
     keys("  y");
     keys("Bob\ry");
-    keys("m q");
+    keys("m p q");
     testing::internal::CaptureStderr();
     EXPECT_EQ(play(), c.code);
     const std::string why = testing::internal::GetCapturedStderr();
-    EXPECT_NE(sent().find("cannot open"), std::string::npos);
+    EXPECT_NE(sent().find(c.message), std::string::npos);
     EXPECT_NE(why.find(c.file), std::string::npos) << why;
     EXPECT_EQ(sent().find("The village square"), std::string::npos);
     struct stat st;

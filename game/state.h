@@ -1,48 +1,15 @@
 // The game's program-wide state: the configuration, the player and story-line tables,
-// the statistics, the player list and the current caller. One struct, reset in one call.
+// the statistics, the player list, the current caller, the random generator and the game
+// lock. One struct, reset in one call; its plain types are in game/game_types.h.
 #pragma once
 
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/player_list.h"
+#include "game/game_types.h"
 #include "records/field.h"
 #include "records/records.h"
-
-// The one record of an expanded-memory table that is decoded at the moment (the table's
-// elements hold the records' file bytes). Like the table's window it shows one record
-// at a time: reaching another record of the table replaces it.
-//
-// Each record shown lives in an object of its own, freed (and overwritten) when the next
-// one is shown: a reference kept across the switch is a dangling one, which the Debug
-// build's AddressSanitizer reports at its first use, instead of a reference that quietly
-// reads or writes the other player's record.
-template <class R>
-struct RecordView {
-  int index = -1;  // the record shown; -1 for none
-  std::unique_ptr<R> record = std::make_unique<R>(zero_record<R>());
-
-  // A fresh object for the record about to be shown; the old one is spoilt, then freed.
-  R& replace() {
-    auto fresh = std::make_unique<R>(zero_record<R>());
-    std::memset(static_cast<void*>(record.get()), 0xA5, sizeof(R));
-    record = std::move(fresh);
-    return *record;
-  }
-};
-
-// The line editor's state between the lines of one typed message (game/line_editor.h).
-struct LineEditorState {
-  int ln_pos = 0;          // characters in the line being typed
-  int curpos = 1;          // cursor count of the line: ln_pos + 1
-  int pos = 0;             // cursor count of the line's last space, 0 for none
-  int wordpos = 0;         // length of the word being typed
-  int ch = 0;              // the last key read
-  std::string first_word;  // the word being typed, carried to the next line at the margin
-};
 
 struct GameState {
   config conf = zero_record<config>();
@@ -85,6 +52,11 @@ struct GameState {
 
   RecordView<user_base> user_view;  // the player record reached last in et2
   RecordView<gameitem> game_view;   // the story-line record reached last in et1
+
+  unsigned long rand_next = 1;  // the random generator's state (game/random.h)
+  GameResources resources;
+
+  bool operator==(const GameState&) const = default;
 };
 
 extern GameState g;
