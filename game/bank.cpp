@@ -5,9 +5,12 @@
 #include "door/door.h"
 #include "game/colour_text.h"
 #include "game/gold.h"
+#include "game/mail.h"
 #include "game/menu.h"
+#include "game/player_chooser.h"
 #include "game/shared_io.h"
 #include "game/state.h"
+#include "records/field.h"
 
 namespace {
 
@@ -148,12 +151,79 @@ void show_city_bank() {
   putscol("~&Enter ~2selection ? >", 9, 0);
 }
 
+// The amount of a gold transfer: 0 ends it; a negative amount or more than the caller
+// has in the bank is asked again.
+std::uint32_t gold_to_send() {
+  for (;;) {
+    TDPuts("\nEnter amount to send.->");
+    const std::int32_t amount = get_long();
+    if (amount < 0) {
+      TDPuts("\nYou can't enter a negative amount try again.");
+    } else if (!can_pay(cur().bank, amount)) {
+      TDPuts("You don't have that much in the bank.");
+      TDGetch();
+    } else {
+      return static_cast<std::uint32_t>(amount);
+    }
+  }
+}
+
+// The amount of a city-money transfer: a negative amount or more than the caller has in
+// the city bank is asked again; 0 is sent.
+float money_to_send() {
+  for (;;) {
+    TDPuts("\nEnter amount to send.->");
+    const float amount = get_float();
+    if (amount < 0) {
+      TDPuts("\nYou can't enter a negative amount try again.");
+    } else if (amount > cur().citybank) {
+      TDPuts("\nYou don't have that much in the bank.");
+      TDGetch();
+    } else {
+      return amount;
+    }
+  }
+}
+
+std::string alias_of(int i) { return std::string(field_text(user_rec(i).alias)); }
+
 }  // namespace
+
+void send_gold() {
+  const int receiver = choose_player("\n\nEnter number of the player you want to send gold to ", " is this right y/n ->");
+  if (receiver < 0) return;
+  const std::uint32_t amount = gold_to_send();
+  if (amount == 0) return;
+  // Each record is taken anew for its change: with expanded memory, reaching one player
+  // record ends the reference to the other.
+  user_rec(receiver).bank += amount;
+  user_rec(g.cur_user).bank -= amount;
+  send_message(static_cast<long>(amount), receiver);
+}
+
+void send_money() {
+  const int receiver =
+      choose_player("\n\nEnter number of the player you want to send money to : ", " is this right? y/n ->");
+  if (receiver < 0) return;
+  const float amount = money_to_send();
+  user_rec(receiver).currency += amount;
+  user_rec(g.cur_user).citybank -= amount;
+  send_money_message(amount, receiver);
+}
+
+void send_money_message(float code, int account) {
+  const std::string sender = alias_of(g.cur_user) + "~=";
+  char dollars[64];
+  std::snprintf(dollars, sizeof dollars, "%.2f", static_cast<double>(code));
+  append_mail(mail_message(alias_of(account), sender, sender + " Sent you $" + dollars + " \n"));
+  TDPuts("\n");
+}
 
 void bank_() {
   run_menu(show_village_bank, {
                                   {'D', deposit_gold},
                                   {'R', nullptr, true},
+                                  {'S', send_gold},
                                   {'W', withdraw_gold},
                               });
 }
@@ -162,6 +232,7 @@ void cty_bank() {
   run_menu(show_city_bank, {
                                {'D', deposit_money},
                                {'R', nullptr, true},
+                               {'S', send_money},
                                {'W', withdraw_money},
                            });
 }

@@ -9,6 +9,7 @@
 #include "game/news.h"
 #include "game/news_menu.h"
 #include "game/players.h"
+#include "game/pub.h"
 #include "game/shared_io.h"
 #include "game/shops.h"
 #include "game/spine.h"
@@ -32,6 +33,7 @@ const std::initializer_list<MenuRow> kVillageMenu = {
     {'A', [] { armor_fun(); }},
     {'B', [] { bank_(); }},
     {'D', [] { d_news(); }},
+    {'P', [] { pub(); }},
     {'Q', sleep_in_village},
     {'R', [] { read_message(); }},
     {'S', [] { write_mes(); }},
