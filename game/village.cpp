@@ -8,6 +8,7 @@
 #include "game/menu.h"
 #include "game/news.h"
 #include "game/news_menu.h"
+#include "game/player_fight.h"
 #include "game/players.h"
 #include "game/pub.h"
 #include "game/shared_io.h"
@@ -15,6 +16,7 @@
 #include "game/spine.h"
 #include "game/state.h"
 #include "game/status_screen.h"
+#include "game/time_travel.h"
 
 namespace {
 
@@ -33,10 +35,12 @@ const std::initializer_list<MenuRow> kVillageMenu = {
     {'A', [] { armor_fun(); }},
     {'B', [] { bank_(); }},
     {'D', [] { d_news(); }},
+    {'L', [] { look_for_fight(0); }},
     {'P', [] { pub(); }},
     {'Q', sleep_in_village},
     {'R', [] { read_message(); }},
     {'S', [] { write_mes(); }},
+    {'T', [] { time_cap(0); }},
     {'U', [] { u_log(); }},
     {'V', [] { view_stats(); }},
     {'W', [] { weapons_(); }},
@@ -76,6 +80,7 @@ bool village_key(int key) {
 }
 
 void playgame() {
+  const int place_in = cur().place_in;  // the city the caller left the game in, 0 for none
   if (cur().date != g.now_date) reset_user();
   if (cur().status == 2) cur().status = 0;
   if (cur().status == 1) {
@@ -84,6 +89,8 @@ void playgame() {
     return;
   }
   news_and_mail();
+  // Back in the city he left the game in, at its airport.
+  if (place_in != 0) time_cap(place_in);
   wake_up_if_asleep();
   run_menu(show_village_menu, kVillageMenu);
 }
