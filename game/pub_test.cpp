@@ -159,13 +159,24 @@ TEST_F(Pub, TheSecondServingTakesTheBonusAway) {
   EXPECT_EQ(rec().money, 0u);
 }
 
+// Three games (a bull's eye every toss: five turns each, level, so Babs wins), then the
+// fourth is refused and nothing changes.
 TEST_F(Pub, AFourthDartsGameIsRefused) {
-  g.games = 3;
+  for (int game = 1; game <= 3; ++game) {
+    SCOPED_TRACE(game);
+    keys("10\r" + std::string(12, ' '));
+    draws_where([](int r) { return r % 6 == 5; });
+    play_darts();
+    EXPECT_EQ(g.games, game);
+    EXPECT_EQ(g.babs_points, 25);
+  }
+  EXPECT_EQ(rec().money, 970u);
+  caller.sent.clear();
   keys(" ");
   play_darts();
   EXPECT_EQ(sent(), "\f\n\r\n\rYou ask Babs if she wants to play darts."
                     "\n\rShe replies, \"My break is over. I can't play now. Maybe tommorow.\"" + kPressAnyKey);
-  EXPECT_EQ(rec().money, 1000u);
+  EXPECT_EQ(rec().money, 970u);
   EXPECT_EQ(g.games, 3);
 }
 
