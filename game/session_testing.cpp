@@ -235,6 +235,8 @@ void write_screens(Session& s) {
       {"zorvmen1.ans", "\x1b[0;32mThe village square\r\n"},
       {"zorvmen1.asc", "The village square\r\n"},
       {"zorvint.txt", "How to play Zorv.\r\n"},
+      {"zorvbar.ans", "\x1b[0;33mThe pub\r\n"},
+      {"zorvbar.asc", "The pub\r\n"},
   };
   for (const Screen& screen : kScreens) s.write_file(screen.name, screen.text);
 }
