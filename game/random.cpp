@@ -1,20 +1,18 @@
 #include "game/random.h"
 
 #include "door/clock.h"
+#include "game/state.h"
 
 namespace {
 
-// The C standard's example generator.
+// The C standard's example generator; its state is part of the program's state.
 class StandardRandom : public RandomSource {
  public:
-  void seed(unsigned seed) override { next_value = seed; }
+  void seed(unsigned seed) override { g.rand_next = seed; }
   int next() override {
-    next_value = next_value * 1103515245 + 12345;
-    return static_cast<int>((next_value / 65536) % 32768);
+    g.rand_next = g.rand_next * 1103515245 + 12345;
+    return static_cast<int>((g.rand_next / 65536) % 32768);
   }
-
- private:
-  unsigned long next_value = 1;
 };
 
 StandardRandom standard;

@@ -13,6 +13,7 @@
 #include "game/news_menu.h"
 #include "game/player_fight.h"
 #include "game/players.h"
+#include "game/pub.h"
 #include "game/shared_io.h"
 #include "game/shops.h"
 #include "game/spine.h"
@@ -40,6 +41,7 @@ const std::initializer_list<MenuRow> kVillageMenu = {
     {'D', [] { d_news(); }},
     {'H', [] { hills(); }},
     {'L', [] { look_for_fight(0); }},
+    {'P', [] { pub(); }},
     {'Q', sleep_in_village},
     {'R', [] { read_message(); }},
     {'S', [] { write_mes(); }},
