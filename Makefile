@@ -11,7 +11,7 @@
 PLAY_PACKAGES := cmake g++ make libncurses-dev libtelnet-dev pkg-config
 TEST_PACKAGES := $(PLAY_PACKAGES) libgtest-dev libbenchmark-dev tmux socat telnet time python3 \
                  chromium
-CI_PACKAGES := $(TEST_PACKAGES) clang-14
+CI_PACKAGES := $(TEST_PACKAGES) clang-14 libclang-rt-14-dev
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_DIR := $(CURDIR)/play

@@ -4,8 +4,9 @@
 // The first byte chooses the reader; the second says how many of the following bytes are
 // the caller's keys (what he answers at the pauses and questions); the rest is the file.
 //
-// Checks beyond "no crash": the text of a DOS file has no Ctrl-Z; its lines
-// written back as a DOS file and read again are the same lines; the local mirror of what
+// Checks beyond "no crash": the text of a DOS file has no Ctrl-Z, its lines no line end
+// (and no CR before one); its lines written back as a DOS file and read again are the
+// same lines; the local mirror of what
 // the caller was sent keeps the cursor on the screen; the mail purge removes exactly the
 // caller's messages that were shown, so another reading finds none, and every other
 // player's messages stay; the talk wall loses at most its oldest line.
@@ -31,11 +32,10 @@ DoorRig rig;
 void dos_text_round_trip(std::string_view bytes) {
   const std::string text = from_dos_text(bytes);
   FUZZ_CHECK(text.find('\x1a') == std::string::npos);
-  std::vector<std::string> lines = split_lines(text);
+  const std::vector<std::string> lines = split_lines(text);
   std::string joined;
-  for (std::string& l : lines) {
-    FUZZ_CHECK(l.find('\n') == std::string::npos);
-    std::erase(l, '\r');
+  for (const std::string& l : lines) {
+    FUZZ_CHECK(l.find('\n') == std::string::npos && !l.ends_with('\r'));
     joined += l + "\n";
   }
   FUZZ_CHECK(split_lines(from_dos_text(to_dos_text(joined))) == lines);
@@ -69,20 +69,11 @@ void mail(std::string_view bytes) {
   if (shown > 0) FUZZ_CHECK(messages_for("Ann") == 0);
 }
 
-// The lines of a text file as a rewrite keeps them: a CR at the end of a line is taken as
-// part of its line end (a DOS file cannot tell CR CR LF from CR LF once rewritten).
-std::vector<std::string> kept_lines(const char* name) {
-  std::vector<std::string> lines = split_lines(file_text(name));
-  for (std::string& l : lines)
-    while (l.ends_with('\r')) l.pop_back();
-  return lines;
-}
-
 void talk_wall(std::string_view bytes) {
   dir.write(kTalkFile, bytes);
-  const std::vector<std::string> before = kept_lines(kTalkFile);
+  const std::vector<std::string> before = split_lines(file_text(kTalkFile));
   read_talk();
-  const std::vector<std::string> after = kept_lines(kTalkFile);
+  const std::vector<std::string> after = split_lines(file_text(kTalkFile));
   const size_t drop = before.size() > 26 ? 1 : 0;
   for (size_t i = 0; i + 1 + drop < before.size(); ++i) FUZZ_CHECK(after.at(i) == before[i + drop]);
 }

@@ -74,6 +74,20 @@ TEST(DosText, LineEndsAndCtrlZ) {
   EXPECT_EQ(split_lines("x\n\ny"), (std::vector<std::string>{"x", "", "y"}));
 }
 
+// Found by the text-file fuzz target: a line ending in a CR came back from a rewrite
+// without it, so a line of only a CR turned into an empty line.
+TEST_F(TempDir, LinesEndingInACrReadTheSameAfterARewrite) {
+  const std::string text = from_dos_text("a\r\r\n\r\r\nb\rc\r\n\rd\r");
+  const std::vector<std::string> lines = split_lines(text);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "", "b\rc", "\rd"}));
+  std::string joined;
+  for (const std::string& l : lines) joined += l + "\n";
+  ASSERT_TRUE(write_text_file(dir_ + "wall.txt", joined));
+  std::string back;
+  ASSERT_TRUE(read_text_file(dir_ + "wall.txt", back));
+  EXPECT_EQ(split_lines(back), lines);
+}
+
 TEST_F(TempDir, InstallFilesAreFoundWhateverTheirCase) {
   put("zorvopen.ans", "x");
   put("ITEM_01.DAT", "");

@@ -46,11 +46,13 @@ std::vector<std::string> split_lines(std::string_view text) {
   size_t start = 0;
   while (start < text.size()) {
     size_t nl = text.find('\n', start);
-    if (nl == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
-    }
-    lines.emplace_back(text.substr(start, nl - start));
+    std::string_view line = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
+    // CRs before a line end belong to it ("a\r\r\n" is the line "a"): written back, a line
+    // ending in a CR would lose it, and a line of only a CR would come back empty, which
+    // in the mail file ends a message.
+    while (line.ends_with('\r')) line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
   return lines;

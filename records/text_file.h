@@ -21,7 +21,9 @@ bool read_text_file(const std::string& path, std::string& text);
 // The same, telling a missing file from one that cannot be read (records/record_file.h).
 FileRead read_text(const std::string& path, std::string& text, std::string* err = nullptr);
 
-// The lines of a DOS text file, without their line ends.
+// The lines of a DOS text file, without their line ends; a line never ends with a CR
+// (the CRs before a line end, or at the end of the text, are taken as part of it), so
+// lines written back with write_text_file read back the same.
 std::vector<std::string> split_lines(std::string_view text);
 
 // Appends text to a DOS text file, creating it when missing.
