@@ -96,6 +96,11 @@ bool ZorvProcess::answer_ansi() {
 
 void ZorvProcess::signal(int sig) { kill(pid_, sig); }
 
+bool ZorvProcess::ended() {
+  if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+  return ended_;
+}
+
 int ZorvProcess::wait_exit(int seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!ended_) {

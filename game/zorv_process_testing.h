@@ -33,6 +33,9 @@ class ZorvProcess {
   // not end in time (it is killed then).
   int wait_exit(int seconds = 30);
 
+  // True once the program has ended (it is not waited for).
+  bool ended();
+
   // Everything the caller has received so far.
   const std::string& output() const { return output_; }
 
