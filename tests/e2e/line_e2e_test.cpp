@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "bench/zorv_run.h"
+#include "tests/e2e/zorv_run.h"
 
 namespace {
 

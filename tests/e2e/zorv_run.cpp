@@ -1,4 +1,4 @@
-#include "bench/zorv_run.h"
+#include "tests/e2e/zorv_run.h"
 
 #include <fcntl.h>
 #include <strings.h>
