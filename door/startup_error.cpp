@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "door/exit.h"
-#include "door/local_console.h"
+#include "door/sysop_notes.h"
 
 std::string startup_message(const char* pattern, const std::string& name) {
   std::string out(pattern);
@@ -13,8 +13,6 @@ std::string startup_message(const char* pattern, const std::string& name) {
 }
 
 void startup_fail(const std::string& message) {
-  close_local_console();
-  std::fwrite(message.data(), 1, message.size(), stdout);
-  std::fflush(stdout);
+  startup_error_line(message);
   end_program(1);
 }

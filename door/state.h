@@ -28,6 +28,9 @@ struct DoorState {
 
   // The caller's line in remote mode; null in local mode. Not owned.
   Connection* connection = nullptr;
+  // A caller is expected on the line the settings name: from the reading of the drop
+  // file on (unless the logon is local) until it turns out to be a local call.
+  bool caller_expected = false;
 
   // Local mirror (ANSI parser over the local window).
   int crow = 1, ccol = 1;

@@ -11,7 +11,7 @@
 namespace {
 [[noreturn]] void give_up(const char* message) {
   local_note(message);
-  clock_now().sleep_ms(10000);
+  TDDelay(10000);
   end_program(1);
 }
 }  // namespace

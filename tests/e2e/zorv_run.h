@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,8 +24,8 @@ class GameDir {
   std::string node() const { return path_ + "node/"; }
   // door.cfg for board type `type` reading node/, with extension lines.
   void door_cfg(const std::string& type, const std::vector<std::string>& extra = {}) const;
-  // node/DOOR.SYS for a caller named `name` on COM1 at `baud`.
-  void door_sys(const std::string& name, long baud = 38400) const;
+  // node/DOOR.SYS for a caller named `name` on COM1 at `baud` with `minutes` left.
+  void door_sys(const std::string& name, long baud = 38400, int minutes = 60) const;
   // node/DOOR32.SYS: comm type, handle, the caller's name and alias.
   void door32_sys(int comm_type, int handle, const std::string& name) const;
   void write(const std::string& name, const std::string& bytes) const;
@@ -45,7 +46,13 @@ class Zorv {
   // Runs `zorv args...` in `dir` in a session of its own (no controlling terminal, so the
   // local screen is headless). `fds` maps child descriptors to the test's descriptors
   // (the child's 0, 1 and 2 default to /dev/null).
-  Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds);
+  // `env` holds NAME=VALUE settings for its environment.
+  Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds,
+       const std::vector<std::string>& env = {});
+  // Runs it as a board that forks a pty does: the pty is its standard input, output and
+  // error and its controlling terminal, 80 x 25. `master` gets the board's end.
+  static std::unique_ptr<Zorv> on_pty(const std::string& dir, const std::vector<std::string>& args, int& master,
+                                      const std::vector<std::string>& env = {});
   ~Zorv();
   Zorv(const Zorv&) = delete;
   Zorv& operator=(const Zorv&) = delete;
@@ -56,6 +63,7 @@ class Zorv {
   double cpu_seconds() const;
 
  private:
+  Zorv() = default;
   pid_t pid_ = -1;
   int status_ = -1;
 };

@@ -1,0 +1,167 @@
+// End to end: the sysop's side of the real zorv program never reaches the caller. The
+// board's pty, the caller's pipes and sockets, the board's log on standard error.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/caller_testing.h"
+#include "tests/e2e/zorv_run.h"
+
+namespace {
+
+// What only the sysop's local screen shows: the status line, the local notes, and the
+// private sequences a screen library sends to a terminal it draws on.
+void expect_nothing_of_the_sysops(const std::string& caller_got) {
+  for (const char* sysops : {"[HOME] For Help", "Security Level", "Time Left", "ems drivers", "Saving userbase",
+                             "\x1b[?", "\x1b(B", "\x1b" "7"})
+    EXPECT_EQ(caller_got.find(sysops), std::string::npos) << "the caller got " << sysops << ":\n" << caller_got;
+}
+
+// A board that forks a pty for the door: the pty is the door's standard input, output,
+// error and controlling terminal. TERM is set, so a local screen drawn there would show.
+class BoardPtyTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    signal(SIGPIPE, SIG_IGN);
+    game.door_cfg("GAP");
+    game.door_sys("Ann Teller");
+  }
+  void TearDown() override {
+    if (master >= 0) close(master);
+    if (slave >= 0) close(slave);
+  }
+  // Starts zorv on a pty whose mode is `mode`; the test keeps the pty's other end open
+  // so that the mode it has after zorv ends can be read.
+  void start(const termios* mode = nullptr) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    zorv = Zorv::on_pty(game.path(), {"door.cfg"}, master, {"TERM=xterm"});
+    (void)mode;
+    (void)size;
+  }
+  GameDir game;
+  std::unique_ptr<Zorv> zorv;
+  int master = -1, slave = -1;
+  std::string got;
+};
+
+TEST_F(BoardPtyTest, TheCallerGetsNoStatusLineNoNoteAndNoScreenLibrary) {
+  start();
+  answer_ansi(master, master, got);
+  register_caller(master, master, got, "Raven", "\r");
+  send_all(master, "q");
+  read_for(master, got, 1500);
+  EXPECT_EQ(zorv->wait(), 0);
+  expect_nothing_of_the_sysops(got);
+  ASSERT_EQ(game.players().size(), 1u);
+}
+
+TEST_F(BoardPtyTest, AStartUpErrorIsNotSentToTheCaller) {
+  std::filesystem::remove(game.node() + "DOOR.SYS");
+  start();
+  read_for(master, got, 1500);
+  EXPECT_EQ(zorv->wait(), 1);
+  EXPECT_EQ(got.find("not found"), std::string::npos) << got;
+}
+
+// The caller on pipes, standard error a pipe of its own: the board's log.
+class LogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    signal(SIGPIPE, SIG_IGN);
+    for (int* p : {to_door, from_door, log})
+      ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);
+  }
+  void TearDown() override {
+    for (int* p : {to_door, from_door, log})
+      for (int i : {0, 1})
+        if (p[i] >= 0) close(p[i]);
+  }
+  // zorv with the caller on fds `in` and `out` (for the child's 0 and 1).
+  void start(std::vector<std::pair<int, int>> fds) {
+    fds.push_back({2, log[1]});
+    zorv = std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg"}, fds);
+    for (int* end : {&to_door[0], &from_door[1], &log[1]}) {
+      close(*end);
+      *end = -1;
+    }
+  }
+  void start_on_pipes() { start({{0, to_door[0]}, {1, from_door[1]}}); }
+  std::string board_log(int ms = 200) {
+    read_for(log[0], logged, ms);
+    return logged;
+  }
+  GameDir game;
+  std::unique_ptr<Zorv> zorv;
+  int to_door[2] = {-1, -1}, from_door[2] = {-1, -1}, log[2] = {-1, -1};
+  std::string got, logged;
+};
+
+TEST_F(LogTest, AStartUpErrorGoesToTheLogNotToTheCaller) {
+  game.door_cfg("GAP");  // and no DOOR.SYS
+  start_on_pipes();
+  EXPECT_EQ(zorv->wait(), 1);
+  read_for(from_door[0], got, 100);
+  EXPECT_EQ(got, "");
+  EXPECT_EQ(board_log().find("\376 ERROR: /TMP/ZORV-LINE-"), 0u) << logged;  // names are shown in upper case
+  EXPECT_NE(logged.find("/NODE/DOOR.SYS not found!\a\a\n"), std::string::npos) << logged;
+}
+
+TEST_F(LogTest, AMissingConfigurationIsLoggedAndTheHangUpEndsItsPause) {
+  game.door_cfg("GAP");
+  game.door_sys("Ann Teller");
+  std::filesystem::remove(game.path() + "zorv.cfg");
+  start_on_pipes();
+  std::string log_text;
+  ASSERT_TRUE(read_until(log[0], log_text, "There is no configuration file. Run Zorvcfg.exe")) << log_text;
+  close(to_door[1]);  // the caller hangs up during the pause before the end
+  to_door[1] = -1;
+  EXPECT_EQ(zorv->wait(5), 1);
+  read_for(from_door[0], got, 100);
+  EXPECT_EQ(got.find("configuration"), std::string::npos) << got;
+}
+
+// The README's socat recipe: the accepted socket is zorv's standard input and output,
+// DOOR32.SYS names handle 0.
+TEST_F(LogTest, LocalNotesOfATelnetCallerOnStandardInputGoToTheLog) {
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  socklen_t len = sizeof addr;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  close(listener);
+  game.door_cfg("DOOR32");
+  game.door32_sys(2, 0, "Jo March");
+  start({{0, accepted}, {1, accepted}});
+  close(accepted);
+  answer_ansi(client, client, got);
+  register_caller(client, client, got, "Raven", "\r");
+  send_all(client, "q");
+  read_for(client, got, 1000);
+  EXPECT_EQ(zorv->wait(), 0);
+  close(client);
+  expect_nothing_of_the_sysops(got);
+  EXPECT_NE(board_log().find("ems drivers found using ems"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("Saving userbase.dat"), std::string::npos) << logged;
+}
+
+}  // namespace
