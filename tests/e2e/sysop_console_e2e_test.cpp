@@ -42,15 +42,11 @@ class BoardPtyTest : public testing::Test {
     if (master >= 0) close(master);
     if (slave >= 0) close(slave);
   }
-  // Starts zorv on a pty whose mode is `mode`; the test keeps the pty's other end open
-  // so that the mode it has after zorv ends can be read.
+  // Starts zorv on a pty in `mode`; the test keeps the pty's door end open as well, so
+  // that the mode it has after zorv ends can be read.
   void start(const termios* mode = nullptr) {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    zorv = Zorv::on_pty(game.path(), {"door.cfg"}, master, {"TERM=xterm"});
-    (void)mode;
-    (void)size;
+    zorv = Zorv::on_pty(game.path(), {"door.cfg"}, master, {"TERM=xterm"}, mode);
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
   }
   GameDir game;
   std::unique_ptr<Zorv> zorv;
@@ -76,6 +72,73 @@ TEST_F(BoardPtyTest, AStartUpErrorIsNotSentToTheCaller) {
   EXPECT_EQ(zorv->wait(), 1);
   EXPECT_EQ(got.find("not found"), std::string::npos) << got;
 }
+
+// Every way out gives the caller's terminal back in the mode it had before: quit, time
+// used up, the game in use on another node, a fatal error, SIGTERM.
+struct WayOut {
+  const char* name;
+  void (*prepare)(GameDir& game);
+  void (*leave)(Zorv& zorv, int master, std::string& got);
+  int code;
+};
+
+class TerminalModeTest : public BoardPtyTest, public testing::WithParamInterface<WayOut> {};
+
+TEST_P(TerminalModeTest, IsTheOneBeforeTheVisit) {
+  termios before{};
+  before.c_iflag = ICRNL | IXON | BRKINT;
+  before.c_oflag = OPOST | ONLCR;
+  before.c_cflag = CS8 | CREAD | HUPCL;
+  before.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
+  before.c_cc[VINTR] = 3;
+  before.c_cc[VERASE] = 127;
+  before.c_cc[VEOF] = 4;
+  before.c_cc[VMIN] = 1;
+  cfsetispeed(&before, B38400);
+  cfsetospeed(&before, B38400);
+  GetParam().prepare(game);
+  start(&before);
+  GetParam().leave(*zorv, master, got);
+  EXPECT_EQ(zorv->wait(), GetParam().code) << got;
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave, &after), 0);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_cflag & CSIZE, before.c_cflag & CSIZE);
+  EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+  EXPECT_EQ(after.c_cc[VINTR], before.c_cc[VINTR]);
+}
+
+void nothing(GameDir&) {}
+void quit_at_the_menu(Zorv&, int master, std::string& got) {
+  answer_ansi(master, master, got);
+  register_caller(master, master, got, "Quill", "\r");
+  send_all(master, "q");
+  read_for(master, got, 500);
+}
+void no_minutes_left(GameDir& game) { game.door_sys("Ann Teller", 38400, 0); }
+void read_to_the_end(Zorv&, int master, std::string& got) { read_for(master, got, 3000); }
+void game_in_use(GameDir& game) {
+  static int held = -1;
+  if (held >= 0) close(held);
+  held = open((game.path() + "zorv.lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  flock(held, LOCK_EX);
+}
+void lock_cannot_be_opened(GameDir& game) { mkdir((game.path() + "zorv.lck").c_str(), 0755); }
+void signalled_at_the_menu(Zorv& zorv, int master, std::string& got) {
+  answer_ansi(master, master, got);
+  kill(zorv.pid(), SIGTERM);
+  read_for(master, got, 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TerminalModeTest,
+                         testing::Values(WayOut{"Quit", nothing, quit_at_the_menu, 0},
+                                         WayOut{"TimeUsedUp", no_minutes_left, read_to_the_end, 0},
+                                         WayOut{"GameInUse", game_in_use, read_to_the_end, 0},
+                                         WayOut{"FatalError", lock_cannot_be_opened, read_to_the_end, 1},
+                                         WayOut{"Signal", nothing, signalled_at_the_menu, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The caller on pipes, standard error a pipe of its own: the board's log.
 class LogTest : public testing::Test {

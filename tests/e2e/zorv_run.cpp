@@ -148,12 +148,12 @@ namespace {
 }  // namespace
 
 std::unique_ptr<Zorv> Zorv::on_pty(const std::string& dir, const std::vector<std::string>& args, int& master,
-                                   const std::vector<std::string>& env) {
+                                   const std::vector<std::string>& env, const termios* mode) {
   std::unique_ptr<Zorv> z(new Zorv());
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
-  z->pid_ = forkpty(&master, nullptr, nullptr, &size);
+  z->pid_ = forkpty(&master, nullptr, mode, &size);
   if (z->pid_ == 0) exec_zorv(dir, args, env);
   fcntl(master, F_SETFD, FD_CLOEXEC);
   return z;

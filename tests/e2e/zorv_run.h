@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <memory>
 #include <string>
@@ -50,9 +51,10 @@ class Zorv {
   Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds,
        const std::vector<std::string>& env = {});
   // Runs it as a board that forks a pty does: the pty is its standard input, output and
-  // error and its controlling terminal, 80 x 25. `master` gets the board's end.
+  // error and its controlling terminal, 80 x 25, in `mode` when given. `master` gets the
+  // board's end.
   static std::unique_ptr<Zorv> on_pty(const std::string& dir, const std::vector<std::string>& args, int& master,
-                                      const std::vector<std::string>& env = {});
+                                      const std::vector<std::string>& env = {}, const termios* mode = nullptr);
   ~Zorv();
   Zorv(const Zorv&) = delete;
   Zorv& operator=(const Zorv&) = delete;
