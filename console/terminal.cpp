@@ -135,6 +135,7 @@ class TerminalBackend : public Backend {
   }
 
   int input_fd() const override { return fileno(in_.get()); }
+  int output_fd() const override { return fileno(out_.get()); }
 
   void bell() override {
     set_term(screen_);

@@ -39,6 +39,7 @@ struct DoorState {
 
   // Status line and chat.
   int statusline = 1;
+  std::string status_note;  // shown on row 25 in place of its texts until the next local key
   int help = 0;
   int chat = 0;
 

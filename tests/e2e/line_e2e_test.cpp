@@ -301,20 +301,13 @@ class TerminalLineTest : public LineTest {
     for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return done();
   }
-  std::string tmux(const std::string& args) const {
-    std::string out;
-    if (FILE* p = popen(("tmux -S " + game.path() + "tmux.sock " + args + " 2>&1").c_str(), "r")) {
-      char buf[4096];
-      for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-      pclose(p);
-    }
-    return out;
-  }
+  std::string tmux(const std::string& args) const { return server.run(args); }
   std::string screen() const { return tmux("capture-pane -p -t caller"); }
   bool shows(const std::string& text) const {
     return wait_for([&] { return screen().find(text) != std::string::npos; });
   }
   void keys(const std::string& k) const { tmux("send-keys -t caller " + k); }
+  Tmux server{game.path() + "tmux.sock"};
   int port = 0;
   pid_t socat_ = -1;
 };

@@ -228,3 +228,52 @@ TEST_F(LogTest, LocalNotesOfATelnetCallerOnStandardInputGoToTheLog) {
 }
 
 }  // namespace
+
+// The sysop's local screen in a tmux pane of its own (LOCAL_CONSOLE), the caller on pipes.
+class SysopPaneTest : public LogTest {
+ protected:
+  void SetUp() override {
+    LogTest::SetUp();
+    if (system("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+    // The pane's own program never reads its terminal: the door has it to itself.
+    pane.run("new-session -d -x 80 -y 25 -s sysop 'sleep 100000'");
+    pane.run("set -g status off");
+    std::string tty = pane.run("display -p -t sysop '#{pane_tty}'");
+    tty.erase(tty.find_last_not_of('\n') + 1);
+    ASSERT_EQ(tty.rfind("/dev/", 0), 0u) << tty;
+    game.door_cfg("GAP", {"LOCAL_CONSOLE=" + tty});
+    game.door_sys("Ann Teller");
+  }
+  void start_with_sysop() {
+    std::vector<std::pair<int, int>> fds = {{0, to_door[0]}, {1, from_door[1]}, {2, log[1]}};
+    zorv = std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg"}, fds,
+                                  std::vector<std::string>{"TERM=screen", "SHELL=/bin/sh"});
+    for (int* end : {&to_door[0], &from_door[1], &log[1]}) {
+      close(*end);
+      *end = -1;
+    }
+  }
+  Tmux pane{game.path() + "sysop.sock"};
+};
+
+TEST_F(SysopPaneTest, TheShellRunsInTheSysopsPaneAndNeverOnTheCallersLine) {
+  start_with_sysop();
+  answer_ansi(to_door[1], from_door[0], got);
+  ASSERT_TRUE(pane.shows("sysop", "[HOME] For Help")) << pane.screen("sysop");
+  pane.run("send-keys -t sysop M-d");
+  ASSERT_TRUE(pane.shows("sysop", "Type EXIT to return to the door.....")) << pane.screen("sysop");
+  ASSERT_TRUE(read_until(from_door[0], got, "Your sysop has dropped to DOS.....")) << got;
+  send_all(to_door[1], "echo CALLER-$((6*7))\r");  // what a caller would try
+  pane.run("send-keys -t sysop 'echo SYSOP-$((6*7))' Enter");
+  ASSERT_TRUE(pane.shows("sysop", "SYSOP-42")) << pane.screen("sysop");
+  pane.run("send-keys -t sysop exit Enter");
+  ASSERT_TRUE(pane.shows("sysop", "[HOME] For Help")) << pane.screen("sysop");
+  read_for(from_door[0], got, 1000);
+  close(to_door[1]);
+  to_door[1] = -1;
+  EXPECT_EQ(zorv->wait(), 0);
+  read_for(from_door[0], got, 200);
+  for (const char* shells : {"CALLER-42", "SYSOP-42", "Type EXIT", "$ "})
+    EXPECT_EQ(got.find(shells), std::string::npos) << "the caller got " << shells << ":\n" << got;
+  EXPECT_EQ(pane.screen("sysop").find("CALLER-42"), std::string::npos);
+}

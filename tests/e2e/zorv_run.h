@@ -70,6 +70,25 @@ class Zorv {
   int status_ = -1;
 };
 
+// A tmux server of the test's own (its socket at `socket_path`), for terminals that a
+// person would look at: a caller's telnet client, the sysop's pane. Killed at the end.
+class Tmux {
+ public:
+  explicit Tmux(std::string socket_path) : socket_(std::move(socket_path)) {}
+  ~Tmux() { run("kill-server"); }
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
+  // Runs `tmux args` and returns what it printed.
+  std::string run(const std::string& args) const;
+  // The text the pane `target` shows.
+  std::string screen(const std::string& target) const { return run("capture-pane -p -t " + target); }
+  // True once the pane shows `text` (within 10 seconds).
+  bool shows(const std::string& target, const std::string& text) const;
+
+ private:
+  std::string socket_;
+};
+
 // Reads from `fd` into `got` until `needle` is in what was read since `from`, or
 // `seconds` pass or the other side closes; true when it was found.
 bool read_until(int fd, std::string& got, const std::string& needle, int seconds = 10, size_t from = 0);
