@@ -1,6 +1,7 @@
 #include "door/local_console.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +95,21 @@ void open_local_console() {
   if (!own_backend) open_headless();
   ui.backend = own_backend.get();
 }
+
+int local_console_wait_fd() {
+  if (ui.backend == nullptr) return -1;
+  const int fd = ui.backend->input_fd();
+  if (fd < 0 || ui.backend != own_backend.get() || !own_is_terminal) return fd;
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    open_headless();  // the terminal is given back as its backend goes; the cells stay
+    ui.backend = own_backend.get();
+    return -1;
+  }
+  return fd;
+}
+
+bool local_keyboard_gone() { return own_backend != nullptr && ui.backend == own_backend.get() && !own_is_terminal; }
 
 bool local_console_has_keyboard() {
   if (ui.backend == nullptr) return false;

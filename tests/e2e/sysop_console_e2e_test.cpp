@@ -12,9 +12,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/caller_testing.h"
 #include "tests/e2e/zorv_run.h"
@@ -227,8 +229,6 @@ TEST_F(LogTest, LocalNotesOfATelnetCallerOnStandardInputGoToTheLog) {
   EXPECT_NE(logged.find("Saving userbase.dat"), std::string::npos) << logged;
 }
 
-}  // namespace
-
 // The sysop's local screen in a tmux pane of its own (LOCAL_CONSOLE), the caller on pipes.
 class SysopPaneTest : public LogTest {
  protected:
@@ -277,3 +277,44 @@ TEST_F(SysopPaneTest, TheShellRunsInTheSysopsPaneAndNeverOnTheCallersLine) {
     EXPECT_EQ(got.find(shells), std::string::npos) << "the caller got " << shells << ":\n" << got;
   EXPECT_EQ(pane.screen("sysop").find("CALLER-42"), std::string::npos);
 }
+
+TEST_F(SysopPaneTest, WhenTheSysopsTerminalHangsUpTheCallGoesOnWithoutSpinning) {
+  start_with_sysop();
+  answer_ansi(to_door[1], from_door[0], got);
+  ASSERT_TRUE(pane.shows("sysop", "[HOME] For Help")) << pane.screen("sysop");
+  const double before = zorv->cpu_seconds();
+  pane.run("kill-session -t sysop");  // the sysop's terminal goes away
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_LT(zorv->cpu_seconds() - before, 0.5) << "the key wait spins on the hung-up terminal";
+  register_caller(to_door[1], from_door[0], got, "Raven", "\r");
+  send_all(to_door[1], "q");
+  EXPECT_EQ(zorv->wait(), 0);
+  ASSERT_EQ(game.players().size(), 1u);
+}
+
+// A LOCAL_CONSOLE terminal nobody reads: its output is held before the door starts.
+TEST_F(LogTest, ASysopsTerminalNobodyReadsNeverHoldsTheCallerUp) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const std::string tty = ptsname(master);
+  ASSERT_EQ(tcflow(slave, TCOOFF), 0);  // output suspended, as in a stalled session
+  game.door_cfg("GAP", {"LOCAL_CONSOLE=" + tty});
+  game.door_sys("Ann Teller");
+  std::vector<std::pair<int, int>> fds = {{0, to_door[0]}, {1, from_door[1]}, {2, log[1]}};
+  zorv = std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg"}, fds,
+                                std::vector<std::string>{"TERM=xterm"});
+  for (int* end : {&to_door[0], &from_door[1], &log[1]}) {
+    close(*end);
+    *end = -1;
+  }
+  answer_ansi(to_door[1], from_door[0], got);
+  register_caller(to_door[1], from_door[0], got, "Raven", "\r");
+  kill(zorv->pid(), SIGTERM);  // and the board's signal ends it at once even then
+  EXPECT_EQ(zorv->wait(5), 0);
+  ASSERT_EQ(game.players().size(), 1u);
+  EXPECT_EQ(board_log(), "");  // the terminal was taken: no complaint about it
+  close(slave);
+  close(master);
+}
+
+}  // namespace
