@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/zorv_run.h"
+#include "tests/e2e/zorv_run.h"
 
 namespace {
 

@@ -81,12 +81,14 @@ bool FdConnection::carrier() {
   return !lost_;
 }
 
+// New input is read even while keys are queued (up to a limit), so the end of input
+// is noticed during a pause in which the caller typed ahead.
 bool FdConnection::char_waiting() {
-  if (next_key_ >= keys_.size()) {
-    keys_.clear();
+  if (next_key_ >= keys_.size() || next_key_ >= kKeysHeld) {
+    keys_.erase(0, next_key_);
     next_key_ = 0;
-    read_waiting();
   }
+  if (keys_.size() < kKeysHeld) read_waiting();
   return next_key_ < keys_.size();
 }
 

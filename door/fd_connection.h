@@ -21,10 +21,13 @@ class FdConnection : public Connection {
   bool char_waiting() override;
   int get_char() override;
   int input_fd() const override { return in_fd_; }
+  int output_fd() const override { return out_fd_; }
   void close() override;
 
   // Output is written once this many bytes are queued.
   static constexpr size_t kFlushAt = 16384;
+  // Input is read ahead of the game while fewer keys than this are queued.
+  static constexpr size_t kKeysHeld = 65536;
 
  protected:
   // Bytes as they came off the line; by default each one is a key.

@@ -10,6 +10,7 @@
 #include "door/clock.h"
 #include "door/comm.h"
 #include "door/exit.h"
+#include "door/local_console.h"
 #include "door/output.h"
 #include "door/slice.h"
 #include "door/state.h"
@@ -44,6 +45,8 @@ bool wait_for_key(int& remote) {
       return false;
     }
     if (caller_gone()) end_program(0);
+    // A local call whose terminal has gone (or never was): no key can come any more.
+    if (!remote_mode() && local_keyboard_gone()) end_program(0);
     if (clock_now().monotonic_ms() - start > kIdleSpellMs) {
       UpdateStatusLine();
       start = clock_now().monotonic_ms();

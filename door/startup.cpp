@@ -88,10 +88,7 @@ void ExitHandler() {
   TDSetColor(7, 0);
   // The pause lets the caller read the last line; after a hang-up nobody reads it, and
   // the board's SIGTERM and SIGKILL follow within seconds.
-  if (!remote_mode() || TDCommIsCarrier()) {
-    TDCommFlush();
-    clock_now().sleep_ms(1000);
-  }
+  if (!remote_mode() || TDCommIsCarrier()) TDDelay(1000);
   TDCommClose();
   blank_local_screen();
   UIRefresh();

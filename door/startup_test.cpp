@@ -46,7 +46,8 @@ TEST_F(StartupTest, LocalLogonWithoutAnyInputEndsStartUp) {
   std::string cfg = dir.write("zorv.cfg", door_config("GAP", dir.path()));
   type_on_stdin("\n");
   EXPECT_EQ(start({cfg, "LOCAL"}), 1);
-  EXPECT_EQ(out, "\376 Local Logon\n" + kPrompt + kPrompt + "\n");
+  EXPECT_EQ(out, "\376 Local Logon\n" + kPrompt + kPrompt);
+  EXPECT_EQ(err, "\n");
 }
 
 TEST_F(StartupTest, StartUpNotesTheTimeAndTheExitRoutineBlanksTheScreen) {
@@ -97,7 +98,7 @@ TEST_P(StartupFailureTest, EndsWithItsMessage) {
   if (size_t at = message.find("CFG"); at != std::string::npos) message.replace(at, 3, upper_ascii(cfg));
   type_on_stdin("Ann\n");
   EXPECT_EQ(start(args), 1);
-  EXPECT_EQ(out, message);
+  EXPECT_EQ(err, message);  // the board's log; standard output may be the caller's line
   EXPECT_TRUE(caller.sent.empty());
 }
 

@@ -37,11 +37,8 @@ void fatal_write_error(std::string_view message, std::string_view why) {
 
 void fatal_local(std::string_view message, int pause_ms) {
   local_note(message);
-  if (pause_ms > 0) clock_now().sleep_ms(pause_ms);
-  end_program(1);
+  pause_then_fail(pause_ms);  // a hang-up ends the pause at once
 }
-
-void sysop_note(std::string_view message) { local_note(message); }
 
 void sysop_error(std::string_view message) {
   if (message.empty()) return;
