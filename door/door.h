@@ -1,6 +1,7 @@
 // Everything the game uses of the door layer.
 #pragma once
 
+#include "door/charset.h"
 #include "door/clock.h"
 #include "door/comm.h"
 #include "door/exit.h"

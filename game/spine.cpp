@@ -153,6 +153,7 @@ int zorv_main(int argc, char* argv[]) {
     cfg_open();
     take_game_lock();
     g.ansi = td.TDAnsiColor = TDDetectANSI();
+    TDSelectCharset(g.ansi);
     what_is_the_time();
     g.user_max = g.conf.max_users;
     g.list.assign(static_cast<size_t>(g.user_max > 0 ? g.user_max : 0), zero_record<list_row>());
