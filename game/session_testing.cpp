@@ -54,6 +54,7 @@ void Session::start_new_visit() {
   local = console::HeadlessBackend{};
   next_key_ms_ = kKeysFrom;
   answer_ansi_ = true;
+  probe_columns_ = 0;
   reset_program_state();
   if (ems_pages_ >= 0) ems_configure(ems_pages_);
   set_clock(&clock);
@@ -207,6 +208,8 @@ int Session::play(std::vector<std::string> args) {
     std::deque<CaptureConnection::Incoming> scripted = caller.incoming;
     caller.incoming.clear();
     caller.push("\x1b[24;80R", 100);
+    // ANSI detection is over a second after its answer; the probe waits a second more.
+    if (probe_columns_ > 0) caller.push("\x1b[5;1R\x1b[5;" + std::to_string(1 + probe_columns_) + "R", 1500);
     for (const auto& in : scripted) caller.incoming.push_back(in);
   }
   std::vector<std::string> argv_text = {"zorv"};

@@ -67,6 +67,10 @@ class Session : public ::testing::Test {
 
   // The caller's terminal answers the ANSI probe (default) or stays silent.
   void caller_answers_ansi(bool answers) { answer_ansi_ = answers; }
+  // The caller's terminal also answers the character-set probe after it: its cursor moved
+  // `columns` over the probe's character (1 on a UTF-8 terminal, 2 on a CP437 one). By
+  // default it does not answer, and the door takes the caller for CP437.
+  void caller_answers_probe(int columns) { probe_columns_ = columns; }
   // Queues the caller's keys after what is already queued; `gap_ms` apart.
   void keys(const std::string& text, int64_t gap_ms = 10);
   // Queues a pause with no keys before the next ones.
@@ -107,6 +111,7 @@ class Session : public ::testing::Test {
 
  private:
   bool answer_ansi_ = true;
+  int probe_columns_ = 0;
   int ems_pages_ = -1;  // -1: the driver's default
   int64_t next_key_ms_ = kKeysFrom;
   std::string old_cwd_;
