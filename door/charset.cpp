@@ -7,7 +7,6 @@
 #include "door/clock.h"
 #include "door/comm.h"
 #include "door/exit.h"
-#include "door/slice.h"
 #include "door/state.h"
 
 namespace {
@@ -93,13 +92,19 @@ int64_t probe_wait_ms() {
   return 1000 + (td.TDBaudRate > 0 ? bits * 1000 / td.TDBaudRate : 0);
 }
 
-// The next character from the caller, or -1 once `deadline` has passed.
+constexpr int64_t kSliceMs = 100;
+
+// The next character from the caller, or -1 once `deadline` has passed. The wait ends on
+// the deadline itself, not on the next time slice after it.
 int char_before(int64_t deadline) {
+  TDCommFlush();
   for (;;) {
     if (!TDCommIsCarrier()) end_program(0);
     if (TDCommKeyPressed()) return TDCommGetch();
-    if (clock_now().monotonic_ms() >= deadline) return -1;
-    timeslice();
+    const int64_t left = deadline - clock_now().monotonic_ms();
+    if (left <= 0) return -1;
+    const int line = td.connection ? td.connection->input_fd() : -1;
+    clock_now().wait_input(&line, 1, static_cast<int>(left < kSliceMs ? left : kSliceMs));
   }
 }
 
@@ -205,9 +210,10 @@ int TDDetectUTF8() {
   const bool answered = read_cursor_report(deadline, before) && read_cursor_report(deadline, after);
   const bool utf8 = answered && after.row == before.row && after.col - before.col == 1;
   // Backspace, space, backspace over each column the character took: one on a UTF-8
-  // terminal, two on a CP437 one (and so when no answer told which).
+  // terminal, two on a CP437 one (and so when no answer told which). It goes out with the
+  // opening screen: a write of its own would wait on a telnet line for the caller's
+  // delayed acknowledgement before the screen could follow.
   TDCommPuts(utf8 ? "\b \b" : "\b \b\b \b");
-  TDCommFlush();
   return utf8 ? 1 : 0;
 }
 

@@ -110,7 +110,7 @@ struct ProbeCase {
   std::string answer;  // what the terminal sends back, from 50 ms on
   int utf8;
   std::string erase;
-  int64_t waited_ms;  // at most
+  int64_t waited_ms;  // at most (a second and the wire time of 26 bytes at 38400 bps: 1006)
 };
 
 class Probe : public DoorFixture, public testing::WithParamInterface<ProbeCase> {};
@@ -132,16 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ProbeCase{"Cp437", "\033[3;10R\033[3;12R", 0, "\b \b\b \b", 100},
                     ProbeCase{"Utf8ThroughNoise", "x\033[\033[24;79Rz\033[24;80R", 1, "\b \b", 100},
                     ProbeCase{"AnotherRow", "\033[3;80R\033[4;1R", 0, "\b \b\b \b", 100},
-                    ProbeCase{"OneAnswerOnly", "\033[3;10R", 0, "\b \b\b \b", 1100},
-                    ProbeCase{"NoAnswer", "", 0, "\b \b\b \b", 1100},
-                    ProbeCase{"NotAnAnswer", "\033[3;10X^[[6n", 0, "\b \b\b \b", 1100}),
+                    ProbeCase{"OneAnswerOnly", "\033[3;10R", 0, "\b \b\b \b", 1006},
+                    ProbeCase{"NoAnswer", "", 0, "\b \b\b \b", 1006},
+                    ProbeCase{"NotAnAnswer", "\033[3;10X^[[6n", 0, "\b \b\b \b", 1006}),
     [](const testing::TestParamInfo<ProbeCase>& info) { return info.param.name; });
 
 TEST_F(Charset, ThePatienceGrowsOnASlowLine) {
   remote(300);
   EXPECT_EQ(TDDetectUTF8(), 0);
-  EXPECT_GE(clock.now_ms, 1000 + 10 * (10 + 16) * 1000 / 300);
-  EXPECT_LT(clock.now_ms, 3000);  // still less than ANSI detection waits for its answer
+  EXPECT_EQ(clock.now_ms, 1000 + 10 * (10 + 16) * 1000 / 300);  // and no time slice more
+  EXPECT_LT(clock.now_ms, 6000);  // still less than ANSI detection waits for its answer
 }
 
 TEST_F(Charset, TheProbeSendsNothingInLocalMode) {
