@@ -33,6 +33,11 @@ void set_local_console(const std::string& value, const std::string& shown) {
   td.local_console = value;
 }
 
+void set_scoreboard(const std::string& value, const std::string& shown) {
+  if (value.empty()) fail("Invalid value for SCOREBOARD in " + shown);
+  td.scoreboard = upper_ascii(value) == "NONE" ? "NONE" : value;
+}
+
 void read_drop_file_of(const std::string& board_type) {
   if (!td.doorfilepath.ends_with('/')) td.doorfilepath += '/';
   std::string type = upper_ascii(board_type);
@@ -65,6 +70,8 @@ void apply_config_setting(const std::string& line, const std::string& shown) {
     set_connection(value, shown);
   } else if (eq != std::string::npos && name == "LOCAL_CONSOLE") {
     set_local_console(value, shown);
+  } else if (eq != std::string::npos && name == "SCOREBOARD") {
+    set_scoreboard(value, shown);
   } else {
     fail("Unknown setting " + drop_text(text) + " in " + shown);
   }

@@ -45,6 +45,9 @@ struct DoorState {
   // Door configuration extension lines.
   std::string connection_setting = "STDIO";
   std::string local_console;
+  // SCOREBOARD=: empty for the default page beside the ANSI bulletin, "NONE" for none,
+  // else the page's path.
+  std::string scoreboard;
 };
 
 extern DoorState td;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "game/session_testing.h"
+#include "game/statistics.h"
 #include "records/field.h"
 
 namespace {
@@ -154,15 +155,22 @@ TEST_F(DailyCycle, AMissingMonsterFileEndsAfterTheDaysWork) {
 // The statistics cannot be created at start-up: the handler is installed by then and
 // saves the player, but leaves the statistics alone.
 TEST_F(DailyCycle, StatisticsThatCannotBeWrittenAreReported) {
-  caller_last_seen(7);
+  // A directory in the file's place: the rewrite cannot rename over it.
   ::mkdir((dir_ + "dstats.dat").c_str(), 0755);
-  keys("  q");
+  g.conf = conf;
+  td.TDBaudRate = 2400;
+  keys(" ");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(play(), 0);
-  testing::internal::GetCapturedStderr();
+  int code = -1;
+  try {
+    write_game_stats();
+  } catch (const ProgramEnded& end) {
+    code = end.code;
+  }
+  const std::string why = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 1);
   EXPECT_NE(sent().find("\n\rCan't open " + dir_ + "dstats.dat"), std::string::npos);
-  EXPECT_EQ(sent().find("write_game_stats"), std::string::npos);
-  EXPECT_EQ(players().at(0).date, 7);
+  EXPECT_NE(why.find("dstats.dat"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <map>
 
@@ -90,6 +91,54 @@ TEST_F(DataSafety, AHangUpAtAnyPromptSavesAsQDoes) {
     EXPECT_TRUE(file_exists("bull.txt"));
     EXPECT_NE(std::string(field_text(stats().user_log[0])).find(" exit at  2:30pm "), std::string::npos);
   }
+}
+
+// A data file that is there but cannot be read is never taken for a missing one: the
+// start-up ends with the message, and the file is left as it is (a directory stands in
+// for a file that cannot be read, which works for root too).
+TEST_F(DataSafety, AnUnreadableDataFileEndsTheStartUpAndIsKept) {
+  struct {
+    const char* file;
+    int code;  // 0 once the exit handler runs
+  } cases[] = {{"userbase.dat", 1}, {"dstats.dat", 0}, {"level_01.dat", 0}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TearDown();
+    SetUp();
+    if (std::string(c.file) != "userbase.dat") write_players({make_player("Ann Smith", "~!Bob", 0)});
+    ::unlink((dir_ + c.file).c_str());
+    ASSERT_EQ(::mkdir((dir_ + c.file).c_str(), 0755), 0);
+    keys("  y");
+    keys("Bob\ry");
+    keys("m q");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(play(), c.code);
+    const std::string why = testing::internal::GetCapturedStderr();
+    EXPECT_NE(sent().find("cannot open"), std::string::npos);
+    EXPECT_NE(why.find(c.file), std::string::npos) << why;
+    EXPECT_EQ(sent().find("The village square"), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(::stat((dir_ + c.file).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));  // neither replaced nor written
+    if (std::string(c.file) == "userbase.dat") {
+      EXPECT_EQ(sent().find("not on the user list"), std::string::npos);  // nobody registered
+      EXPECT_FALSE(file_exists("bull.txt"));
+      EXPECT_FALSE(file_exists("dstats.dat"));
+    }
+  }
+}
+
+TEST_F(DataSafety, AnUnreadableScreenFileEndsTheCallWithItsName) {
+  write_players({make_player("Ann Smith", "~!Bob", 0)});
+  ::unlink((dir_ + "zorvmen1.ans").c_str());
+  ASSERT_EQ(::mkdir((dir_ + "zorvmen1.ans").c_str(), 0755), 0);
+  keys(" p");
+  testing::internal::CaptureStderr();
+  play();
+  const std::string why = testing::internal::GetCapturedStderr();
+  EXPECT_NE(sent().find("cannot open zorvmen1.ans\n"), std::string::npos);
+  EXPECT_NE(why.find("zorvmen1.ans"), std::string::npos);
+  EXPECT_EQ(players().at(0).date, 7);  // the exit handler saved him
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "door/door.h"
-#include "game/local_note.h"
+#include "game/fail.h"
 #include "game/state.h"
 #include "records/game_lock.h"
 #include "records/record_file.h"
@@ -27,10 +27,7 @@ void take_game_lock() {
     remove_stale_temporaries(game_dir());
     return;
   }
-  if (errno != EWOULDBLOCK) {
-    local_note("\ncannot open " + game_path("zorv.lck") + ": " + std::strerror(errno) + "\n");
-    end_program(1);
-  }
+  if (errno != EWOULDBLOCK) fatal_local("\ncannot open " + game_path("zorv.lck") + ": " + std::strerror(errno) + "\n");
   TDPrintf("\n\nZorv is being played on another node right now.");
   TDPrintf("\nPlease come back in a few minutes.\n");
   TDDelay(kRefusalPauseMs);

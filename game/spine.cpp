@@ -17,6 +17,7 @@
 #include "game/players.h"
 #include "game/random.h"
 #include "game/record_store.h"
+#include "game/scoreboard.h"
 #include "game/shared_io.h"
 #include "game/state.h"
 #include "game/statistics.h"
@@ -71,6 +72,7 @@ void write_bulletins_and_statistics() {
   putscol("Writing txt player list to file bull.txt", 2, 0);
   TDPrintf("\ndata_list");
   write_bulletin(std::string(field_text(g.conf.bull_path_txt)));
+  write_scoreboard();
   // A purge that fails is reported and leaves the mail as it was; the exit goes on, so
   // the statistics are still written.
   if (g.readmessage) {

@@ -218,4 +218,28 @@ TEST_F(Visit, InstructionsAndPlainScreensWithoutAnsi) {
   EXPECT_EQ(sent().find("\x1b[0;1;33;40m"), std::string::npos);  // no colour without ANSI
 }
 
+TEST_F(Visit, ABoardNameLongerThanTheFieldFindsItsPlayerAgain) {
+  const std::string name = "Bartholomew Fitzwilliam-Smythe III";
+  write_door_sys(name);
+  register_and_sleep(*this);
+  EXPECT_EQ(play(), 0);
+  start_new_visit();
+  write_door_sys("BARTHOLOMEW FITZWILLIAM-SMYTHE III");
+  keys(" p q ");
+  EXPECT_EQ(play(), 0);
+  EXPECT_EQ(sent().find("not on the user list"), std::string::npos);
+  const auto ps = players();
+  ASSERT_EQ(ps.size(), 1u);
+  EXPECT_EQ(field_text(ps[0].name), name.substr(0, 24));
+}
+
+TEST_F(Visit, ControlCharactersNeverReachAnAlias) {
+  keys("  y");
+  keys("~^\x1b" "B\x07o\x01" "bb\x7f\r");  // ESC, bell and ^A dropped; DEL erases a b
+  keys("y" "m q");
+  EXPECT_EQ(play(), 0);
+  EXPECT_EQ(alias_of(players().at(0)), "~^Bob");
+  EXPECT_EQ(sent().find("\x07"), std::string::npos);
+}
+
 }  // namespace

@@ -1,0 +1,40 @@
+// Whole visits in the modern cities: a caller (Ann Smith, alias "~!Ann", record 0) and
+// the sleepers other players left there, on the scripted-session harness.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/session_testing.h"
+
+class CityVisit : public Session {
+ public:
+  void SetUp() override;
+
+  // The caller's record: alive, seen today, with gold and dollars; `place` is the city he
+  // left the game in (0 the village).
+  static user_base caller_record(int place = 0);
+  // Player `index` asleep in city `place`: in room `room`, or on the bench when it is 0.
+  static user_base sleeper(const std::string& alias, int index, int place, int room = 0);
+
+  // What the caller received, line ends as the game wrote them ("\n" without the door's CR).
+  std::string text() const;
+  // The same without the ANSI sequences (colours, cursor moves).
+  std::string plain() const;
+  // True when `needle` was sent to the caller.
+  bool saw(const std::string& needle) const { return text().find(needle) != std::string::npos; }
+  bool saw_plain(const std::string& needle) const { return plain().find(needle) != std::string::npos; }
+  // How often `needle` was sent.
+  int count(const std::string& needle) const { return occurrences(text(), needle); }
+  int count_plain(const std::string& needle) const { return occurrences(plain(), needle); }
+  static int occurrences(const std::string& haystack, const std::string& needle);
+  // The saved record of player `i`.
+  user_base saved(int i) const { return players().at(static_cast<size_t>(i)); }
+
+  // The opening screen's key and P: the caller enters the village, or resumes in his city.
+  void enter() { keys(" p"); }
+  // Attack keys one turn apart (a turn draws from a generator seeded by the second).
+  void attacks(int n);
+  // The airport screens as small files that name their city.
+  void write_airport_screens();
+};
