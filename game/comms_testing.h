@@ -1,34 +1,24 @@
 // A fixture for the village's communications (mail, news, talk wall, exchange, line
-// editor) called directly, without a whole visit: the door in remote mode with the
-// caller's keys scripted, a game directory, and a player table of a few players.
+// editor) called directly: DirectCall's remote caller and player table of three, the
+// game directory's text files, and today the 7th.
 #pragma once
 
 #include <cctype>
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "game/session_testing.h"
+#include "game/direct_call_testing.h"
 #include "records/field.h"
 #include "records/text_file.h"
 
-class Comms : public Session {
+class Comms : public DirectCall {
  public:
   void SetUp() override {
-    Session::SetUp();
-    td.TDBaudRate = 2400;
-    copy_field(g.conf.zorv_path, dir_);
+    DirectCall::SetUp();
     g.now_date = 7;
     table({make_player("Ann Smith", "~!Ann", 0), make_player("Bob Jones", "~!Bob", 1),
            make_player("Cy Twombly", "~^Cy", 2)});
-  }
-
-  // The player table in memory; the caller is player 0.
-  void table(const std::vector<user_base>& players) {
-    g.user = players;
-    g.user_cnt = static_cast<int>(players.size());
-    g.cur_user = 0;
   }
 
   // Runs `body`; the exit code when it ended the program, nothing when it returned.
@@ -46,7 +36,8 @@ class Comms : public Session {
   // Writes a DOS text file ("\n" becomes CR LF).
   void write_text(const std::string& name, const std::string& t) { write_file(name, to_dos_text(t)); }
 
-  // What the caller saw, colour sequences and the door's carriage returns taken out.
+  // What the caller saw: the door's carriage return after each line feed and any colour
+  // or cursor sequence taken out.
   std::string seen() const {
     std::string out;
     const std::string& s = sent();

@@ -58,7 +58,7 @@ TEST_F(Exchange, TheFullAllowanceIsRefused) {
   keys(" ");
   cur_ex();
   EXPECT_EQ(seen(),
-            "\nThe cab driver drops you off at the currency exchange.\nYou already exchanged the maximum amount of "
+            "\f\nThe cab driver drops you off at the currency exchange.\nYou already exchanged the maximum amount of "
             "gold today.\n\nPress any key to continue");
   EXPECT_EQ(g.user[0].money, 500u);
 }

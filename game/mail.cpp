@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "door/door.h"
 #include "game/colour_text.h"
+#include "game/fail.h"
+#include "game/game_files.h"
 #include "game/line_editor.h"
 #include "game/player_chooser.h"
 #include "game/shared_io.h"
@@ -75,14 +76,20 @@ void show_message(const MailFile& file, std::size_t first, std::size_t end) {
 }
 
 // The mail file's text; a missing file is created empty (false: there is nothing to read).
+// A file that is there but cannot be read ends the call: it is never taken for no mail.
 bool mail_text(std::string& text) {
-  const std::string path = game_path(kMailFile);
-  if (read_text_file(path, text)) return true;
-  if (!write_text_file(path, "")) {
-    TDPrintf("\n%s not found", path.c_str());
-    end_program(1);
-  }
+  const std::string path = game_path(kMailFile), not_found = "\n" + path + " not found";
+  std::string err;
+  if (read_game_text(path, text, not_found)) return true;
+  if (!write_text_file(path, "", &err)) fatal_file_error(not_found, err);
   return false;
+}
+
+// The purge could not be done: the mail stays as it was, for the next visit.
+int purge_failed(const std::string& path, const std::string& why) {
+  TDPrintf("\nYour read mail stays in %s: it cannot be rewritten.", path.c_str());
+  sysop_error(why);
+  return 0;
 }
 
 }  // namespace
@@ -99,10 +106,8 @@ std::string mail_message(const std::string& receiver_alias, const std::string& s
 }
 
 void append_mail(const std::string& message_lines) {
-  if (!append_text_file(game_path(kMailFile), message_lines)) {
-    TDPrintf("\nFile not found");
-    end_program(1);
-  }
+  const std::string path = game_path(kMailFile);
+  if (!append_text_file(path, message_lines)) fatal_file_error("\nFile not found", "cannot append to " + path);
 }
 
 int write_mes() {
@@ -166,8 +171,12 @@ int read_message() {
 
 int kill_message() {
   const std::string path = game_path(kMailFile);
-  std::string text;
-  if (g.mail_shown <= 0 || !read_text_file(path, text)) return 1;
+  std::string text, err;
+  if (g.mail_shown <= 0) return 1;
+  // Inside the exit handler: a failure is reported and the exit goes on.
+  const FileRead read = read_text(path, text, &err);
+  if (read == FileRead::kMissing) return 1;
+  if (read == FileRead::kFailed) return purge_failed(path, err);
   MailFile file{split_lines(text)};
   const std::string address = mail_address(alias_of(g.cur_user));
   std::string kept;
@@ -180,12 +189,7 @@ int kill_message() {
   }
   if (removed == 0) return 1;
   for (; copied < file.lines.size(); ++copied) kept += file.lines[copied] + "\n";
-  std::string err;
-  if (!write_text_file(path, kept, &err)) {
-    TDPrintf("\nYour read mail stays in %s: it cannot be rewritten.", path.c_str());
-    std::fprintf(stderr, "%s\n", err.c_str());
-    return 0;
-  }
+  if (!write_text_file(path, kept, &err)) return purge_failed(path, err);
   g.mail_shown = 0;
   return 1;
 }

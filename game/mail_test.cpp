@@ -17,7 +17,7 @@ std::string message(const std::string& header, const std::string& sender, const 
   return header + "\n" + sender + "\n" + body + "\n";
 }
 
-size_t count(const std::string& haystack, const std::string& needle) {
+size_t occurrences(const std::string& haystack, const std::string& needle) {
   size_t n = 0;
   for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
   return n;
@@ -74,7 +74,7 @@ TEST_F(Mail, AChooserNumberThatNamesNoPlayerSendsNothing) {
 TEST_F(Mail, NoToTheConfirmationSendsNothing) {
   keys("1\rxn");
   write_mes();
-  EXPECT_EQ(count(seen(), "\nBob is this right y/n ->"), 2u);  // x asks again
+  EXPECT_EQ(occurrences(seen(), "\nBob is this right y/n ->"), 2u);  // x asks again
   EXPECT_FALSE(file_exists(kMailFile));
 }
 
@@ -132,7 +132,7 @@ TEST_F(Mail, TwoMessagesAmongOthersAreBothShownAndBothPurged) {
                             message("~!ANN", "`", "second\n"));
   keys("  ");
   EXPECT_EQ(read_message(), 1);
-  EXPECT_EQ(count(seen(), "Press any key to continue"), 2u);
+  EXPECT_EQ(occurrences(seen(), "Press any key to continue"), 2u);
   EXPECT_LT(seen().find("first"), seen().find("second"));
   EXPECT_EQ(kill_message(), 1);
   EXPECT_EQ(text(kMailFile), others1 + others2);
@@ -144,7 +144,7 @@ TEST_F(Mail, ABodyLineThatSpellsAnAliasIsNoHeader) {
   write_text(kMailFile, cys + message("~!ANN", "~!Bob~=", "yours\n"));
   keys(" ");
   read_message();
-  EXPECT_EQ(count(seen(), "Press any key to continue"), 1u);
+  EXPECT_EQ(occurrences(seen(), "Press any key to continue"), 1u);
   EXPECT_EQ(seen().find("was here"), std::string::npos);
   kill_message();
   EXPECT_EQ(text(kMailFile), cys);
@@ -209,6 +209,17 @@ TEST_F(Mail, AMailFileThatCannotBeWrittenEndsTheProgram) {
   ::mkdir((dir_ + kMailFile).c_str(), 0755);
   EXPECT_EQ(run([] { send_message(5, 1); }), 1);
   EXPECT_NE(seen().find("\nFile not found"), std::string::npos);
+}
+
+TEST_F(Mail, AMailFileThatCannotBeReadIsNeverTakenForNoMail) {
+  ::mkdir((dir_ + kMailFile).c_str(), 0755);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run([] { read_message(); }), 1);
+  g.mail_shown = 1;
+  EXPECT_EQ(kill_message(), 0);  // reported; the exit handler goes on
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(seen().find(dir_ + "zorvmess.txt not found"), std::string::npos);
+  EXPECT_NE(seen().find("cannot be rewritten"), std::string::npos);
 }
 
 }  // namespace

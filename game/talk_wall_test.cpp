@@ -21,7 +21,7 @@ TEST_F(TalkWall, AMissingWallIsCreatedAndTheCallerAskedAtOnce) {
   read_talk();
   EXPECT_TRUE(file_exists(kTalkFile));
   EXPECT_EQ(read_file(kTalkFile), "");
-  EXPECT_EQ(seen(), "\n\nDo you want to put your two cents worth in? Y/[N] ->");
+  EXPECT_EQ(seen(), "\f\n\nDo you want to put your two cents worth in? Y/[N] ->");
 }
 
 TEST_F(TalkWall, AReadingOfTwentySevenLinesShowsThemAllAndLeavesTwentySix) {
