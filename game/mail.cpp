@@ -27,14 +27,6 @@ bool same_address(const std::string& a, const std::string& b) {
   return a.size() == b.size() && mail_address(a) == mail_address(b);
 }
 
-// The lines of a message starting at `first`: its header, sender and body; returns the
-// index after its end line (or the end of the file).
-std::size_t message_end(const std::vector<std::string>& lines, std::size_t first) {
-  std::size_t i = first + 1;
-  while (i < lines.size() && !lines[i].empty()) ++i;
-  return i < lines.size() ? i + 1 : i;
-}
-
 // The lines the caller types, at most kMaxTypedLines; an empty line ends them.
 std::string typed_body() {
   putscol("          ~=Enter message here  up to 20 lines enter blank to quit.", 4, 0);
@@ -134,6 +126,12 @@ int send_message(long code, int account) {
   return 1;
 }
 
+std::size_t end_of_message(const MailFile& file) {
+  std::size_t i = file.next + 1;
+  while (i < file.lines.size() && !file.lines[i].empty()) ++i;
+  return i < file.lines.size() ? i + 1 : i;
+}
+
 int contloop(MailFile& file, const std::string& address) {
   const std::vector<std::string>& lines = file.lines;
   std::size_t i = file.next;
@@ -142,11 +140,9 @@ int contloop(MailFile& file, const std::string& address) {
       ++i;
       continue;
     }
-    if (same_address(lines[i], address)) {
-      file.next = i;
-      return 1;
-    }
-    i = message_end(lines, i);
+    file.next = i;
+    if (same_address(lines[i], address)) return 1;
+    i = end_of_message(file);
   }
   file.next = i;
   return 0;
@@ -160,7 +156,7 @@ int read_message() {
   const std::string address = mail_address(alias_of(g.cur_user));
   int shown = 0;
   while (contloop(file, address)) {
-    const std::size_t first = file.next, end = message_end(file.lines, first);
+    const std::size_t first = file.next, end = end_of_message(file);
     ++shown;
     g.mail_shown = std::max(g.mail_shown, shown);
     show_message(file, first, end);
@@ -184,7 +180,7 @@ int kill_message() {
   std::size_t copied = 0;  // lines before this index are in `kept` or removed
   while (removed < g.mail_shown && contloop(file, address)) {
     for (; copied < file.next; ++copied) kept += file.lines[copied] + "\n";
-    copied = file.next = message_end(file.lines, file.next);
+    copied = file.next = end_of_message(file);
     ++removed;
   }
   if (removed == 0) return 1;
