@@ -3,6 +3,9 @@
 // game directory's text files, and today the 7th.
 #pragma once
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cctype>
 #include <functional>
 #include <optional>
@@ -11,6 +14,27 @@
 #include "game/direct_call_testing.h"
 #include "records/field.h"
 #include "records/text_file.h"
+
+// Runs `body` while no file of this process may grow past `bytes` (root writes where it
+// likes, so this is how a test makes a rewrite fail part way). Standard error is kept
+// from the test's output meanwhile. Returns the exit code when `body` ended the program.
+inline std::optional<int> with_file_size_limit(rlim_t bytes, const std::function<void()>& body) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const rlimit small{bytes, old.rlim_max};
+  EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testing::internal::CaptureStderr();
+  std::optional<int> code;
+  try {
+    body();
+  } catch (const ProgramEnded& end) {
+    code = end.code;
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  testing::internal::GetCapturedStderr();
+  return code;
+}
 
 class Comms : public DirectCall {
  public:

@@ -1,10 +1,7 @@
 // Whole visits through the village's communications: the news roll-over and the mail on
 // entering, the purge at the exit, mail from the opening menu, the news menu and the
 // player directory. Each runs with and without expanded memory.
-#include <signal.h>
-#include <sys/resource.h>
-
-#include "game/session_testing.h"
+#include "game/comms_testing.h"
 #include "records/field.h"
 
 namespace {
@@ -76,15 +73,8 @@ TEST_P(CommsVisit, APurgeThatFailsIsReportedAndTheStatisticsAreStillWritten) {
   const std::string mail = kFirst + message("~!BOB", "~^Cy~=", std::string(60000, 'b') + "\r\n");
   write_file("zorvmess.txt", mail);
   keys(" p q ");
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  const rlimit small{40000, old.rlim_max};
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  testing::internal::CaptureStderr();
-  const int code = play();
-  setrlimit(RLIMIT_FSIZE, &old);
-  testing::internal::GetCapturedStderr();
+  int code = -1;
+  with_file_size_limit(40000, [&] { code = play(); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(read_file("zorvmess.txt"), mail);
   EXPECT_NE(sent().find("cannot be rewritten"), std::string::npos);

@@ -1,7 +1,5 @@
 #include "game/mail.h"
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "game/comms_testing.h"
@@ -191,15 +189,8 @@ TEST_F(Mail, APurgeThatCannotRewriteLeavesTheFileAsItWas) {
   keys(" ");
   read_message();
   // The rewrite cannot grow a file past 100 bytes: it fails part way.
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit old{}, small{100, RLIM_INFINITY};
-  getrlimit(RLIMIT_FSIZE, &old);
-  small.rlim_max = old.rlim_max;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  testing::internal::CaptureStderr();
-  const int purged = kill_message();
-  setrlimit(RLIMIT_FSIZE, &old);
-  testing::internal::GetCapturedStderr();
+  int purged = -1;
+  with_file_size_limit(100, [&] { purged = kill_message(); });
   EXPECT_EQ(purged, 0);
   EXPECT_EQ(text(kMailFile), mail);
   EXPECT_NE(seen().find("cannot be rewritten"), std::string::npos);

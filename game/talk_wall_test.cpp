@@ -1,7 +1,5 @@
 #include "game/talk_wall.h"
 
-#include <signal.h>
-#include <sys/resource.h>
 
 #include "game/comms_testing.h"
 #include "game/exchange.h"
@@ -70,16 +68,7 @@ TEST_F(TalkWall, ARemarkHoldsAtMostFortyNineCharacters) {
 TEST_F(TalkWall, ATrimThatCannotRewriteEndsAndLeavesTheWall) {
   write_text(kTalkFile, wall_of(27));
   keys("    ");
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit old{}, small{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  small = {100, old.rlim_max};
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  testing::internal::CaptureStderr();
-  const auto ended = run([] { read_talk(); });
-  setrlimit(RLIMIT_FSIZE, &old);
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(with_file_size_limit(100, [] { read_talk(); }), 1);
   EXPECT_EQ(text(kTalkFile), wall_of(27));
   EXPECT_NE(seen().find("zorvtalk.txt not found"), std::string::npos);
   EXPECT_EQ(seen().find("written"), std::string::npos);
