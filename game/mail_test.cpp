@@ -50,6 +50,14 @@ TEST_F(Mail, ATypedMessageEndsAfterTwentyLines) {
   EXPECT_EQ(text(kMailFile), message("~!BOB", "~!Ann~=", body));
 }
 
+TEST_F(Mail, ALineLeftEmptyByACarriedWordDoesNotEndTheMessage) {
+  // A space, then a word up to the margin: the word moves down and leaves nothing before.
+  keys("1\ry");
+  keys(" " + std::string(73, 'x') + "y" + "more\r\r");  // the y fills the line: it breaks
+  write_mes();
+  EXPECT_EQ(text(kMailFile), message("~!BOB", "~!Ann~=", std::string(73, 'x') + "y\nmore\n"));
+}
+
 TEST_F(Mail, AHangUpWhileTypingLeavesNothingInTheFile) {
   write_text(kMailFile, message("~^CY", "~!Bob~=", "hi\n"));
   keys("1\ryhalf a message\rand");
