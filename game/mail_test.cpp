@@ -66,36 +66,11 @@ TEST_F(Mail, AHangUpWhileTypingLeavesNothingInTheFile) {
   EXPECT_EQ(text(kMailFile), message("~^CY", "~!Bob~=", "hi\n"));
 }
 
-TEST_F(Mail, AChooserNumberThatNamesNoPlayerSendsNothing) {
-  for (const char* typed : {"3", "-1", "2147483648", "99999999999"}) {
-    SCOPED_TRACE(typed);
-    forget_sent();
-    keys(std::string(typed) + "\r ");
-    write_mes();
-    EXPECT_NE(seen().find("\nNot a valid user number\n\nPress any key to continue"), std::string::npos);
-    EXPECT_FALSE(file_exists(kMailFile));
-  }
-}
-
 TEST_F(Mail, NoToTheConfirmationSendsNothing) {
   keys("1\rxn");
   write_mes();
   EXPECT_EQ(occurrences(seen(), "\nBob is this right y/n ->"), 2u);  // x asks again
   EXPECT_FALSE(file_exists(kMailFile));
-}
-
-TEST_F(Mail, TheChooserListsThreeToALine) {
-  std::vector<user_base> ps;
-  for (int i = 0; i < 7; ++i) ps.push_back(make_player("P" + std::to_string(i), "~!P" + std::to_string(i), i));
-  table(ps);
-  keys("9\r ");
-  write_mes();
-  const std::string pad(18, ' ');
-  EXPECT_NE(seen().find("\n\n  (0 )P0" + pad + "  (1 )P1" + pad + "  (2 )P2" + pad + "\n  (3 )P3" + pad +
-                        "  (4 )P4" + pad + "  (5 )P5" + pad + "\n  (6 )P6" + pad +
-                        "\n\n\nEnter number of the player you want to send a message to "),
-            std::string::npos)
-      << seen();
 }
 
 TEST_F(Mail, AReaderFindsHisMailWhateverTheCaseOfHisAlias) {

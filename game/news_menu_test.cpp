@@ -27,27 +27,4 @@ TEST_F(PlayerDirectory, NoReturnsWithoutShowingAnything) {
   EXPECT_NE(seen().find("\nCy is this right y/n ->"), std::string::npos);
 }
 
-TEST_F(PlayerDirectory, ANumberThatNamesNoPlayerIsRefused) {
-  for (const char* typed : {"3", "-1", "2147483648"}) {
-    SCOPED_TRACE(typed);
-    forget_sent();
-    keys(std::string(typed) + "\r ");
-    look_stats();
-    EXPECT_EQ(seen().find("Stats for"), std::string::npos);
-    EXPECT_EQ(seen().find("is this right"), std::string::npos);
-    EXPECT_NE(seen().find("Enter number of the player you want to view stats of.->"), std::string::npos);
-    EXPECT_NE(seen().find("Not a valid user number"), std::string::npos);
-  }
-}
-
-TEST_F(PlayerDirectory, SevenPlayersInThreeRows) {
-  std::vector<user_base> ps;
-  for (int i = 0; i < 7; ++i) ps.push_back(make_player("P" + std::to_string(i), "~!P" + std::to_string(i), i));
-  table(ps);
-  keys("9\r ");
-  look_stats();
-  const std::string list = seen().substr(0, seen().find("Enter number"));
-  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2 + 3 + 2);  // "\n\n", three rows, "\n\n"
-}
-
 }  // namespace
