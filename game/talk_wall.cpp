@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kLongestWall = 26;  // a longer wall loses its oldest line when read
 constexpr int kLinesPerPage = 10;
-constexpr int kRemarkSize = 50;   // TDGets size: at most 49 characters
+constexpr int kRemarkSize = 50;   // the line size: at most 49 characters
 
 std::string wall_path() { return game_path(kTalkFile); }
 
