@@ -14,12 +14,11 @@ const std::string kForBob = message("~!BOB", "~^Cy~=", "for bob\r\n");
 const std::string kFirst = message("~!ANN", "~!Bob~=", "first for ann\r\n");
 const std::string kSecond = message("~!ANN", "`", "second for ann\r\n");
 
-class CommsVisit : public Session, public ::testing::WithParamInterface<int> {
+class CommsVisit : public BothStores {
  public:
   void SetUp() override {
-    Session::SetUp();
+    BothStores::SetUp();
     caller_answers_ansi(false);
-    ems_pages(GetParam());
     ann = make_player("Ann Smith", "~!Ann", 0);
     bob = make_player("Bob Jones", "~!Bob", 1);
     ann.date = bob.date = 7;  // on already today: no new-day reset
@@ -28,14 +27,16 @@ class CommsVisit : public Session, public ::testing::WithParamInterface<int> {
   user_base ann, bob;
 };
 
-INSTANTIATE_TEST_SUITE_P(ExpandedMemory, CommsVisit, ::testing::Values(64, 0),
-                         [](const auto& info) { return info.param ? "WithExpandedMemory" : "WithoutIt"; });
+ZORV_BOTH_STORES(CommsVisit);
 
 TEST_P(CommsVisit, MailIsShownOnEnteringAndPurgedAtTheExit) {
   write_file("zorvmess.txt", kFirst + kForBob + kSecond);
-  keys(" p");
-  keys("  ");  // a key after each message
-  keys("q ");
+  press_key();
+  menu("p");
+  press_key();  // after each message
+  press_key();
+  menu("q");
+  press_key();
   ASSERT_EQ(play(), 0);
   const size_t first = sent().find("This message was sent by Bob\n\rfirst for ann"),
                second = sent().find("second for ann"), village = sent().find("The village square");
@@ -48,20 +49,31 @@ TEST_P(CommsVisit, MailIsShownOnEnteringAndPurgedAtTheExit) {
 
 TEST_P(CommsVisit, MailThatCameAfterTheReadingStaysForTheNextVisit) {
   write_file("zorvmess.txt", kFirst);
-  keys(" p ");
-  keys("s0\ry");  // Ann writes to herself after her mail was shown
-  keys("note to self\r\r");
-  keys("q ");
+  press_key();
+  menu("p");
+  press_key();
+  menu("s");  // Ann writes to herself after her mail was shown
+  type_line("0");
+  menu("y");
+  type_line("note to self");
+  type_line("");
+  menu("q");
+  press_key();
   ASSERT_EQ(play(), 0);
   EXPECT_EQ(read_file("zorvmess.txt"), message("~!ANN", "~!Ann~=", "note to self\r\n"));
 }
 
 TEST_P(CommsVisit, TheOpeningMenuReadsAndSendsWithoutAPurge) {
   write_file("zorvmess.txt", kFirst);
-  keys(" r ");     // read: one message
-  keys("s1\ry");   // send to Bob
-  keys("50% of 100%s\r\r");
-  keys("q");
+  press_key();
+  menu("r");  // one message
+  press_key();
+  menu("s");  // to Bob
+  type_line("1");
+  menu("y");
+  type_line("50% of 100%s");
+  type_line("");
+  menu("q");
   ASSERT_EQ(play(), 0);
   EXPECT_NE(sent().find("first for ann"), std::string::npos);
   EXPECT_EQ(sent().find("Kill_message"), std::string::npos);
@@ -72,7 +84,9 @@ TEST_P(CommsVisit, APurgeThatFailsIsReportedAndTheStatisticsAreStillWritten) {
   // Bob's long message makes the rewrite larger than a file may grow in this test.
   const std::string mail = kFirst + message("~!BOB", "~^Cy~=", std::string(60000, 'b') + "\r\n");
   write_file("zorvmess.txt", mail);
-  keys(" p q ");
+  press_key();
+  menu("pq");
+  press_key();
   int code = -1;
   with_file_size_limit(40000, [&] { code = play(); });
   EXPECT_EQ(code, 0);
@@ -100,7 +114,9 @@ TEST_P(CommsVisit, TheNewsRollsOverOnTheFirstVisitOfADay) {
     SetUp();
     if (c.news_before) write_file("zorvnews.txt", c.news_before);
     set_date(2026, c.month, c.day);
-    keys(" p q ");
+    press_key();
+  menu("pq");
+  press_key();
     ASSERT_EQ(play(), 0);
     EXPECT_EQ(read_file("zorvnews.txt"), c.news_after);
     EXPECT_EQ(file_exists("zorvold.txt"), c.old_after != nullptr);
@@ -112,7 +128,11 @@ TEST_P(CommsVisit, TheNewsRollsOverOnTheFirstVisitOfADay) {
 
 TEST_P(CommsVisit, TheNewsMenuShowsTodaysNews) {
   write_file("zorvnews.txt", "7\r\n~!Bob ~&was killed by 100% of a rat\r\n");
-  keys(" pdt q ");
+  press_key();
+  menu("pdt");  // the village's news menu, today's news
+  press_key();
+  menu("q");
+  press_key();
   ASSERT_EQ(play(), 0);
   EXPECT_NE(sent().find("(T)oday's News"), std::string::npos);
   EXPECT_NE(sent().find("Bob was killed by 100% of a rat"), std::string::npos);
@@ -124,7 +144,10 @@ TEST_P(CommsVisit, AHangUpInThePlayerDirectorySavesTheCallerNotTheOtherPlayer) {
   bob.hitpt = 95;  // above full hit points: only a caller's own are lowered
   bob.date = 5;
   write_players({ann, bob});
-  keys(" p*1\ry");
+  press_key();
+  menu("p*");
+  type_line("1");
+  menu("y");
   hang_up_after_keys();
   ASSERT_EQ(play(), 0);
   // The status screen itself goes to a line that is already down.
