@@ -1,16 +1,14 @@
 #include "game/random.h"
 
 #include "door/clock.h"
+#include "game/state.h"
 
-namespace {
-unsigned long next_value = 1;
-}
 
-void zsrand(unsigned seed) { next_value = seed; }
+void zsrand(unsigned seed) { g.rand_next = seed; }
 
 int zrand() {
-  next_value = next_value * 1103515245 + 12345;
-  return static_cast<int>((next_value / 65536) % 32768);
+  g.rand_next = g.rand_next * 1103515245 + 12345;
+  return static_cast<int>((g.rand_next / 65536) % 32768);
 }
 
 int clock_rand() {

@@ -55,6 +55,7 @@ void Session::start_new_visit() {
   next_key_ms_ = kKeysFrom;
   answer_ansi_ = true;
   reset_program_state();
+  if (ems_pages_ >= 0) ems_configure(ems_pages_);
   set_clock(&clock);
   ui.backend = &local;
   td.connection = &caller;
@@ -181,6 +182,18 @@ void Session::keys(const std::string& text, int64_t gap_ms) {
     caller.push(std::string(1, c), next_key_ms_);
     next_key_ms_ += gap_ms;
   }
+}
+
+void Session::register_as(const std::string& alias, char gender) {
+  press_key();  // "not on the user list" waits for a key first
+  keys("y");    // do you want to play
+  type_line(alias);
+  keys("y");  // is this what you want
+  keys(std::string(1, gender));
+}
+
+std::string store_name(const ::testing::TestParamInfo<Store>& info) {
+  return info.param == Store::kExpandedMemory ? "ExpandedMemory" : "Arrays";
 }
 
 void Session::sysop_key(int code) {

@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     const int full = 30 * level;
 
     // One fight from full hit points, against each monster that can be met, bold.
-    long wins = 0, exch = 0, lost = 0, n = 0, wins_gold = 0, wins_exp = 0;
+    long wins = 0, exch = 0, lost = 0, n = 0;
     for (int t = 0; t < runs * 20; ++t) {
       const monster& m = mon[3 + draw(9)];
       Fight f = fight(m, level, full, false);
@@ -152,9 +152,8 @@ int main(int argc, char** argv) {
       if (f.outcome == Outcome::win) {
         ++wins;
         lost += full - f.hp_left;
-        Reward r = reward(F, level, m.mstrenth + m.mdefence);
-        wins_gold += r.gold;
-        wins_exp += r.exp;
+        // The reward's draws keep the random sequence of the careers below as it was.
+        static_cast<void>(reward(F, level, m.mstrenth + m.mdefence));
       }
     }
 
