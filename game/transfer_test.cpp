@@ -13,14 +13,13 @@ namespace {
 std::string pad(const std::string& alias) { return alias + std::string(20 - alias.size(), ' '); }
 
 // 40 players, so that the caller (0) and the receiver (38) lie on different pages of
-// the expanded-memory table. Parameter: the driver's free pages (0: no driver).
-class GoldTransfer : public Session, public ::testing::WithParamInterface<int> {
+// the expanded-memory table.
+class GoldTransfer : public BothStores {
  public:
   static constexpr int kReceiver = 38;
   void SetUp() override {
-    Session::SetUp();
+    BothStores::SetUp();
     caller_answers_ansi(false);
-    ems_pages(GetParam());
   }
   void write_table(uint32_t caller_bank) {
     std::vector<user_base> ps;
@@ -40,7 +39,7 @@ class GoldTransfer : public Session, public ::testing::WithParamInterface<int> {
   void visit(const std::string& bank_keys) {
     keys(" pb" + bank_keys + "rq ");
     EXPECT_EQ(play(), 0);
-    EXPECT_EQ(g.ems2, GetParam() ? 1 : 0);
+    EXPECT_EQ(g.ems2, GetParam() == Store::kExpandedMemory ? 1 : 0);
   }
   size_t count(const std::string& text) const {
     size_t n = 0;
@@ -49,8 +48,7 @@ class GoldTransfer : public Session, public ::testing::WithParamInterface<int> {
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(ExpandedMemory, GoldTransfer, ::testing::Values(64, 0),
-                         [](const auto& info) { return info.param ? "WithExpandedMemory" : "WithoutIt"; });
+ZORV_BOTH_STORES(GoldTransfer);
 
 const char* const kNotice = "~^AL\r\n~!Bob~=\r\n~!Bob~= Sent you 700 gold pieces. They were deposited to your account.\r\n\r\n";
 
@@ -118,7 +116,7 @@ TEST_P(GoldTransfer, ANoticeToHimselfIsAddressedToHim) {
 }
 
 // The city bank's transfer, called directly as the cab's bank menu does.
-class MoneyTransfer : public DirectCall, public ::testing::WithParamInterface<bool> {
+class MoneyTransfer : public DirectCall, public ::testing::WithParamInterface<Store> {
  public:
   void SetUp() override {
     DirectCall::SetUp();
@@ -127,12 +125,11 @@ class MoneyTransfer : public DirectCall, public ::testing::WithParamInterface<bo
     bob.citybank = 250.75f;
     al.currency = 3.25f;
     al.citybank = 90;
-    table({bob, al}, 0, GetParam());
+    table({bob, al}, 0, GetParam() == Store::kExpandedMemory);
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(ExpandedMemory, MoneyTransfer, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "WithExpandedMemory" : "WithoutIt"; });
+ZORV_BOTH_STORES(MoneyTransfer);
 
 TEST_P(MoneyTransfer, LandsInTheReceiversMoneyOnHand) {
   keys("1\ry100.25\r");
