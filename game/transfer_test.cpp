@@ -41,11 +41,6 @@ class GoldTransfer : public BothStores {
     EXPECT_EQ(play(), 0);
     EXPECT_EQ(g.ems2, GetParam() == Store::kExpandedMemory ? 1 : 0);
   }
-  size_t count(const std::string& text) const {
-    size_t n = 0;
-    for (size_t at = sent().find(text); at != std::string::npos; at = sent().find(text, at + 1)) ++n;
-    return n;
-  }
 };
 
 ZORV_BOTH_STORES(GoldTransfer);
@@ -103,7 +98,7 @@ TEST_P(GoldTransfer, AmountsAskedAgainAndTransfersThatSendNothing) {
     EXPECT_EQ(ps[kReceiver].bank, c.receiver_after);
     EXPECT_EQ(read_file("zorvmess.txt").find("Sent you") != std::string::npos, c.notice);
     if (c.message) {
-      EXPECT_EQ(count(c.message), 1u) << sent();
+      EXPECT_EQ(count_sent(c.message), 1u) << sent();
     }
   }
 }
@@ -157,8 +152,8 @@ TEST_P(MoneyTransfer, ZeroIsSentWithItsNotice) {
 TEST_P(MoneyTransfer, NegativeAndTooMuchAreAskedAgain) {
   keys("1\ry-5\r250.76\r 250.75\r");
   send_money();
-  EXPECT_EQ(count("\n\rYou can't enter a negative amount try again.\n\rEnter amount to send.->"), 1u);
-  EXPECT_EQ(count("\n\rYou don't have that much in the bank.\n\rEnter amount to send.->"), 1u);
+  EXPECT_EQ(count_sent("\n\rYou can't enter a negative amount try again.\n\rEnter amount to send.->"), 1u);
+  EXPECT_EQ(count_sent("\n\rYou don't have that much in the bank.\n\rEnter amount to send.->"), 1u);
   EXPECT_FLOAT_EQ(rec(0).citybank, 0);
   EXPECT_FLOAT_EQ(rec(1).currency, 254);
 }
