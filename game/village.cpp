@@ -2,7 +2,10 @@
 
 #include "door/door.h"
 #include "game/bank.h"
+#include "game/castle.h"
 #include "game/colour_text.h"
+#include "game/combat.h"
+#include "game/hills.h"
 #include "game/list_screen.h"
 #include "game/mail.h"
 #include "game/menu.h"
@@ -34,7 +37,9 @@ const std::initializer_list<MenuRow> kVillageMenu = {
     {'*', look_stats},
     {'A', [] { armor_fun(); }},
     {'B', [] { bank_(); }},
+    {'C', castle},
     {'D', [] { d_news(); }},
+    {'H', [] { hills(); }},
     {'L', [] { look_for_fight(0); }},
     {'P', [] { pub(); }},
     {'Q', sleep_in_village},
@@ -89,6 +94,11 @@ void playgame() {
     return;
   }
   news_and_mail();
+  // A player without gold on hand or in the bank gets the king's gift.
+  if (cur().money == 0 && cur().bank == 0) {
+    king_send();
+    TDGetch();
+  }
   // Back in the city he left the game in, at its airport.
   if (place_in != 0) time_cap(place_in);
   wake_up_if_asleep();
