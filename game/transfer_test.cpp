@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/bank.h"
+#include "game/city_testing.h"
 #include "game/direct_call_testing.h"
 #include "records/field.h"
 
@@ -174,6 +175,36 @@ TEST_P(MoneyTransfer, TheCityBanksSKey) {
   cty_bank();
   EXPECT_FLOAT_EQ(rec(0).citybank, 200.75f);
   EXPECT_FLOAT_EQ(rec(1).currency, 53.25f);
+}
+
+// The city bank reached by cab from New York, in a whole visit: both records of the
+// transfer are right in userbase.dat afterwards.
+class CityTransferVisit : public CityVisit {};
+
+ZORV_BOTH_STORES(CityTransferVisit);
+
+TEST_P(CityTransferVisit, BothRecordsReachTheFile) {
+  auto ann = caller_record(0), al = make_player("Al", "~^Al", 1);
+  ann.citybank = 100;
+  al.date = 7;
+  al.currency = 1;
+  al.citybank = 40;
+  write_players({ann, al});
+  enter();
+  keys("t ");              // the module to New York, a key once there
+  keys("gb");              // the cab, the bank
+  keys("s1\ry25.5\r");     // 25.50 to Al
+  keys("rr");              // out of the bank, out of the cab
+  keys("r ");              // back to the 12th century
+  keys("q ");
+  ASSERT_EQ(play(), 0);
+  EXPECT_EQ(g.ems2, GetParam() == Store::kExpandedMemory ? 1 : 0);
+  EXPECT_TRUE(saw("New York Bank and Trust\n")) << text();
+  EXPECT_FLOAT_EQ(saved(0).citybank, 74.5f);
+  EXPECT_FLOAT_EQ(saved(0).currency, 5000);
+  EXPECT_FLOAT_EQ(saved(1).currency, 26.5f);
+  EXPECT_FLOAT_EQ(saved(1).citybank, 40);
+  EXPECT_EQ(read_file("zorvmess.txt"), "~^AL\r\n~!Ann~=\r\n~!Ann~= Sent you $25.50 \r\n\r\n");
 }
 
 }  // namespace
