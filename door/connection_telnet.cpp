@@ -33,7 +33,7 @@ void TelnetConnection::on_event(telnet_t*, telnet_event_t* ev, void* self) {
   auto* c = static_cast<TelnetConnection*>(self);
   switch (ev->type) {
     case TELNET_EV_DATA:
-      c->take_data(ev->data.buffer, ev->data.size);
+      c->take_keys(ev->data.buffer, ev->data.size);
       break;
     case TELNET_EV_SEND:
       c->send_raw(ev->data.buffer, ev->data.size);
@@ -43,15 +43,5 @@ void TelnetConnection::on_event(telnet_t*, telnet_event_t* ev, void* self) {
       break;
     default:
       break;  // negotiation is answered by libtelnet from kOptions
-  }
-}
-
-void TelnetConnection::take_data(const char* data, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    char c = data[i];
-    bool pair_of_cr = after_cr_ && (c == '\0' || c == '\n');
-    after_cr_ = c == '\r';
-    if (pair_of_cr) continue;
-    add_key(c == '\n' ? '\r' : c);
   }
 }
