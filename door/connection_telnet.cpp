@@ -33,10 +33,19 @@ void TelnetConnection::on_event(telnet_t*, telnet_event_t* ev, void* self) {
   auto* c = static_cast<TelnetConnection*>(self);
   switch (ev->type) {
     case TELNET_EV_DATA:
-      c->take_keys(ev->data.buffer, ev->data.size);
+      if (!c->dropping_subnegotiation_) c->take_keys(ev->data.buffer, ev->data.size);
+      break;
+    case TELNET_EV_IAC:
+      c->dropping_subnegotiation_ = false;  // the IAC SE that ends an oversized one
       break;
     case TELNET_EV_SEND:
       c->send_raw(ev->data.buffer, ev->data.size);
+      break;
+    case TELNET_EV_WARNING:
+      // A subnegotiation longer than the library's buffer: the library goes on with
+      // the rest of it as data, which is no caller's key.
+      if (ev->error.errcode == TELNET_EOVERFLOW || ev->error.errcode == TELNET_ENOMEM)
+        c->dropping_subnegotiation_ = true;
       break;
     case TELNET_EV_ERROR:
       c->lose_carrier();  // the stream cannot be followed any more

@@ -31,4 +31,5 @@ class TelnetConnection : public FdConnection {
     void operator()(telnet_t* t) const;
   };
   std::unique_ptr<telnet_t, TelnetFree> telnet_;
+  bool dropping_subnegotiation_ = false;  // up to the next telnet command
 };
