@@ -2,6 +2,8 @@
 
 #include <libtelnet.h>
 
+#include <cstring>
+
 namespace {
 
 // What the door agrees to: it echoes and suppresses go-ahead, and takes binary both
@@ -43,8 +45,9 @@ void TelnetConnection::on_event(telnet_t*, telnet_event_t* ev, void* self) {
       break;
     case TELNET_EV_WARNING:
       // A subnegotiation longer than the library's buffer: the library goes on with
-      // the rest of it as data, which is no caller's key.
-      if (ev->error.errcode == TELNET_EOVERFLOW || ev->error.errcode == TELNET_ENOMEM)
+      // the rest of it as data, which is no caller's key. (Its error code is not set
+      // for warnings in every version of the library; the message is.)
+      if (ev->error.msg != nullptr && std::strstr(ev->error.msg, "buffer size limit") != nullptr)
         c->dropping_subnegotiation_ = true;
       break;
     case TELNET_EV_ERROR:
