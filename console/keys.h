@@ -30,7 +30,17 @@ constexpr int Del = kScan + 83;
 constexpr int Backspace = 8;
 constexpr int Enter = 13;
 constexpr int Esc = 27;
+constexpr int Delete = 127;  // what today's terminals send for the backspace key
 }  // namespace key
+
+// True for the keys that erase the character typed last: backspace, and DEL, which
+// today's terminals send for it.
+constexpr bool is_backspace(int key) { return key == key::Backspace || key == key::Delete; }
+
+// True for a key that may stand in a typed text: 32 to 126 and 128 to 255 (code page
+// 437's letters, signs and art). Control characters, ESC, DEL and the keys without a
+// character (256 and above) are not: they would reach other callers' screens raw.
+constexpr bool is_printable(int key) { return key >= 32 && key <= 255 && key != key::Delete; }
 
 // Alt + `letter` (either case): 256 + the letter's scan code (Alt+D 288); -1 for a non-letter.
 int alt_key(int letter);

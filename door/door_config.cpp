@@ -11,8 +11,6 @@
 
 namespace {
 
-std::vector<std::string> arguments;
-
 [[noreturn]] void fail(const std::string& what) {
   startup_fail(std::string(1, kMark) + " ERROR: " + what + "!\a\a\n");
 }
@@ -33,6 +31,11 @@ void set_local_console(const std::string& value, const std::string& shown) {
   td.local_console = value;
 }
 
+void set_scoreboard(const std::string& value, const std::string& shown) {
+  if (value.empty()) fail("Invalid value for SCOREBOARD in " + shown);
+  td.scoreboard = upper_ascii(value) == "NONE" ? "NONE" : value;
+}
+
 void read_drop_file_of(const std::string& board_type) {
   if (!td.doorfilepath.ends_with('/')) td.doorfilepath += '/';
   std::string type = upper_ascii(board_type);
@@ -42,13 +45,13 @@ void read_drop_file_of(const std::string& board_type) {
 }  // namespace
 
 void set_command_line(int argc, char* argv[]) {
-  arguments.assign(argv, argv + argc);
+  td.arguments.assign(argv, argv + argc);
 }
 
-int command_line_count() { return static_cast<int>(arguments.size()); }
+int command_line_count() { return static_cast<int>(td.arguments.size()); }
 
 std::string command_line_argument(int n) {
-  return n >= 0 && n < command_line_count() ? arguments[n] : std::string();
+  return n >= 0 && n < command_line_count() ? td.arguments[n] : std::string();
 }
 
 bool local_logon_requested() {
@@ -65,6 +68,8 @@ void apply_config_setting(const std::string& line, const std::string& shown) {
     set_connection(value, shown);
   } else if (eq != std::string::npos && name == "LOCAL_CONSOLE") {
     set_local_console(value, shown);
+  } else if (eq != std::string::npos && name == "SCOREBOARD") {
+    set_scoreboard(value, shown);
   } else {
     fail("Unknown setting " + drop_text(text) + " in " + shown);
   }

@@ -1,8 +1,8 @@
 // The door configuration file named on the command line.
 //
 // Lines 1-5: board type, drop-file directory, board name, sysop name, locked port speed.
-// Any further lines are NAME=VALUE settings (CONNECTION, LOCAL_CONSOLE), so a five-line
-// file from an old installation still works. ReadConfigFile (startup.h) reads it.
+// Any further lines are NAME=VALUE settings (CONNECTION, LOCAL_CONSOLE, SCOREBOARD), so a
+// five-line file from an old installation still works. ReadConfigFile (startup.h) reads it.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/keys.h"
 #include "console/ui.h"
 #include "door/clock.h"
 #include "door/comm.h"
@@ -73,20 +74,24 @@ int TDGetch() {
   }
 }
 
-char* TDGets(char* s, int size) {
+namespace {
+
+// The line input of TDGets; `printable_only` drops every key that is not a character of
+// a text as it is typed.
+char* read_line(char* s, int size, bool printable_only) {
   int len = 0;
   s[0] = 0;
   for (;;) {
     int c = TDGetch();
-    if (c == 13) break;
-    // Today's terminals send DEL for the backspace key.
-    if (c == 8 || c == 127) {
+    if (c == console::key::Enter) break;
+    if (console::is_backspace(c)) {
       if (len > 0) {
         s[--len] = 0;
         TDPrintf("\b \b");
       }
       continue;
     }
+    if (printable_only && !console::is_printable(c)) continue;
     if (len >= size - 1) continue;
     s[len++] = static_cast<char>(c & 0xFF);
     s[len] = 0;
@@ -95,6 +100,12 @@ char* TDGets(char* s, int size) {
   TDPutch('\n');
   return s;
 }
+
+}  // namespace
+
+char* TDGets(char* s, int size) { return read_line(s, size, false); }
+
+char* TDGetsPrintable(char* s, int size) { return read_line(s, size, true); }
 
 void TDDisplayFile(const char* path) {
   std::string text;

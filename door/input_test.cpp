@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/keys.h"
 #include "door/door_testing.h"
 #include "door/output.h"
 
@@ -183,6 +184,40 @@ INSTANTIATE_TEST_SUITE_P(
                  "abc\b \bx\n\r"},
         GetsCase{"ControlCharactersAreAccepted", {1, 27, 'z', 13}, 16, "\x01\x1bz", "\x01\x1bz\n\r"}),
     [](const testing::TestParamInfo<GetsCase>& info) { return std::string(info.param.name); });
+
+// The printable-only line of texts other callers see: control bytes, ESC, DEL and keys
+// without a character are dropped as they are typed (neither stored nor echoed).
+TEST_F(InputTest, PrintableLinesDropControlBytesAsTheyAreTyped) {
+  struct {
+    const char* name;
+    std::vector<int> keys;
+    std::string line;
+  } cases[] = {
+      {"EscapeSequence", {27, '[', '2', 'J', 13}, "[2J"},
+      {"BellAndControlA", {'a', 7, 1, 'b', 13}, "ab"},
+      {"ColourCodesStay", {'~', '!', 'A', 0x8E, 0xFF, 13}, "~!A\x8E\xFF"},
+      {"DeleteStillErases", {'a', 'b', 127, 'c', 13}, "ac"},
+      {"ZeroAndUnitSeparator", {0, 31, 'z', 13}, "z"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_sent();
+    remote();
+    for (int k : c.keys) caller.push(std::string(1, static_cast<char>(k)));
+    char line[16] = "old";
+    EXPECT_EQ(TDGetsPrintable(line, sizeof line), line);
+    EXPECT_EQ(std::string(line), c.line);
+    std::string echo = sent();
+    for (char ch : echo) EXPECT_TRUE(ch == '\n' || ch == '\r' || ch == '\b' || console::is_printable(static_cast<unsigned char>(ch)));
+  }
+}
+
+TEST_F(InputTest, PrintableLinesDropLocalKeysWithoutACharacter) {
+  keys({'o', 'k', kCursorUp, 13});
+  char line[8];
+  TDGetsPrintable(line, sizeof line);
+  EXPECT_EQ(std::string(line), "ok");
+}
 
 TEST_F(InputTest, GetsEchoesLocallyAndStoresTheLowByteOfALocalKey) {
   keys({'o', 'k', kCursorUp, 13});

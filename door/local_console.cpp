@@ -17,9 +17,9 @@
 
 namespace {
 
-// The backend the door made for itself; lives for the program.
-std::unique_ptr<console::Backend> own_backend;
-bool own_is_terminal = false;
+// The backend the door made for itself lives in td.resources for the program.
+std::unique_ptr<console::Backend>& own_backend = td.resources.backend;
+bool& own_is_terminal = td.resources.backend_is_terminal;
 
 // The device number of the process's controlling terminal (field 7 of /proc/self/stat),
 // 0 for none. A descriptor opened from /dev/tty reports the device of /dev/tty itself

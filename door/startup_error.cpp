@@ -12,7 +12,15 @@ std::string startup_message(const char* pattern, const std::string& name) {
   return out;
 }
 
+namespace {
+int checks_running = 0;
+}  // namespace
+
+StartupCheck::StartupCheck() { ++checks_running; }
+StartupCheck::~StartupCheck() { --checks_running; }
+
 void startup_fail(const std::string& message) {
+  if (checks_running > 0) throw StartupCheckFailure{message};
   startup_error_line(message);
   end_program(1);
 }

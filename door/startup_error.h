@@ -12,5 +12,18 @@ std::string startup_message(const char* pattern, const std::string& name);
 // as a start-up error line and ends the program with exit code 1.
 [[noreturn]] void startup_fail(const std::string& message);
 
+// While a StartupCheck is alive (zorv --check), a start-up failure throws this instead of
+// printing and ending the program, so the check can report it and go on.
+struct StartupCheckFailure {
+  std::string message;
+};
+class StartupCheck {
+ public:
+  StartupCheck();
+  ~StartupCheck();
+  StartupCheck(const StartupCheck&) = delete;
+  StartupCheck& operator=(const StartupCheck&) = delete;
+};
+
 // Code page 437's small filled square, the mark every start-up message begins with.
 constexpr char kMark = '\376';

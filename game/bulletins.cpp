@@ -5,6 +5,7 @@
 
 #include "door/door.h"
 #include "game/colour_text.h"
+#include "game/fail.h"
 #include "game/player_list.h"
 #include "game/state.h"
 #include "records/text_file.h"
@@ -62,9 +63,5 @@ void data_list() {
 
 void write_bulletin(const std::string& path) {
   std::string err;
-  if (!write_text_file(path, list_text(), &err)) {
-    TDPrintf("cannot open file\n");
-    std::fprintf(stderr, "%s\n", err.c_str());
-    end_program(1);
-  }
+  if (!write_text_file(path, list_text(), &err)) fatal_file_error("cannot open file\n", err);
 }

@@ -42,8 +42,25 @@ int colour_code(char code) {
   return c ? c->colour : -1;
 }
 
-int putscol(const std::string& string, int newline, int blank) {
-  for (int i = 0; i < newline; ++i) TDPutch('\n');
+int file_colour_code(char code) {
+  const ColourCode* c = find_code(code);
+  if (!c) return -1;
+  // "[b;3Xm": bold b adds 8 to the PC colour of ANSI colour X (whose bits run red,
+  // green, blue where the PC's run blue, green, red).
+  const char* seq = c->sequence;
+  int bold = seq[1] == '1' ? 8 : 0;
+  int ansi = seq[4] - '0';
+  int pc = ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2);
+  return pc + bold;
+}
+
+namespace {
+
+// The walk of putscol over one string: colour codes set colours, every 21st line feed
+// pauses. With `knight_mark` the mark byte prints the newest knight's name, walked
+// without it: a name that holds the mark itself prints it as a plain character instead
+// of inserting itself again and again. Returns the number of characters printed.
+int put_game_string(const std::string& string, bool knight_mark) {
   int lines = 0, printed = 0;
   for (size_t pos = 0; pos < string.size(); ++pos) {
     char c = string[pos];
@@ -58,13 +75,22 @@ int putscol(const std::string& string, int newline, int blank) {
         if (colour >= 0) TDSetColor(colour, 0);
       }
       ++pos;
-    } else if (c == kKnightMark) {
-      putscol(g.new_knight, 0, 0);
+    } else if (c == kKnightMark && knight_mark) {
+      put_game_string(g.new_knight, false);
+      TDSetColor(2, 0);
     } else {
       TDPutch(static_cast<unsigned char>(c));
       ++printed;
     }
   }
+  return printed;
+}
+
+}  // namespace
+
+int putscol(const std::string& string, int newline, int blank) {
+  for (int i = 0; i < newline; ++i) TDPutch('\n');
+  const int printed = put_game_string(string, true);
   pad(blank, printed, [](char ch) { TDPutch(ch); });
   TDSetColor(2, 0);
   return 0;

@@ -13,6 +13,10 @@ int putfcol(const std::string& string, int newline, int blank);
 // The PC colour of a colour code character, or -1 when it is not one.
 int colour_code(char code);
 
+// The PC colour a colour code draws in the bulletin files, or -1 when it is not one
+// (the same as on the screen but for ~7, light grey in files).
+int file_colour_code(char code);
+
 // Number of characters colour codes add without taking screen width (two per '~').
 int mk_blank(const std::string& string);
 

@@ -59,6 +59,12 @@ TEST_F(ColourText, KnightMarkPrintsTheNewKnight) {
   EXPECT_EQ(sent(), "Hail \x1b[0;1;31;40mSir Bo" + kGreen + "!" + kGreen);
 }
 
+TEST_F(ColourText, AKnightWhoseNameHoldsTheMarkPrintsItOnce) {
+  g.new_knight = "Sir \x8E";
+  putscol("\x8E!", 0, 0);
+  EXPECT_EQ(sent(), "Sir \x8E" + kGreen + "!" + kGreen);
+}
+
 TEST_F(ColourText, MorePromptAtTheTwentyFirstLineFeed) {
   keys("x");
   std::string text;

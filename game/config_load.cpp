@@ -3,17 +3,13 @@
 #include <string>
 
 #include "door/door.h"
-#include "game/local_note.h"
+#include "game/fail.h"
 #include "game/state.h"
 #include "records/install_files.h"
 #include "records/record_file.h"
 
 namespace {
-[[noreturn]] void give_up(const char* message) {
-  local_note(message);
-  TDDelay(10000);
-  end_program(1);
-}
+[[noreturn]] void give_up(const char* message) { fatal_local(message, 10000); }
 }  // namespace
 
 void cfg_open() {

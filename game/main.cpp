@@ -1,4 +1,13 @@
-// zorv: the game program a bulletin board starts for one caller.
+// zorv: the game program a bulletin board starts for one caller; `zorv --check DOORCFG
+// [LOCAL]` checks the set-up instead.
+#include <cstring>
+#include <iostream>
+
+#include "game/setup_check.h"
 #include "game/spine.h"
 
-int main(int argc, char* argv[]) { return zorv_main(argc, argv); }
+int main(int argc, char* argv[]) {
+  if (argc > 1 && std::strcmp(argv[1], "--check") == 0)
+    return setup_check(std::vector<std::string>(argv + 2, argv + argc), std::cout);
+  return zorv_main(argc, argv);
+}

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "door/door.h"
+#include "game/fail.h"
 #include "game/state.h"
 #include "records/install_files.h"
 #include "records/record_file.h"
@@ -14,12 +15,9 @@ std::string level_file_name(int level) {
 
 void openmon() {
   const std::string name = level_file_name(g.level_);
-  std::string bytes;
-  if (!read_whole_file(find_install_file(game_dir(), name), bytes)) {
-    TDPrintf("cannot open %s\n", game_path(name).c_str());
-    TDDelay(10000);
-    end_program(1);
-  }
+  std::string bytes, why;
+  if (read_file(find_install_file(game_dir(), name), bytes, &why) != FileRead::kRead)
+    fatal_file_error("cannot open " + game_path(name) + "\n", why, 10000);
   std::vector<monster> read = decode_records<monster>(bytes);
   const size_t slots = std::size(g.mon);
   g.mon_cnt = static_cast<int>(std::min(read.size(), slots));

@@ -7,6 +7,8 @@
 
 #include "door/door.h"
 #include "game/colour_text.h"
+#include "game/fail.h"
+#include "game/game_files.h"
 #include "game/local_note.h"
 #include "game/player_list.h"
 #include "game/record_store.h"
@@ -18,9 +20,15 @@ namespace {
 std::string player_file() { return game_path("userbase.dat"); }
 }  // namespace
 
+bool same_player_name(std::string_view stored, const std::string& name) {
+  // The record keeps the first 24 characters of the board's name: compare those.
+  const std::string kept = name.substr(0, sizeof(user_base::name) - 1);
+  return stored.size() == kept.size() && strncasecmp(stored.data(), kept.data(), kept.size()) == 0;
+}
+
 int find_player(const std::string& name) {
   for (int i = 0; i < g.user_cnt; ++i)
-    if (strcasecmp(std::string(field_text(user_rec(i).name)).c_str(), name.c_str()) == 0) return i;
+    if (same_player_name(field_text(user_rec(i).name), name)) return i;
   return g.user_cnt;
 }
 
@@ -38,7 +46,9 @@ void openfile() {
     g.user.assign(static_cast<size_t>(g.conf.max_users > 0 ? g.conf.max_users : 0),
                   zero_record<user_base>());
   std::string bytes;
-  if (read_whole_file(player_file(), bytes)) {
+  // Only a player file that does not exist means "no players yet": one that cannot be
+  // read ends the start-up before anything could overwrite it.
+  if (read_game_file(player_file(), bytes, "cannot open file\n")) {
     user_read(bytes);
     g.cur_user = find_player(td.TDUserName);
     if (g.cur_user == g.user_cnt) new_user();
@@ -46,10 +56,7 @@ void openfile() {
   }
   // The file is created by the first save; here it is enough that it could be.
   std::string dir = game_dir().empty() ? "." : game_dir();
-  if (access(dir.c_str(), W_OK) != 0) {
-    TDPrintf("cannot open file\n");
-    end_program(1);
-  }
+  if (access(dir.c_str(), W_OK) != 0) fatal_file_error("cannot open file\n", dir + ": not writable");
   g.user_cnt = 0;
   g.cur_user = 0;
   new_user();
@@ -59,13 +66,9 @@ void user_write() {
   std::vector<user_base> out;
   for (int i = 0; i < g.user_cnt; ++i) out.push_back(user_rec(i));
   std::string err;
-  if (!write_records(player_file(), out.data(), out.size(), &err)) {
-    TDPrintf("\nCant open %s", player_file().c_str());
-    std::fprintf(stderr, "%s\n", err.c_str());
-    TDGetch();
-    end_program(1);
-  }
-  local_note("\nSaving userbase.dat day is " + std::to_string(g.now_date) + " ");
+  if (!write_records(player_file(), out.data(), out.size(), &err))
+    fatal_write_error("\nCant open " + player_file(), err);
+  sysop_note("\nSaving userbase.dat day is " + std::to_string(g.now_date) + " ");
 }
 
 int aliasget(const std::string& alias) {

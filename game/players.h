@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Loads the player file into the table and finds the caller, registering him when he is
 // not there; sets g.cur_user and g.user_cnt.
@@ -24,8 +25,11 @@ void reset_user();
 // Shows who was on today from the daily log.
 int u_log();
 
-// Index of the first record whose name equals `name` ignoring case, or g.user_cnt.
+// Index of the first record whose name equals `name` ignoring case, or g.user_cnt. A
+// record keeps the first 24 characters of a longer board name, and those are compared.
 int find_player(const std::string& name);
+// True when the stored `name` field text is the board's name `name` as it was stored.
+bool same_player_name(std::string_view stored, const std::string& name);
 
 // The longest alias a caller may type (the field holds 24 characters and the "~!"
 // prefix must fit with them).

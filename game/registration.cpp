@@ -3,6 +3,7 @@
 
 #include "door/door.h"
 #include "game/colour_text.h"
+#include "game/fail.h"
 #include "game/players.h"
 #include "game/shared_io.h"
 #include "game/state.h"
@@ -12,10 +13,9 @@ namespace {
 constexpr int kAliasField = sizeof(user_base::alias) - 1;
 
 [[noreturn]] void refuse_full_table() {
-  TDPrintf("\n%d  %d", g.user_cnt, g.conf.max_users);
-  TDPrintf("\n There are already the maximum number playing.\nAsk your sysop to  use zorvcfg.exe to make more room.");
-  TDDelay(10000);
-  end_program(1);
+  fatal_error("\n" + std::to_string(g.user_cnt) + "  " + std::to_string(g.conf.max_users) +
+                  "\n There are already the maximum number playing.\nAsk your sysop to  use zorvcfg.exe to make more room.",
+              10000);
 }
 
 int ask_yes_no() {
@@ -38,9 +38,7 @@ std::string shape_alias(const char* typed) {
 std::string ask_alias() {
   for (;;) {
     TDPrintf("\n\nEnter an alias to use for the game >");
-    char typed[kAliasField + 1];
-    TDGets(typed, sizeof typed);
-    std::string alias = shape_alias(typed);
+    std::string alias = shape_alias(get_text(kAliasField + 1).c_str());
     if (strip_colour_codes(alias).empty()) continue;
     if (static_cast<int>(alias.size()) > kAliasField) {
       putscol("~4That alias is too long: use at most 22 letters, or 24 with your own colour codes.", 1, 0);

@@ -7,6 +7,7 @@
 
 #include "door/door.h"
 #include "game/colour_text.h"
+#include "game/fail.h"
 #include "game/state.h"
 #include "records/install_files.h"
 #include "records/text_file.h"
@@ -34,11 +35,8 @@ int Display_ans(const std::string& path) {
   std::string prefix, name;
   split_path(path, prefix, name);
   std::string found = find_install_file(prefix, name);
-  std::string text;
-  if (!read_text_file(found, text)) {
-    TDPrintf("cannot open %s\n", path.c_str());
-    end_program(1);
-  }
+  std::string text, why;
+  if (read_text(found, text, &why) != FileRead::kRead) fatal_file_error("cannot open " + path + "\n", why);
   for (unsigned char c : text) TDPutch(c);
   return 0;
 }
@@ -55,6 +53,13 @@ std::string read_number_text(int size) {
   return buf;
 }
 }  // namespace
+
+std::string get_text(int size) {
+  std::string buf(static_cast<size_t>(size > 1 ? size : 1), '\0');
+  TDGetsPrintable(buf.data(), static_cast<int>(buf.size()));
+  buf.resize(std::char_traits<char>::length(buf.c_str()));
+  return buf;
+}
 
 int get_int(int size) {
   long v = std::strtol(read_number_text(size).c_str(), nullptr, 10);

@@ -27,6 +27,11 @@ std::int32_t get_long();
 // A line of at most 10 characters as a float; 0 when not a finite number.
 float get_float();
 
+// A line of at most size - 1 characters that other callers will see (an alias, mail, a
+// talk line, news): printable characters only, control bytes and ESC are dropped as
+// they are typed (colour codes with '~' stay). Use it, not TDGets, for every such text.
+std::string get_text(int size);
+
 // Waits for one key and returns it folded to upper case.
 int get_key_upper();
 

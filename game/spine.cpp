@@ -9,6 +9,7 @@
 #include "game/config_load.h"
 #include "game/game_in_use.h"
 #include "game/list_screen.h"
+#include "game/mail.h"
 #include "game/maintenance.h"
 #include "game/menu.h"
 #include "game/monsters.h"
@@ -16,6 +17,7 @@
 #include "game/players.h"
 #include "game/random.h"
 #include "game/record_store.h"
+#include "game/scoreboard.h"
 #include "game/shared_io.h"
 #include "game/state.h"
 #include "game/statistics.h"
@@ -60,7 +62,8 @@ void start_up_visit() {
   openmon();
 }
 
-// Steps 6 to 10 of the exit handler: the bulletins, the statistics and the stores.
+// Steps 6 to 10 of the exit handler: the bulletins, the purge of the mail shown, the
+// statistics and the stores.
 void write_bulletins_and_statistics() {
   g.ansi = 1;
   putscol("Writing ansi player list to file bull.ans", 5, 0);
@@ -69,6 +72,13 @@ void write_bulletins_and_statistics() {
   putscol("Writing txt player list to file bull.txt", 2, 0);
   TDPrintf("\ndata_list");
   write_bulletin(std::string(field_text(g.conf.bull_path_txt)));
+  write_scoreboard();
+  // A purge that fails is reported and leaves the mail as it was; the exit goes on, so
+  // the statistics are still written.
+  if (g.readmessage) {
+    TDPrintf("\nKill_message");
+    kill_message();
+  }
   // The statistics go back only once they have been read: an end before that (a missing
   // story set) must not overwrite the file with empty ones.
   if (g.ds_loaded) {
@@ -100,6 +110,8 @@ void open_menu() {
                                   {'L', [] { data_read(); }},
                                   {'P', playgame},
                                   {'Q', [] { end_program(0); }},
+                                  {'R', [] { read_message(); }},
+                                  {'S', [] { write_mes(); }},
                                   {'V', [] { view_stats(); }},
                               });
   end_program(0);

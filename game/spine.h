@@ -7,12 +7,13 @@ int zorv_main(int argc, char* argv[]);
 
 // Shows the opening screen, reads the date and returns the key that ends it.
 int displayopen();
-// The opening menu: I, L, P, Q, V.
+// The opening menu: I, L, P, Q, R, S, V.
 [[noreturn]] void open_menu();
 // Enters the village (game/village.h).
 void playgame();
-// The exit handler: the exit log, the player file, both bulletins, the statistics, then
-// the tables are released. Installed once the caller's record exists.
+// The exit handler: the exit log, the player file, both bulletins, the purge of the mail
+// shown, the statistics, then the tables are released. Installed once the caller's
+// record exists.
 void exitpro();
 // Appends " exit at <time> " to the caller's row of the daily log, within its 80 bytes.
 int exit_log();

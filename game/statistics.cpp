@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "door/door.h"
+#include "game/fail.h"
+#include "game/game_files.h"
 #include "game/state.h"
 #include "records/install_files.h"
 #include "records/record_file.h"
@@ -18,7 +20,9 @@ int int_game_stats() {
 
 int read_game_stats() {
   std::string bytes;
-  if (!read_whole_file(stats_path(), bytes)) {
+  // Only a missing file starts the statistics afresh: an unreadable one ends the start-up
+  // (and is never written back), so the days played and the daily log are not lost.
+  if (!read_game_file(stats_path(), bytes, "cannot open file\n")) {
     write_game_stats();
     g.ds_loaded = true;
     return 0;
@@ -35,11 +39,6 @@ int read_game_stats() {
 int write_game_stats() {
   const std::string path = stats_path();
   std::string err;
-  if (!write_records(path, &g.ds, 1, &err)) {
-    TDPrintf("\nCan't open %s", path.c_str());
-    std::fprintf(stderr, "%s\n", err.c_str());
-    TDGetch();
-    end_program(1);
-  }
+  if (!write_records(path, &g.ds, 1, &err)) fatal_write_error("\nCan't open " + path, err);
   return 0;
 }

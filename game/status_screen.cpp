@@ -2,8 +2,9 @@
 
 #include "door/door.h"
 #include "game/colour_text.h"
-#include "game/jewel_names.h"
+#include "game/jewels.h"
 #include "game/player_list.h"
+#include "game/shops.h"
 #include "game/state.h"
 #include "records/field.h"
 
@@ -11,10 +12,11 @@ namespace {
 
 const char* const kCities[6] = {"Village", "New York", "Detroit", "Chicago", "Nashville", "Hollywood"};
 
-// The name of weapon or armor number `n` (1 to 15) from the configuration.
-std::string equipment_name(const char (&names)[15][40], int n) {
-  if (n < 1 || n > 15) return {};
-  return std::string(field_text(names[n - 1]));
+// The name of item `n` from the shop's table (armor_table or weapon_table).
+std::string item_name(int (*table)(std::string&, int), int n) {
+  std::string name;
+  table(name, n);
+  return name;
 }
 
 void title(const user_base& u) {
@@ -36,9 +38,9 @@ void numbers(const user_base& u) {
   putscol("    Status         : ", 1, 0);
   putscol(u.status ? "~4Dead" : "~=Alive", 0, 30);
   TDPrintf("Level           : %d", u.level);
-  TDPrintf("\n    Weapon         : %-28s  Fights          : %d", equipment_name(g.conf.weapon, u.weapon).c_str(),
+  TDPrintf("\n    Weapon         : %-28s  Fights          : %d", item_name(weapon_table, u.weapon).c_str(),
            u.fights);
-  TDPrintf("\n    Armor          : %-28s  Hit points      : %d of %d", equipment_name(g.conf.armor, u.armor).c_str(),
+  TDPrintf("\n    Armor          : %-28s  Hit points      : %d of %d", item_name(armor_table, u.armor).c_str(),
            u.hitpt, g.level_ * 30);
 }
 
@@ -90,10 +92,15 @@ int print_city(const std::string& string, int where, int i) {
 }
 
 int view_stats() {
+  if (cur().hitpt > g.user_hp) cur().hitpt = static_cast<int16_t>(g.user_hp);
+  return view_stats_of(cur());
+}
+
+// `u` is taken by value: building the list reaches every record, and with expanded
+// memory a reference into the table would not survive it.
+int view_stats_of(user_base u) {
   int_list();
   sort_list();
-  if (cur().hitpt > g.user_hp) cur().hitpt = static_cast<int16_t>(g.user_hp);
-  const user_base u = cur();
   title(u);
   numbers(u);
   treasure_and_cloak(u);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "records/records.h"
+
 // The name of the place `where` (user_base.place_in): 0 Village, 1 New York, 2 Detroit,
 // 3 Chicago, 4 Nashville, 5 Hollywood; "an unknown place" for any other value.
 std::string city_name(int where);
@@ -14,3 +16,8 @@ int print_city(const std::string& string, int where, int i);
 // Shows the caller's status (lowering his hit points to full ones first when they are
 // above them) and returns the key that ends it.
 int view_stats();
+
+// Shows the status screen of a copy `u` of a record (another player's, for the player
+// directory: nothing of his changes) and returns the key that ends it. The hit-point
+// maximum and the pub's bonuses shown are the caller's own.
+int view_stats_of(user_base u);

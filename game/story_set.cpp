@@ -1,7 +1,8 @@
 #include "game/story_set.h"
 
 #include "door/door.h"
-#include "game/local_note.h"
+#include "game/fail.h"
+#include "game/game_files.h"
 #include "game/record_store.h"
 #include "game/state.h"
 #include "records/install_files.h"
@@ -15,10 +16,7 @@ std::string member_name(const std::string& pre, int won) {
   return pre + (won < 10 ? "0" : "") + std::to_string(won) + extension_of(pre);
 }
 
-[[noreturn]] void cannot_load(const std::string& text) {
-  local_note(text);
-  end_program(1);
-}
+[[noreturn]] void cannot_load(const std::string& text) { fatal_local(text); }
 
 }  // namespace
 

@@ -1,14 +1,25 @@
 #include "game/village.h"
 
 #include "door/door.h"
+#include "game/bank.h"
+#include "game/castle.h"
 #include "game/colour_text.h"
+#include "game/combat.h"
+#include "game/hills.h"
 #include "game/list_screen.h"
+#include "game/mail.h"
 #include "game/menu.h"
+#include "game/news.h"
+#include "game/news_menu.h"
+#include "game/player_fight.h"
 #include "game/players.h"
+#include "game/pub.h"
 #include "game/shared_io.h"
+#include "game/shops.h"
 #include "game/spine.h"
 #include "game/state.h"
 #include "game/status_screen.h"
+#include "game/time_travel.h"
 
 namespace {
 
@@ -23,11 +34,31 @@ void sleep_in_village() {
 
 // The village's keys; a key without a row redraws the menu.
 const std::initializer_list<MenuRow> kVillageMenu = {
+    {'*', look_stats},
+    {'A', [] { armor_fun(); }},
+    {'B', [] { bank_(); }},
+    {'C', castle},
+    {'D', [] { d_news(); }},
+    {'H', [] { hills(); }},
+    {'L', [] { look_for_fight(0); }},
+    {'P', [] { pub(); }},
     {'Q', sleep_in_village},
+    {'R', [] { read_message(); }},
+    {'S', [] { write_mes(); }},
+    {'T', [] { time_cap(0); }},
     {'U', [] { u_log(); }},
     {'V', [] { view_stats(); }},
+    {'W', [] { weapons_(); }},
     {'Y', [] { data_read(); }},
 };
+
+// The first visit of a day rolls the news over; then the caller's mail, which the exit
+// handler purges once it has been shown.
+void news_and_mail() {
+  if (open_news()) reset_news();
+  read_message();
+  g.readmessage = 1;
+}
 
 void wake_up_if_asleep() {
   if (!cur().village) return;
@@ -54,6 +85,7 @@ bool village_key(int key) {
 }
 
 void playgame() {
+  const int place_in = cur().place_in;  // the city the caller left the game in, 0 for none
   if (cur().date != g.now_date) reset_user();
   if (cur().status == 2) cur().status = 0;
   if (cur().status == 1) {
@@ -61,6 +93,14 @@ void playgame() {
     TDDelay(5000);
     return;
   }
+  news_and_mail();
+  // A player without gold on hand or in the bank gets the king's gift.
+  if (cur().money == 0 && cur().bank == 0) {
+    king_send();
+    TDGetch();
+  }
+  // Back in the city he left the game in, at its airport.
+  if (place_in != 0) time_cap(place_in);
   wake_up_if_asleep();
   run_menu(show_village_menu, kVillageMenu);
 }

@@ -10,17 +10,27 @@
 #include <cstdio>
 #include <cstring>
 
-bool read_whole_file(const std::string& path, std::string& bytes) {
+FileRead read_file(const std::string& path, std::string& bytes, std::string* err) {
+  auto failed = [&](int error) {
+    if (err) *err = path + ": " + std::strerror(error);
+    return error == ENOENT ? FileRead::kMissing : FileRead::kFailed;
+  };
+  errno = 0;
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+  if (!f) return failed(errno);
   std::string data;
   char buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  bool ok = !std::ferror(f);
+  const int error = std::ferror(f) ? (errno != 0 ? errno : EIO) : 0;
   std::fclose(f);
-  if (ok) bytes = std::move(data);
-  return ok;
+  if (error != 0) return error == ENOENT ? failed(EIO) : failed(error);
+  bytes = std::move(data);
+  return FileRead::kRead;
+}
+
+bool read_whole_file(const std::string& path, std::string& bytes) {
+  return read_file(path, bytes) == FileRead::kRead;
 }
 
 namespace {

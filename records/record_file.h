@@ -14,7 +14,20 @@
 
 #include "records/records.h"
 
-// Reads the whole file into `bytes`. False (and `bytes` untouched) when it cannot be read.
+// What a read of a whole file found.
+enum class FileRead {
+  kRead,     // the bytes are there
+  kMissing,  // no file of that name: for most game files, "none yet"
+  kFailed,   // a file is there but cannot be opened or read (permissions, I/O, a directory)
+};
+
+// Reads the whole file into `bytes` (untouched unless kRead). For kFailed, `err` (if
+// given) holds the path and the system's reason.
+FileRead read_file(const std::string& path, std::string& bytes, std::string* err = nullptr);
+
+// Reads the whole file into `bytes`. False (and `bytes` untouched) when it cannot be read,
+// whether it is missing or not: for files whose loss must not pass for "none yet", use
+// read_file.
 bool read_whole_file(const std::string& path, std::string& bytes);
 
 // Replaces the file at `path` by `bytes` atomically (temporary file, fsync, rename).

@@ -34,6 +34,13 @@ bool read_text_file(const std::string& path, std::string& text) {
   return true;
 }
 
+FileRead read_text(const std::string& path, std::string& text, std::string* err) {
+  std::string bytes;
+  const FileRead result = read_file(path, bytes, err);
+  if (result == FileRead::kRead) text = from_dos_text(bytes);
+  return result;
+}
+
 std::vector<std::string> split_lines(std::string_view text) {
   std::vector<std::string> lines;
   size_t start = 0;

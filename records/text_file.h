@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/record_file.h"
+
 // The text of DOS text bytes, with "\n" for each line end, cut at the first Ctrl-Z.
 std::string from_dos_text(std::string_view bytes);
 
@@ -16,6 +18,8 @@ std::string to_dos_text(std::string_view text);
 
 // Reads a DOS text file; false when it cannot be opened.
 bool read_text_file(const std::string& path, std::string& text);
+// The same, telling a missing file from one that cannot be read (records/record_file.h).
+FileRead read_text(const std::string& path, std::string& text, std::string* err = nullptr);
 
 // The lines of a DOS text file, without their line ends.
 std::vector<std::string> split_lines(std::string_view text);

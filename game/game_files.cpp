@@ -1,0 +1,24 @@
+#include "game/game_files.h"
+
+#include "game/fail.h"
+#include "records/record_file.h"
+#include "records/text_file.h"
+
+namespace {
+bool outcome(FileRead result, std::string_view message, const std::string& why) {
+  if (result == FileRead::kFailed) fatal_file_error(message, why);
+  return result == FileRead::kRead;
+}
+}  // namespace
+
+bool read_game_file(const std::string& path, std::string& bytes, std::string_view message) {
+  std::string why;
+  const FileRead result = read_file(path, bytes, &why);
+  return outcome(result, message, why);
+}
+
+bool read_game_text(const std::string& path, std::string& text, std::string_view message) {
+  std::string why;
+  const FileRead result = read_text(path, text, &why);
+  return outcome(result, message, why);
+}

@@ -1,0 +1,15 @@
+// Reading the game's shared data files, where a file that is there but cannot be read
+// must never pass for one that does not exist yet: treating an unreadable player file as
+// "no players" would replace it with one record at the exit.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Reads the file at `path`: true with its bytes; false when there is no such file (what
+// that means is the caller's to decide). A file that exists but cannot be opened or read
+// ends the program through fatal_file_error with `message` for the caller.
+bool read_game_file(const std::string& path, std::string& bytes, std::string_view message);
+
+// The same for a DOS text file (mail, news, talk wall): its text with "\n" line ends.
+bool read_game_text(const std::string& path, std::string& text, std::string_view message);

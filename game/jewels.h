@@ -1,0 +1,16 @@
+// The treasures of the levels' quests (a jewel on levels 1 to 11, the Vaelbrand on 12)
+// and the jewel keeper, who may meet a player carrying his level's jewel in the hills and
+// buy it back: gold at once, but the level's quest must be done again.
+#pragma once
+
+#include <string>
+
+// Puts the treasure of level `lev` (1 to 12) into `jew`; any other level leaves `jew` as
+// it was. Always 0.
+int new_jewel(std::string& jew, int lev);
+
+// The keeper's offer, the price of the caller's next better weapon or armor, whichever is
+// dearer, repeated until Y or N. Y sells the jewel: the gold is added, the jewel and the
+// level's quest steps are cleared. Called from the monster fights while `jewel` is set.
+// Always 0.
+int jewel_keeper();

@@ -1,0 +1,57 @@
+// Mail between players, and the game's notices, in one shared DOS text file zorvmess.txt.
+//
+// A message is a header line (the receiver's alias in upper case), a sender line (the
+// sender's alias and "~=", or a lone grave accent for a notice with no sender shown), body
+// lines that are never empty, and an empty end line. A header is a header only at the
+// start of a message (the file's first line, or the line after an end line), so a body line
+// that happens to spell an alias is never taken for one.
+//
+// New messages are appended whole, in one write, at the end of the file; the purge at the
+// exit is the only rewrite, and it is atomic.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The mail file's name in the game directory.
+inline constexpr const char* kMailFile = "zorvmess.txt";
+
+// The header of a message for `alias`: the alias (colour codes included) in upper case.
+std::string mail_address(const std::string& alias);
+
+// A whole message: the header for `receiver_alias`, `sender_line`, the body (lines each
+// ending with "\n", none empty) and the end line.
+std::string mail_message(const std::string& receiver_alias, const std::string& sender_line,
+                         const std::string& body);
+
+// Opens the mail file for appending (creating it), writes `message_lines` (a whole message,
+// end line included) in one write and closes it. Every message and notice goes through
+// here. When the file cannot be written: "\nFile not found" and exit code 1.
+void append_mail(const std::string& message_lines);
+
+// Main menu S: chooses a player and lets the caller type him a message.
+int write_mes();
+
+// Appends one message from the caller to player `account`: the gold notice for `code`
+// gold pieces, or (code 0) a message the caller types, at most 20 lines. Returns 1.
+int send_message(long code, int account);
+
+// Shows the caller's messages. Returns 1 when at least one was found, else 0. Notes how
+// many were shown, so that the purge removes those and no others.
+int read_message();
+
+// The mail file's lines being read, and the line where the next message starts.
+struct MailFile {
+  std::vector<std::string> lines;
+  std::size_t next = 0;
+};
+
+// Moves `file.next` to the start of the next message whose header equals `address`
+// without regard to case. Returns 1 when found, 0 at the end of the file.
+int contloop(MailFile& file, const std::string& address);
+
+// Removes from the mail file the caller's messages that the reader has shown (a message
+// that came later stays). The file is rewritten atomically; when that fails it stays as it
+// was, the caller is told, and 0 returns (the exit goes on). 1 otherwise.
+int kill_message();

@@ -1,0 +1,81 @@
+#include "game/news.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "console/ui.h"
+#include "door/door.h"
+#include "game/colour_text.h"
+#include "game/fail.h"
+#include "game/game_files.h"
+#include "game/state.h"
+#include "records/text_file.h"
+
+namespace {
+
+constexpr int kLinesPerPage = 19;
+
+[[noreturn]] void not_found(const std::string& path) { fatal_error("\n" + path + " not found"); }
+
+// The news file begun today: its day line.
+std::string day_line() { return std::to_string(g.now_date) + "\n"; }
+
+// Clears the local screen's current line, so the next entry overwrites "<More>".
+void delete_local_line() {
+  const int row = UICursorRow();
+  UIFill(row, 1, row, 80, ' ', ui.UIBack * 16 + ui.UIFore);
+}
+
+}  // namespace
+
+int open_news() {
+  const std::string path = game_path(kNewsFile);
+  std::string text;
+  // Only a missing file starts today's news afresh: an unreadable one is kept.
+  if (read_game_text(path, text, "\n" + path + " not found")) {
+    const std::vector<std::string> lines = split_lines(text);
+    const int day = lines.empty() ? 0 : std::atoi(lines[0].c_str());
+    return day != g.now_date ? 1 : 0;
+  }
+  if (!write_text_file(path, day_line())) not_found(path);
+  return 0;
+}
+
+int reset_news() {
+  const std::string path = game_path(kNewsFile), old_path = game_path(kOldNewsFile);
+  std::string text;
+  if (!read_text_file(path, text)) not_found(path);
+  const std::vector<std::string> lines = split_lines(text);
+  std::string old = std::to_string(lines.empty() ? 0 : std::atoi(lines[0].c_str())) + "\n";
+  for (size_t i = 1; i < lines.size(); ++i) old += lines[i] + "\n";
+  // Yesterday's file first: killed between the two, the next visit rolls over again.
+  if (!write_text_file(old_path, old)) not_found(old_path);
+  if (!write_text_file(path, day_line())) not_found(path);
+  return 0;
+}
+
+int write_news(const std::string& string) {
+  const std::string path = game_path(kNewsFile);
+  if (!append_text_file(path, string)) not_found(path);
+  return 0;
+}
+
+int read_news(const std::string& name) {
+  const std::string path = game_path(name);
+  std::string text;
+  // Before the first change of day there is no yesterday's news: nothing to show, and
+  // no reason to end the call.
+  if (!read_text_file(path, text)) text.clear();
+  const std::vector<std::string> lines = split_lines(text);
+  int shown = 0;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    putscol(lines[i] + "\n", 0, 0);
+    if (++shown % kLinesPerPage != 0) continue;
+    TDPuts("\n<More>");
+    TDGetch();
+    delete_local_line();
+    TDPuts("\r");
+  }
+  if (shown == 0) putscol("\n~!Sorry no News yet today", 0, 0);
+  return 0;
+}

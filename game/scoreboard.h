@@ -1,0 +1,24 @@
+// The web scoreboard: the ranked player list of the bulletins as one HTML5 page.
+//
+// Written at exit beside the two bulletins (bull.html in the ANSI bulletin's directory,
+// or the door configuration's SCOREBOARD=PATH; SCOREBOARD=NONE turns it off). The page
+// is self-contained: no script and no outside resource, so a sysop can copy it anywhere.
+// Aliases and titles keep their colour codes as coloured spans; every text is escaped.
+#pragma once
+
+#include <string>
+
+// The page for the ranked rows of g.list (sort_list has run): the board's name and the
+// date in the heading, then one table row per player in the bulletins' columns.
+std::string scoreboard_html(const std::string& board_name, const std::string& date);
+
+// CP437 text with colour codes as HTML: characters as UTF-8, escaped, and each colour
+// code opening a span of its PC colour.
+std::string colour_text_html(const std::string& text);
+
+// Where the page goes: empty when it is turned off.
+std::string scoreboard_path();
+
+// Writes the page atomically at scoreboard_path(); a failure is reported to the sysop
+// and the exit goes on (the page is an extra, never a reason to lose the statistics).
+void write_scoreboard();

@@ -1,0 +1,21 @@
+// The talk wall zorvtalk.txt: short remarks, one per line, the oldest first. Players read
+// it and add to it in the pub; other events append their own lines. Every reading of a
+// wall longer than 26 lines drops its oldest line, so it stays near 27.
+#pragma once
+
+#include <string>
+
+inline constexpr const char* kTalkFile = "zorvtalk.txt";
+
+// Appends `string` (a whole line with its "\n", written as it is, never as a format) to
+// the wall, creating it when missing. Returns 1.
+int write_talk(const std::string& string);
+
+// Shows the wall (a pause every 10 lines), trims it, and offers to add a remark.
+int read_talk();
+
+// Asks for a remark of at most 49 characters and appends "<alias> says \"<remark>\"".
+int add_talk();
+
+// Rewrites the wall without its first (oldest) line, atomically.
+int del_line();
