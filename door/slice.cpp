@@ -25,6 +25,9 @@ int detect_multitasker() {
 void timeslice() {
   if (td.connection) td.connection->flush();
   if (ui.dirty) UIRefresh();
-  int fds[2] = {local_console_wait_fd(), td.connection ? td.connection->input_fd() : -1};
-  clock_now().wait_input(fds, 2, kSliceMs);
+  // The caller's output as well: a reader that closes it wakes the wait (POLLERR).
+  int fds[3] = {local_console_wait_fd(), td.connection ? td.connection->input_fd() : -1,
+                td.connection ? td.connection->output_fd() : -1};
+  if (fds[2] == fds[1]) fds[2] = -1;
+  clock_now().wait_input(fds, 3, kSliceMs);
 }

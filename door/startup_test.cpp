@@ -134,6 +134,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "\376 ERROR: Invalid Nonstandard IRQ!\a\a\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
+// A serial port the door cannot map to a device ends start-up with its line, exit code 1.
+TEST_F(StartupTest, TtyConnectionNeedsComOneToFour) {
+  for (auto [port, named] : {std::pair<std::string, std::string>{"COM5:", "COM5"}, {"COM9:", "COM9"}}) {
+    std::string cfg = dir.write("door.cfg", door_config("GAP", dir.path(), {"CONNECTION=TTY"}));
+    std::vector<std::string> lines(36, "0");
+    lines[0] = port;
+    lines[1] = "38400";
+    dir.write("DOOR.SYS", dos_lines(lines));
+    EXPECT_EQ(start({cfg}), 1);
+    EXPECT_EQ(err, "\376 ERROR: CONNECTION=TTY takes COM1 to COM4, the drop file names " + named + "!\a\a\n");
+    EXPECT_TRUE(caller.sent.empty());
+    reset_door_state();
+    reset_exit_routines();
+  }
+}
+
 // The interrupt line is read only without a FOSSIL connection, and LOCAL reads as 0.
 struct IrqCase {
   const char* connection;

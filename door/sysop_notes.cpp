@@ -34,13 +34,13 @@ void show_on_local_screen(std::string_view text) {
   UIRefresh();
 }
 
-void to_standard_error(std::string_view text) {
+}  // namespace
+
+void board_log_line(std::string_view text) {
   if (is_callers_line(2)) return;
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
-
-}  // namespace
 
 bool is_callers_line(int fd) {
   if (td.connection != nullptr)
@@ -64,12 +64,12 @@ bool local_screen_is_drawn() {
   return ui.backend != nullptr && dynamic_cast<console::HeadlessBackend*>(ui.backend) == nullptr;
 }
 
-void sysop_note(std::string_view text) {
+void local_console_note(std::string_view text) {
   show_on_local_screen(text);
-  if (!local_screen_is_drawn()) to_standard_error(text);
+  if (!local_screen_is_drawn()) board_log_line(text);
 }
 
 void startup_error_line(std::string_view text) {
   close_local_console();
-  to_standard_error(text);
+  board_log_line(text);
 }

@@ -19,7 +19,10 @@ bool local_screen_is_drawn();
 
 // A note for the sysop: shown on the local screen (in memory when headless) and, when
 // that is not drawn, written to standard error unless that is the caller's line.
-void sysop_note(std::string_view text);
+void local_console_note(std::string_view text);
+
+// A line for the board's log: standard error, unless that is the caller's line.
+void board_log_line(std::string_view text);
 
 // A start-up error line: the local terminal is given back first; the line goes to
 // standard error whenever that is not the caller's line, so the board's log shows it.

@@ -9,7 +9,7 @@
 // | fatal_file_error   | the caller; the path and reason: stderr   | a pause (ms)    | 1    |
 // | fatal_write_error  | the caller; the reason: standard error    | one key         | 1    |
 // | fatal_local        | the sysop's console only (local_note)     | a pause (ms)    | 1    |
-// | sysop_note         | the sysop's console only (door layer)     | goes on         | -    |
+// | sysop_note         | the sysop's console only (local_note)     | goes on         | -    |
 // | sysop_error        | standard error (the board's log)          | goes on         | -    |
 //
 // Expanded-memory failures keep their own report on standard error ("\nTerminated: ",
@@ -18,8 +18,6 @@
 #pragma once
 
 #include <string_view>
-
-#include "door/sysop_notes.h"  // sysop_note: a note for the sysop's console
 
 // Shows `message` to the caller as it is (never as a format), waits `pause_ms`
 // milliseconds (0: none) and ends the program with exit code 1.
@@ -36,6 +34,9 @@
 // A failure only the sysop can mend (configuration, installation, lock file): `message`
 // on the sysop's console, never to the caller; a pause, exit code 1.
 [[noreturn]] void fatal_local(std::string_view message, int pause_ms = 0);
+
+// A note for the sysop's console; the program goes on.
+void sysop_note(std::string_view message);
 
 // A line for the board's log on standard error (a newline is added); the program goes on.
 void sysop_error(std::string_view message);

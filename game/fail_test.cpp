@@ -29,7 +29,7 @@ TEST_F(Fail, EachHelperSpeaksToItsAudience) {
        "cannot open x\n\r", "", "x: Permission denied\n", 0},
       {"fatal_write_error", [] { fatal_write_error("\nCant open u", "u: No space left"); }, "\n\rCant open u",
        "", "u: No space left\n", Session::kKeysFrom},
-      // With a headless local screen the sysop's notes go to standard error as well.
+      // The harness's local screen is kept in memory: the sysop's note goes to the log.
       {"fatal_local", [] { fatal_local("There is no configuration file", 10000); }, "", "",
        "There is no configuration file", 10000},
       {"a text that looks like a format", [] { fatal_error("100% %s %n"); }, "100% %s %n", "", "", 0},
@@ -63,7 +63,8 @@ TEST_F(Fail, NotesLetTheProgramGoOn) {
   sysop_note("\nSaving");
   sysop_error("why it failed");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nSavingwhy it failed\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nSavingwhy it failed\n");  // the screen is in memory
+  EXPECT_EQ(screen_row(2).substr(0, 6), "Saving");
   EXPECT_EQ(sent(), "");
 }
 

@@ -2,4 +2,4 @@
 
 #include "door/sysop_notes.h"
 
-void local_note(std::string_view text) { sysop_note(text); }
+void local_note(std::string_view text) { local_console_note(text); }

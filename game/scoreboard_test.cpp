@@ -71,7 +71,7 @@ TEST_F(Scoreboard, TheDoorConfigurationMovesItOrTurnsItOff) {
 TEST_F(Scoreboard, APageThatCannotBeWrittenIsReportedAndTheExitGoesOn) {
   door_settings("SCOREBOARD=" + dir_ + "no such directory/top.html\n");
   keys(" q");
-  testing::internal::CaptureStderr();  // the sysop's notes, with a headless local screen
+  testing::internal::CaptureStderr();
   EXPECT_EQ(play(), 0);
   std::string notes = testing::internal::GetCapturedStderr();
   EXPECT_NE(notes.find("cannot write the scoreboard"), std::string::npos);

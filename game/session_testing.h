@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "game/state.h"
 #include "records/record_file.h"
 #include "records/text_file.h"
+#include "testsupport/temp_dir.h"
 
 class Session : public ::testing::Test {
  public:
@@ -101,6 +103,8 @@ class Session : public ::testing::Test {
 
   // Everything the caller received, as text.
   const std::string& sent() const { return caller.sent; }
+  // How often `text` is in what the caller received.
+  size_t count_sent(const std::string& text) const;
   std::string screen_row(int row) const { return ui.screen.row_text(row); }
 
   std::string dir_;
@@ -115,6 +119,7 @@ class Session : public ::testing::Test {
   int ems_pages_ = -1;  // -1: the driver's default
   int64_t next_key_ms_ = kKeysFrom;
   std::string old_cwd_;
+  std::unique_ptr<TempDir> temp_;
 };
 
 // Where a whole-visit suite keeps its player and story-line tables.

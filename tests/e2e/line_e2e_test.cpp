@@ -93,6 +93,37 @@ TEST_F(StdioLineTest, HangUpSignalSavesThePlayer) {
   EXPECT_EQ(game.players()[0].first, "~!Wren");
 }
 
+// A caller behind a raw listener (nc, line-mode telnet) ends his lines with CR LF: the LF
+// must not answer "Is this what you want ? Y/N" (which then asks again).
+TEST_F(StdioLineTest, CrLfIsOneEnter) {
+  auto zorv = start();
+  std::string got;
+  answer_ansi(to_door[1], from_door[0], got);
+  register_caller(to_door[1], from_door[0], got, "Lark", "\r\n");
+  size_t asked = 0;
+  for (size_t at = got.find("Is this what you want"); at != std::string::npos; at = got.find("Is this what", at + 1))
+    ++asked;
+  EXPECT_EQ(asked, 1u) << got;
+  hang_up();
+  EXPECT_EQ(zorv->wait(), 0);
+  ASSERT_EQ(game.players().size(), 1u);
+  EXPECT_EQ(game.players()[0].first, "~!Lark");
+}
+
+// A caller who closes only his side of the door's output is gone at the next key wait,
+// not after the three idle minutes.
+TEST_F(StdioLineTest, ClosingOnlyTheReadingSideIsAHangUp) {
+  auto zorv = start();
+  std::string got;
+  answer_ansi(to_door[1], from_door[0], got);
+  register_caller(to_door[1], from_door[0], got, "Finch", "\r");
+  close(from_door[0]);
+  from_door[0] = -1;
+  EXPECT_EQ(zorv->wait(5), 0);
+  ASSERT_EQ(game.players().size(), 1u);
+  EXPECT_EQ(game.players()[0].first, "~!Finch");
+}
+
 TEST_F(StdioLineTest, SilentTerminalGetsPlainScreens) {
   auto zorv = start();
   std::string got;

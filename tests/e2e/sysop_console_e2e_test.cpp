@@ -185,6 +185,37 @@ TEST_F(LogTest, AStartUpErrorGoesToTheLogNotToTheCaller) {
   EXPECT_NE(logged.find("/NODE/DOOR.SYS not found!\a\a\n"), std::string::npos) << logged;
 }
 
+TEST_F(LogTest, AGameLockThatCannotBeOpenedIsLoggedAndTheCallerTold) {
+  game.door_cfg("GAP");
+  game.door_sys("Ann Teller");
+  mkdir((game.path() + "zorv.lck").c_str(), 0755);  // not a file the door can open
+  start_on_pipes();
+  EXPECT_EQ(zorv->wait(), 1);
+  read_for(from_door[0], got, 200);
+  EXPECT_NE(got.find("Zorv cannot open its game files right now. Please tell the sysop."), std::string::npos) << got;
+  EXPECT_NE(board_log().find("\376 ERROR: cannot open the game lock " + game.path() + "zorv.lck: Is a directory!"),
+            std::string::npos)
+      << logged;
+}
+
+// `zorv door.cfg LOCAL` with the name typed on a pipe: at the end of that input no key
+// can come any more, and the visit ends at once (not after the idle limit).
+TEST_F(LogTest, ALocalLogonWithoutATerminalEndsAtTheEndOfInput) {
+  game.door_cfg("GAP");
+  zorv = std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg", "LOCAL"},
+                                std::vector<std::pair<int, int>>{{0, to_door[0]}, {1, from_door[1]}, {2, log[1]}});
+  for (int* end : {&to_door[0], &from_door[1], &log[1]}) {
+    close(*end);
+    *end = -1;
+  }
+  send_all(to_door[1], "Sam Sysop\n");
+  close(to_door[1]);
+  to_door[1] = -1;
+  EXPECT_EQ(zorv->wait(5), 0);
+  read_for(from_door[0], got, 100);
+  EXPECT_NE(got.find("\376 Please enter your name: "), std::string::npos) << got;
+}
+
 TEST_F(LogTest, AMissingConfigurationIsLoggedAndTheHangUpEndsItsPause) {
   game.door_cfg("GAP");
   game.door_sys("Ann Teller");

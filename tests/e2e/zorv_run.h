@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "testsupport/process.h"
+
 // A game directory under /tmp: the installation the build made, with a zorv.cfg for this
 // directory, small screens of its own for the opening and the village, the door
 // configuration file door.cfg and a drop-file directory node/; removed at the end.
@@ -89,10 +91,3 @@ class Tmux {
   std::string socket_;
 };
 
-// Reads from `fd` into `got` until `needle` is in what was read since `from`, or
-// `seconds` pass or the other side closes; true when it was found.
-bool read_until(int fd, std::string& got, const std::string& needle, int seconds = 10, size_t from = 0);
-// Reads what arrives within `ms` into `got`.
-void read_for(int fd, std::string& got, int ms);
-// Writes all of `bytes`.
-void send_all(int fd, const std::string& bytes);
