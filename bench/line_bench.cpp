@@ -345,6 +345,7 @@ void sysop(int seconds) {
                   cpu_over(*c, seconds));
     }
   }
+}
 
 // Milliseconds from the ANSI query to the opening screen on a new caller of `make`: the
 // caller's terminal answers the query at once, and the probe after it when `answer` is
