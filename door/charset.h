@@ -51,8 +51,9 @@ std::string cp437_to_utf8(const std::string& text);
 // The probe for AUTO: a cursor-position request, a two-byte UTF-8 character (U+00E2),
 // another request; a UTF-8 terminal moves its cursor 1 column, a CP437 one 2. The
 // character is erased after. 1 for a UTF-8 terminal; 0 for a CP437 one, for no answer
-// within about a second (less than ANSI detection waits after its answer), and at once in
-// local mode. Loss of carrier ends the program with exit code 0, as in ANSI detection.
+// within a second and the probe's time on the wire (the second ANSI detection already
+// waits after its answer), and at once in local mode. Loss of carrier ends the program
+// with exit code 0, as in ANSI detection.
 int TDDetectUTF8();
 
 // Called once after ANSI detection with its result: applies the CHARSET setting, for
