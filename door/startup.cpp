@@ -75,9 +75,7 @@ int WaitRemoteChar(int seconds) {
 int TDDetectANSI() {
   if (!remote_mode()) return 1;
   while (TDCommIsCarrier() && TDCommKeyPressed()) TDCommGetch();
-  // The query, then backspace-space-backspace four times over its echo on a terminal
-  // that prints it instead of answering.
-  TDCommPuts("\033[6n\b \b\b \b\b \b\b \b");
+  TDCommPuts(kAnsiProbe);
   if (WaitRemoteChar(td.TDBaudRate >= 2400 ? 3 : 6) != kEsc) return 0;
   while (WaitRemoteChar(1) != -1) {
   }

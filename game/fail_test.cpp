@@ -28,7 +28,7 @@ TEST_F(Fail, EachHelperSpeaksToItsAudience) {
       {"fatal_file_error", [] { fatal_file_error("cannot open x\n", "x: Permission denied"); },
        "cannot open x\n\r", "", "x: Permission denied\n", 0},
       {"fatal_write_error", [] { fatal_write_error("\nCant open u", "u: No space left"); }, "\n\rCant open u",
-       "", "u: No space left\n", Session::kKeysFrom},
+       "", "u: No space left\n", 0},
       {"fatal_local", [] { fatal_local("There is no configuration file", 10000); }, "",
        "There is no configuration file", "", 10000},
       {"a text that looks like a format", [] { fatal_error("100% %s %n"); }, "100% %s %n", "", "", 0},

@@ -29,9 +29,6 @@
 
 class Session : public ::testing::Test {
  public:
-  // When the caller's scripted keys start: after the ANSI detection is over.
-  static constexpr int64_t kKeysFrom = 8000;
-
   void SetUp() override;
   void TearDown() override;
 
@@ -69,7 +66,9 @@ class Session : public ::testing::Test {
 
   // The caller's terminal answers the ANSI probe (default) or stays silent.
   void caller_answers_ansi(bool answers) { answer_ansi_ = answers; }
-  // Queues the caller's keys after what is already queued; `gap_ms` apart.
+  // Queues the caller's keys after what is already queued; `gap_ms` apart. In a visit
+  // (play) the script of caller and sysop keys starts once the door's ANSI detection is
+  // over, so no test depends on how long that takes; outside a visit it starts at once.
   void keys(const std::string& text, int64_t gap_ms = 10);
   // Queues a pause with no keys before the next ones.
   void pause_ms(int64_t ms) { next_key_ms_ += ms; }
@@ -97,6 +96,9 @@ class Session : public ::testing::Test {
   // returns the exit code.
   int play(std::vector<std::string> args = {"door.cfg"});
 
+  // The time of the test's clock at which the scripted keys started.
+  int64_t keys_started_ms() const { return keys_started_ms_; }
+
   // Everything the caller received, as text.
   const std::string& sent() const { return caller.sent; }
   std::string screen_row(int row) const { return ui.screen.row_text(row); }
@@ -110,7 +112,10 @@ class Session : public ::testing::Test {
  private:
   bool answer_ansi_ = true;
   int ems_pages_ = -1;  // -1: the driver's default
-  int64_t next_key_ms_ = kKeysFrom;
+  int64_t next_key_ms_ = 0;
+  int64_t keys_started_ms_ = 0;
+  bool ansi_probe_over() const;
+  void hold_keys_until_ansi_is_detected();
   std::string old_cwd_;
   std::unique_ptr<TempDir> temp_;
 };
