@@ -5,6 +5,8 @@
 // Chat looks for a key on each pass and reads one only when it is already waiting, so the
 // key wait's idle and time limits never run here; a pass that finds nothing gives the
 // idle time away. Only the sysop's ESC ends chat; a hang-up ends the program.
+#include "door/chat.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
