@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kLongestWall = 26;  // a longer wall loses its oldest line when read
 constexpr int kLinesPerPage = 10;
-constexpr int kRemarkSize = 50;   // TDGets size: at most 49 characters
+constexpr int kRemarkSize = 50;   // line size: at most 49 characters
 
 std::string wall_path() { return game_path(kTalkFile); }
 
@@ -49,12 +49,8 @@ void show_wall(const std::vector<std::string>& lines) {
   }
 }
 
-// The remark as typed.
-std::string typed_remark() {
-  char buf[kRemarkSize];
-  TDGets(buf, kRemarkSize);
-  return buf;
-}
+// The remark as typed, printable characters only: every caller reads the wall.
+std::string typed_remark() { return get_text(kRemarkSize); }
 
 }  // namespace
 
