@@ -199,6 +199,12 @@ std::string store_name(const ::testing::TestParamInfo<Store>& info) {
   return info.param == Store::kExpandedMemory ? "ExpandedMemory" : "Arrays";
 }
 
+size_t Session::count_sent(const std::string& text) const {
+  size_t n = 0;
+  for (size_t at = sent().find(text); at != std::string::npos; at = sent().find(text, at + 1)) ++n;
+  return n;
+}
+
 void Session::sysop_key(int code) {
   local.push_key(code, next_key_ms_);
   next_key_ms_ += 10;
@@ -249,6 +255,8 @@ void write_screens(Session& s) {
       {"zorvmen1.ans", "\x1b[0;32mThe village square\r\n"},
       {"zorvmen1.asc", "The village square\r\n"},
       {"zorvint.txt", "How to play Zorv.\r\n"},
+      {"zorvbar.ans", "\x1b[0;33mThe pub\r\n"},
+      {"zorvbar.asc", "The pub\r\n"},
   };
   for (const Screen& screen : kScreens) s.write_file(screen.name, screen.text);
 }

@@ -48,6 +48,10 @@ struct GameState {
   int ems = 0;                  // story-line table in expanded memory
   int ems2 = 0;                 // player table in expanded memory
   int extra = 0, extra1 = 0;    // the pub's bonuses to weapon and armor power
+  // The pub's counts for this run: pitchers, steaks, darts games; the darts scores and
+  // the flags that start each side's score anew at its first toss of a game.
+  int ale = 0, steak = 0, games = 0;
+  int game_ = 0, game_1 = 0, babs_points = 0, your_points = 0;
   std::string ball_buf;
 
   RecordView<user_base> user_view;  // the player record reached last in et2

@@ -1,0 +1,125 @@
+// Loading and saving questry.dat.
+#include "questry/questry_testing.h"
+
+namespace {
+
+using DatFile = QuestryTest;
+
+constexpr size_t kRecord = gameitem::kSize;
+constexpr int kQuitAndSave = 3;  // the key code that chooses the third option
+
+TEST_F(DatFile, AMissingFileIsNamedAndNothingIsCreated) {
+  const Outcome o = run();
+  EXPECT_EQ(o.code, 1);
+  EXPECT_EQ(o.message, "cant find questry.dat make sure you copied your questry.dat to this dir");
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/questry.dat"));
+}
+
+TEST_F(DatFile, AFileThatCannotBeOpenedIsNamedWithTheReason) {
+  std::filesystem::create_directory(dir_ + "/questry.dat");
+  const Outcome o = run();
+  EXPECT_EQ(o.code, 1);
+  EXPECT_EQ(o.message, "cannot open questry.dat: Is a directory");
+}
+
+// The table has 50 slots: a larger file is refused whole, before a byte is read into it.
+TEST_F(DatFile, AFileOfMoreThanFiftyRecordsIsRefusedBeforeReading) {
+  for (size_t bytes : {51 * kRecord, 50 * kRecord + 1, 60 * kRecord}) {
+    SCOPED_TRACE(bytes);
+    const std::string content = random_bytes(bytes);
+    write_questry_bytes(content);
+    keys({kQuitAndSave});
+    const Outcome o = run();
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.message, "questry.dat is too large: " + std::to_string(bytes) +
+                             " bytes, more than 50 records of 1167 bytes. questry edits at most 50 "
+                             "records; the file was left as it was.");
+    EXPECT_TRUE(q.game.empty());
+    EXPECT_EQ(questry_bytes(), content);
+    keyboard_.keys.clear();
+  }
+}
+
+// game_cnt counts every read, the last one that finds nothing too.
+TEST_F(DatFile, TheCountIsOneMoreThanTheRecordsRead) {
+  struct {
+    size_t bytes;
+    int game_cnt;
+  } cases[] = {
+      {0, 1}, {kRecord, 2}, {10 * kRecord, 11}, {10 * kRecord + 100, 11},
+      {49 * kRecord, 50}, {50 * kRecord, 51},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    write_questry_bytes(random_bytes(c.bytes));
+    ASSERT_EQ(load_questry().code, 0);
+    EXPECT_EQ(q.game_cnt, c.game_cnt);
+    EXPECT_EQ(q.game.size(), 50u);
+  }
+}
+
+TEST_F(DatFile, ASavedFileWithoutEditsIsTheFileRead) {
+  for (size_t records : {49u, 50u}) {
+    SCOPED_TRACE(records);
+    const std::string content = random_bytes(records * kRecord, static_cast<unsigned>(records));
+    write_questry_bytes(content);
+    keys({kQuitAndSave});
+    const Outcome o = run();
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.message, "");
+    EXPECT_EQ(questry_bytes(), content);  // the 50th record is neither shown nor lost
+  }
+}
+
+// Records past the end of a shorter file start empty; the file grows by the ones the index
+// could reach, at most two.
+TEST_F(DatFile, AShorterFileGrowsByEmptyRecords) {
+  write_questry(samples(10));
+  keys({kQuitAndSave});
+  ASSERT_EQ(run().code, 0);
+  const std::vector<gameitem> records = saved();
+  ASSERT_EQ(records.size(), 12u);
+  const std::string zero(kRecord, '\0');
+  const std::string bytes = questry_bytes();
+  EXPECT_EQ(bytes.substr(0, 10 * kRecord), encode_records(samples(10).data(), 10));
+  EXPECT_EQ(bytes.substr(10 * kRecord), zero + zero);
+}
+
+// A trailing partial record fills its slot as far as it goes: its bytes are kept.
+TEST_F(DatFile, ATrailingPartialRecordIsKept) {
+  const std::string content = random_bytes(3 * kRecord + 100);
+  write_questry_bytes(content);
+  keys({kQuitAndSave});
+  ASSERT_EQ(run().code, 0);
+  const std::string bytes = questry_bytes();
+  ASSERT_EQ(bytes.size(), 5 * kRecord);
+  EXPECT_EQ(bytes.substr(0, content.size()), content);
+  EXPECT_EQ(bytes.substr(content.size()), std::string(5 * kRecord - content.size(), '\0'));
+}
+
+// Quit and save goes through an atomic rewrite: no temporary is left beside the file.
+TEST_F(DatFile, TheSaveLeavesOnlyTheFile) {
+  write_questry(samples(49));
+  keys({kQuitAndSave});
+  ASSERT_EQ(run().code, 0);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"questry.dat"});
+}
+
+// A save that fails tells the sysop, keeps his edits in the table and returns to the menu.
+TEST_F(DatFile, AFailedSaveIsReportedAndTheEditorGoesOn) {
+  write_questry(samples(5));
+  ASSERT_EQ(load_questry().code, 0);
+  // The file's place is taken by a directory: the rename over it must fail.
+  std::filesystem::remove(dir_ + "/questry.dat");
+  std::filesystem::create_directory(dir_ + "/questry.dat");
+  keys({kQuitAndSave});
+  const Outcome o = edit_questry();
+  ran_out(o);
+  EXPECT_NE(text_at(10, 2).find("questry.dat could not be saved: cannot rename"), std::string::npos) << row(10);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/questry.dat"));
+  EXPECT_EQ(std::filesystem::directory_iterator(dir_ + "/questry.dat"), std::filesystem::directory_iterator());
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// The editor's key reads, and its ends other than Quit and save.
+//
+// A key wait ends the run (by throwing QuestryEnded) when no key can come any more: the
+// keyboard has gone (a hung-up terminal, a test script that has run out) or one of the
+// signals watched by watch_end_signals has arrived. The run's outermost function catches
+// it, gives the screen back and reports; nothing is saved on such an end.
+#pragma once
+
+#include <string>
+
+// Thrown to end a run; see Outcome in questry.h.
+struct QuestryEnded {
+  int code;
+  std::string message;
+  int signal;
+};
+
+// Ends the run with exit code `code`, a text for the sysop and the signal that caused it.
+[[noreturn]] void end_questry(int code, std::string message, int signal = 0);
+
+// One key as conio's getch gives it: a key without a character comes as 0, and the next
+// call gives its scan code.
+int getch_key();
+// One whole key: its character 1-255, or 256 + the scan code for a key without one.
+int read_key();
+// read_key with letters folded to upper case.
+int read_key_upper();
+
+// For the real program: SIGHUP, SIGINT, SIGTERM and SIGQUIT end the run at the next key
+// wait instead of killing it with the terminal left raw. They are held back outside key
+// waits, so a save in progress is always finished first.
+void watch_end_signals();

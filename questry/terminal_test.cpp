@@ -1,0 +1,227 @@
+// End to end: the real questry program, on the game's shipped story set, in a real
+// terminal emulator (tmux, skipped where it is not installed), and without a terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "records/field.h"
+#include "records/record_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string read_file(const fs::path& path) {
+  std::string bytes;
+  read_whole_file(path.string(), bytes);
+  return bytes;
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
+  return s;
+}
+
+// Polls `done` for up to ten seconds (a generous bound for a loaded machine).
+template <typename Done>
+bool eventually(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// A directory holding questry.dat: a copy of the game's first shipped story set.
+class StorySetCopy {
+ public:
+  StorySetCopy() {
+    char tmpl[] = "/tmp/questry_e2e_XXXXXX";
+    if (mkdtemp(tmpl) != nullptr) dir_ = tmpl;
+    fs::copy_file(fs::path(ZORV_GAME_DIR) / "item_01.dat", dir_ / "questry.dat");
+    shipped_ = read_file(dir_ / "questry.dat");
+  }
+  ~StorySetCopy() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  const fs::path& dir() const { return dir_; }
+  const std::string& shipped() const { return shipped_; }
+  std::string now() const { return read_file(dir_ / "questry.dat"); }
+
+ private:
+  fs::path dir_;
+  std::string shipped_;
+};
+
+// A private tmux server (its own socket name) with one 80 x 25 pane: a shell prints a line
+// of the sysop's own, runs questry in the story set's directory, and writes questry's exit
+// status (128 + the signal after one) to the file "rc".
+class QuestryPane {
+ public:
+  explicit QuestryPane(const fs::path& dir) : dir_(dir) {
+    static int count = 0;
+    socket_ = "questry15-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+    std::ofstream(dir_ / "tmux.conf") << "set -g status off\n";
+    std::ofstream(dir_ / "pane.sh") << "cd '" << dir_.string() << "'\n"
+                                    << "printf 'sysop screen\\n'\n"
+                                    << "sh -c 'echo $$ > pid; exec " << QUESTRY_BINARY << "'\n"
+                                    << "echo $? > rc\n"
+                                    << "exec sleep 600\n";
+    tmux("-f '" + (dir_ / "tmux.conf").string() + "' new-session -d -x 80 -y 25 -s q " +
+         "'env LANG=C.UTF-8 TERM=tmux-256color sh " +
+         (dir_ / "pane.sh").string() + "'");
+  }
+  ~QuestryPane() { tmux("kill-server"); }
+
+  std::string tmux(const std::string& args) const { return run("tmux -L " + socket_ + " " + args + " 2>&1"); }
+  void keys(const std::string& keys) const { tmux("send-keys -t q " + keys); }
+  void text(const std::string& text) const { tmux("send-keys -t q -l '" + text + "'"); }
+  std::vector<std::string> rows() const {
+    std::vector<std::string> rows;
+    std::istringstream in(tmux("capture-pane -p -t q"));
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    rows.resize(25);
+    return rows;
+  }
+  // Waits until row `r` (0-based) reads `want`, trailing spaces aside.
+  bool wait_row(int r, const std::string& want) const {
+    return eventually([&] { return trimmed(rows()[static_cast<size_t>(r)]) == want; });
+  }
+  std::string screen() const { return tmux("capture-pane -p -t q"); }
+  std::string cursor_flag() const { return trimmed(tmux("display -p -t q '#{cursor_flag}'")); }
+  // questry's exit status, once the shell has written it.
+  bool wait_rc(std::string& rc) const {
+    return eventually([&] {
+      rc = trimmed(read_file(dir_ / "rc"));
+      return !rc.empty();
+    });
+  }
+  pid_t pid() const { return static_cast<pid_t>(std::atoi(read_file(dir_ / "pid").c_str())); }
+  // The sysop's terminal is given back: his line is there again, questry's screen is gone.
+  void expect_screen_given_back() const {
+    const std::vector<std::string> r = rows();
+    EXPECT_EQ(trimmed(r[0]), "sysop screen") << screen();
+    EXPECT_EQ(screen().find("Record"), std::string::npos) << screen();
+    EXPECT_EQ(cursor_flag(), "1");
+  }
+
+ private:
+  fs::path dir_;
+  std::string socket_;
+};
+
+std::string placename(const std::string& file, int k) {
+  gameitem r;
+  decode(reinterpret_cast<const uint8_t*>(file.data()) + k * gameitem::kSize, r);
+  return std::string(field_text(r.placename));
+}
+
+TEST(QuestryTerminal, ASysopPagesLooksEditsAndSaves) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  StorySetCopy set;
+  ASSERT_EQ(set.shipped().size(), 49 * gameitem::kSize);
+  QuestryPane pane(set.dir());
+  ASSERT_TRUE(pane.wait_row(1, std::string(35, ' ') + "Record 0")) << pane.screen();
+  EXPECT_EQ(trimmed(pane.rows()[3]), " Read record");
+  EXPECT_EQ(trimmed(pane.rows()[22]), "Use left right arrows to change record");
+
+  pane.keys("Right Right Right Left Right");
+  ASSERT_TRUE(pane.wait_row(1, std::string(35, ' ') + "Record 3")) << pane.screen();
+  pane.keys("Enter");
+  ASSERT_TRUE(pane.wait_row(1, "record 3")) << pane.screen();
+  EXPECT_EQ(trimmed(pane.rows()[3]), placename(set.shipped(), 3));
+
+  pane.keys("Space Down Enter");
+  ASSERT_TRUE(pane.wait_row(1, "Enter (P)lace name")) << pane.screen();
+  pane.keys("p");
+  ASSERT_TRUE(pane.wait_row(17, std::string(20, ' ') + "Is this what you want to edit Y/N")) << pane.screen();
+  EXPECT_EQ(trimmed(pane.rows()[12]), placename(set.shipped(), 3));
+  pane.keys("y");
+  ASSERT_TRUE(pane.wait_row(17, std::string(32, ' ') + "Enter Place name")) << pane.screen();
+  pane.text("The Brass Lanterx");
+  pane.keys("BSpace");
+  pane.text("n");
+  pane.keys("Enter q Down Enter");
+
+  std::string rc;
+  ASSERT_TRUE(pane.wait_rc(rc)) << pane.screen();
+  EXPECT_EQ(rc, "0");
+  pane.expect_screen_given_back();
+  const std::string now = set.now();
+  ASSERT_EQ(now.size(), set.shipped().size());
+  EXPECT_EQ(placename(now, 3), "The Brass Lantern");
+  const size_t third = 3 * gameitem::kSize;
+  EXPECT_EQ(now.substr(0, third), set.shipped().substr(0, third));
+  EXPECT_EQ(now.substr(third + 81), set.shipped().substr(third + 81));
+}
+
+class QuestrySignal : public testing::TestWithParam<int> {};
+
+// A signal ends questry without saving, even after edits, and gives the terminal back.
+TEST_P(QuestrySignal, EndsWithoutSavingAndGivesTheTerminalBack) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  StorySetCopy set;
+  QuestryPane pane(set.dir());
+  ASSERT_TRUE(pane.wait_row(1, std::string(35, ' ') + "Record 0")) << pane.screen();
+  pane.keys("Down Enter p y");
+  ASSERT_TRUE(pane.wait_row(17, std::string(32, ' ') + "Enter Place name")) << pane.screen();
+  pane.text("Changed");
+  pane.keys("Enter q");
+  ASSERT_TRUE(pane.wait_row(1, std::string(35, ' ') + "Record 0")) << pane.screen();
+  ASSERT_GT(pane.pid(), 0);
+  ASSERT_EQ(kill(pane.pid(), GetParam()), 0);
+  std::string rc;
+  ASSERT_TRUE(pane.wait_rc(rc)) << pane.screen();
+  EXPECT_EQ(rc, std::to_string(128 + GetParam()));
+  pane.expect_screen_given_back();
+  EXPECT_EQ(set.now(), set.shipped());
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(set.dir())) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"pane.sh", "pid", "questry.dat", "rc", "tmux.conf"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuestrySignal, testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "TERM" : info.param == SIGHUP ? "HUP" : "INT");
+                         });
+
+// Without a terminal: the file is checked first, then the terminal; neither end changes it.
+TEST(QuestryProgram, ReportsAMissingFileOrTerminalAndChangesNothing) {
+  StorySetCopy set;
+  const std::string in_dir = "cd '" + set.dir().string() + "' && ";
+  EXPECT_EQ(run(in_dir + QUESTRY_BINARY + " </dev/null 2>&1; echo rc=$?"),
+            "questry: standard input/output is not a terminal\nrc=1\n");
+  EXPECT_EQ(set.now(), set.shipped());
+  fs::remove(set.dir() / "questry.dat");
+  EXPECT_EQ(run(in_dir + QUESTRY_BINARY + " </dev/null 2>&1; echo rc=$?"),
+            "cant find questry.dat make sure you copied your questry.dat to this dir\nrc=1\n");
+  EXPECT_FALSE(fs::exists(set.dir() / "questry.dat"));
+}
+
+}  // namespace
