@@ -28,11 +28,7 @@ std::vector<std::string> wall_lines() {
   std::string text;
   // Only a missing wall is made anew: one that cannot be read must not be emptied.
   if (read_game_text(path, text, "\n" + path + " not found")) return split_lines(text);
-  if (!write_text_file(path, "")) {
-    TDPrintf("\n%s not found", path.c_str());
-    press_any_key(2);
-    end_program(1);
-  }
+  if (!write_text_file(path, "")) fatal_then_pause("\n" + path + " not found");
   return {};
 }
 
@@ -86,11 +82,6 @@ int del_line() {
   std::string rest;
   for (size_t i = 1; i < lines.size(); ++i) rest += lines[i] + "\n";
   std::string err;
-  if (!write_text_file(path, rest, &err)) {
-    TDPrintf("\n%s not found", path.c_str());
-    std::fprintf(stderr, "%s\n", err.c_str());
-    press_any_key(2);
-    end_program(1);
-  }
+  if (!write_text_file(path, rest, &err)) fatal_then_pause("\n" + path + " not found", err);
   return 0;
 }
