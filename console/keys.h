@@ -9,6 +9,13 @@
 
 namespace console {
 
+// Scan codes of the keys without a character: conio's getch reports them after a 0 byte
+// (the sysop tools), and a key code is kScan + the scan code (below).
+namespace scan {
+constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81;
+constexpr int Ins = 82, Del = 83;
+}  // namespace scan
+
 // Key codes of keys without a character (256 + scan code).
 namespace key {
 constexpr int kScan = 256;
