@@ -7,12 +7,15 @@
 
 namespace {
 
+constexpr int kBackspace = 8;
+constexpr int kDelete = 127;  // what today's terminals send for the backspace key
+constexpr int kEnter = 13;
 // Counting to 50000 took a few milliseconds on a fast machine of its day.
 constexpr int kPauseMs = 5;
 
-// The editor stores printable keys only (console::is_printable): a control key in a line
-// would end a message early in the mail file (a line feed), cut the file (Ctrl-Z) or
-// reach the reader's screen as a raw escape sequence.
+// A key the editor stores: printable ASCII and the code page's glyphs. A control key in a
+// line would end a message early in the mail file (a line feed) or cut the file (Ctrl-Z).
+bool storable(int key) { return console::is_printable(key); }
 
 // Ends the line in `s` and starts the next one empty; -1 as get_ln returns it.
 int end_line(std::string& s) {
@@ -95,14 +98,14 @@ int get_ln(int rmargin, std::string& s) {
   s = e.ln_pos != 0 ? e.first_word : std::string();
   for (;;) {
     e.ch = TDGetch();
-    if (console::is_backspace(e.ch)) {
+    if (e.ch == kBackspace || e.ch == kDelete) {
       backspace(s);
       continue;
     }
-    if (e.ch == console::key::Enter) return end_line(s);
+    if (e.ch == kEnter) return end_line(s);
     if (e.ch == ' ')
       space(s);
-    else if (console::is_printable(e.ch))
+    else if (storable(e.ch))
       character(s, e.ch);
     else
       continue;
