@@ -68,7 +68,8 @@ class Session : public ::testing::Test {
   void caller_answers_ansi(bool answers) { answer_ansi_ = answers; }
   // Queues the caller's keys after what is already queued; `gap_ms` apart. In a visit
   // (play) the script of caller and sysop keys starts once the door's ANSI detection is
-  // over, so no test depends on how long that takes; outside a visit it starts at once.
+  // over (the door has sent something after its probe), so no test depends on how long
+  // that takes; in a local visit and outside a visit it starts at once.
   void keys(const std::string& text, int64_t gap_ms = 10);
   // Queues a pause with no keys before the next ones.
   void pause_ms(int64_t ms) { next_key_ms_ += ms; }
