@@ -5,6 +5,10 @@
 //                                pseudo-terminal, against cat of the same file to one
 //   line_bench latency [KEYS]    time from a key written by the caller to its echo by
 //                                TDGets at the alias prompt (default 1000 keys)
+//   line_bench sysop [SECONDS]   processor time while zorv waits (default 30 s) for a
+//                                caller on pipes with the local screen headless, with a
+//                                LOCAL_CONSOLE terminal that hung up, and for a caller
+//                                who stopped reading in the middle of a 1 MB screen
 //
 // Lines: stdio (pipes), stdio on a pty, telnet (a 127.0.0.1 socket via DOOR32.SYS) and
 // serial (a socat pty pair, the door opening its end itself). Build it with
@@ -28,7 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/zorv_run.h"
+#include "tests/e2e/zorv_run.h"
 
 namespace {
 
@@ -276,6 +280,65 @@ void latency(int keys) {
   }
 }
 
+// The processor time `c` uses over `seconds`, from now.
+double cpu_over(Caller& c, int seconds) {
+  double before = c.zorv->cpu_seconds();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  return c.zorv->cpu_seconds() - before;
+}
+
+void sysop(int seconds) {
+  {
+    auto c = stdio_pipes();
+    std::string got;
+    if (to_opening_screen(*c, got, "ZORV ")) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      std::printf("%-40s idle %d s: %.3f s of processor time\n", "caller on pipes, local screen headless", seconds,
+                  cpu_over(*c, seconds));
+    }
+  }
+  {
+    auto c = std::make_unique<Caller>();
+    int master, slave;
+    openpty(&master, &slave, nullptr, nullptr, nullptr);
+    const std::string tty = ptsname(master);
+    close(slave);
+    int to[2], from[2];
+    pipe2(to, O_CLOEXEC);
+    pipe2(from, O_CLOEXEC);
+    c->game->door_cfg("GAP", {"LOCAL_CONSOLE=" + tty});
+    c->game->door_sys("Bench Caller");
+    c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
+                                     std::vector<std::pair<int, int>>{{0, to[0]}, {1, from[1]}},
+                                     std::vector<std::string>{"TERM=xterm"});
+    close(to[0]);
+    close(from[1]);
+    c->in = to[1];
+    c->out = from[0];
+    c->fds = {to[1], from[0]};
+    std::string got, drawn;
+    if (to_opening_screen(*c, got, "ZORV ")) {
+      read_for(master, drawn, 500);  // the local screen as the sysop's terminal got it
+      close(master);                 // and the sysop's terminal hangs up
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      std::printf("%-40s idle %d s: %.3f s of processor time (%zu bytes drawn before)\n",
+                  "LOCAL_CONSOLE terminal that hung up", seconds, cpu_over(*c, seconds), drawn.size());
+    }
+  }
+  {
+    auto c = stdio_pipes();
+    const std::string screen = big_screen();
+    for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"}) c->game->write(name, screen);
+    std::string got;
+    if (read_until(c->out, got, kQuery, 20)) {
+      send_all(c->in, "\x1b[24;80R");  // and from now on reads nothing
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      std::printf("%-40s stalled %d s: %.3f s of processor time\n", "caller who stopped reading", seconds,
+                  cpu_over(*c, seconds));
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -288,8 +351,10 @@ int main(int argc, char* argv[]) {
     throughput();
   } else if (what == "latency") {
     latency(n > 0 ? n : 1000);
+  } else if (what == "sysop") {
+    sysop(n > 0 ? n : 30);
   } else {
-    std::fprintf(stderr, "usage: line_bench idle [SECONDS] | throughput | latency [KEYS]\n");
+    std::fprintf(stderr, "usage: line_bench idle [SECONDS] | throughput | latency [KEYS] | sysop [SECONDS]\n");
     return 2;
   }
   return 0;

@@ -19,5 +19,7 @@ int TDGetBackground();
 void TDClrScr();
 // Moves the cursor to column x, row y (1-based); the local cursor stays in its window.
 void TDGotoXY(int x, int y);
-// Sends what is queued for the caller, shows the local screen, then pauses `ms` milliseconds.
+// Sends what is queued for the caller, shows the local screen, then pauses `ms`
+// milliseconds; the pause ends at once when the caller hangs up or SIGHUP or SIGTERM
+// comes, so a board that kills the door seconds later loses nothing.
 void TDDelay(int ms);
