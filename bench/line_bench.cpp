@@ -5,6 +5,13 @@
 //                                pseudo-terminal, against cat of the same file to one
 //   line_bench latency [KEYS]    time from a key written by the caller to its echo by
 //                                TDGets at the alias prompt (default 1000 keys)
+//   line_bench sysop [SECONDS]   processor time while zorv waits (default 30 s) for a
+//                                caller on pipes with the local screen headless, with a
+//                                LOCAL_CONSOLE terminal that hung up, and for a caller
+//                                who stopped reading in the middle of a 1 MB screen
+//   line_bench charset [RUNS]    time from the ANSI query to the opening screen with
+//                                CHARSET=CP437 (ANSI detection alone) and with AUTO's probe
+//                                answered by a UTF-8 terminal or not answered (default 3)
 //
 // Lines: stdio (pipes), stdio on a pty, telnet (a 127.0.0.1 socket via DOOR32.SYS) and
 // serial (a socat pty pair, the door opening its end itself). Build it with
@@ -28,13 +35,16 @@
 #include <thread>
 #include <vector>
 
-#include "bench/zorv_run.h"
+#include "tests/e2e/zorv_run.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 const std::string kQuery = "\x1b[6n\b \b\b \b\b \b\b \b";
+
+// Settings after line 5 of the door configuration file of every caller made.
+std::vector<std::string> door_settings;
 
 double ms_since(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -72,7 +82,7 @@ std::unique_ptr<Caller> stdio_pipes() {
   int to[2], from[2];
   pipe2(to, O_CLOEXEC);
   pipe2(from, O_CLOEXEC);
-  c->game->door_cfg("GAP");
+  c->game->door_cfg("GAP", door_settings);
   c->game->door_sys("Bench Caller");
   c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
                                    std::vector<std::pair<int, int>>{{0, to[0]}, {1, from[1]}});
@@ -91,7 +101,7 @@ std::unique_ptr<Caller> stdio_pty() {
   openpty(&master, &slave, nullptr, nullptr, nullptr);
   fcntl(master, F_SETFD, FD_CLOEXEC);
   fcntl(slave, F_SETFD, FD_CLOEXEC);
-  c->game->door_cfg("GAP");
+  c->game->door_cfg("GAP", door_settings);
   c->game->door_sys("Bench Caller");
   c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
                                    std::vector<std::pair<int, int>>{{0, slave}, {1, slave}});
@@ -116,7 +126,7 @@ std::unique_ptr<Caller> telnet() {
   connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
   close(listener);
-  c->game->door_cfg("DOOR32");
+  c->game->door_cfg("DOOR32", door_settings);
   c->game->door32_sys(2, 5, "Bench Caller");
   c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
                                    std::vector<std::pair<int, int>>{{5, accepted}});
@@ -140,7 +150,9 @@ std::unique_ptr<Caller> serial() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   char real[256] = {};
   if (readlink(a.c_str(), real, sizeof real - 1) <= 0) return nullptr;
-  c->game->door_cfg("GAP", {std::string("CONNECTION=") + real});
+  std::vector<std::string> settings = door_settings;
+  settings.push_back(std::string("CONNECTION=") + real);
+  c->game->door_cfg("GAP", settings);
   c->game->door_sys("Bench Caller", 115200);
   int fd = open(b.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
@@ -276,6 +288,109 @@ void latency(int keys) {
   }
 }
 
+// The processor time `c` uses over `seconds`, from now.
+double cpu_over(Caller& c, int seconds) {
+  double before = c.zorv->cpu_seconds();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  return c.zorv->cpu_seconds() - before;
+}
+
+void sysop(int seconds) {
+  {
+    auto c = stdio_pipes();
+    std::string got;
+    if (to_opening_screen(*c, got, "ZORV ")) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      std::printf("%-40s idle %d s: %.3f s of processor time\n", "caller on pipes, local screen headless", seconds,
+                  cpu_over(*c, seconds));
+    }
+  }
+  {
+    auto c = std::make_unique<Caller>();
+    int master, slave;
+    openpty(&master, &slave, nullptr, nullptr, nullptr);
+    const std::string tty = ptsname(master);
+    close(slave);
+    int to[2], from[2];
+    pipe2(to, O_CLOEXEC);
+    pipe2(from, O_CLOEXEC);
+    c->game->door_cfg("GAP", {"LOCAL_CONSOLE=" + tty});
+    c->game->door_sys("Bench Caller");
+    c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
+                                     std::vector<std::pair<int, int>>{{0, to[0]}, {1, from[1]}},
+                                     std::vector<std::string>{"TERM=xterm"});
+    close(to[0]);
+    close(from[1]);
+    c->in = to[1];
+    c->out = from[0];
+    c->fds = {to[1], from[0]};
+    std::string got, drawn;
+    if (to_opening_screen(*c, got, "ZORV ")) {
+      read_for(master, drawn, 500);  // the local screen as the sysop's terminal got it
+      close(master);                 // and the sysop's terminal hangs up
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      std::printf("%-40s idle %d s: %.3f s of processor time (%zu bytes drawn before)\n",
+                  "LOCAL_CONSOLE terminal that hung up", seconds, cpu_over(*c, seconds), drawn.size());
+    }
+  }
+  {
+    auto c = stdio_pipes();
+    const std::string screen = big_screen();
+    for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"}) c->game->write(name, screen);
+    std::string got;
+    if (read_until(c->out, got, kQuery, 20)) {
+      send_all(c->in, "\x1b[24;80R");  // and from now on reads nothing
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      std::printf("%-40s stalled %d s: %.3f s of processor time\n", "caller who stopped reading", seconds,
+                  cpu_over(*c, seconds));
+    }
+  }
+}
+
+// Milliseconds from the ANSI query to the opening screen on a new caller of `make`: the
+// caller's terminal answers the query at once, and the probe after it when `answer` is
+// not empty. Negative when the screen did not come. `kind` gets the line's name.
+double query_to_opening(LineMaker make, const std::string& answer, std::string& kind) {
+  auto c = make();
+  if (c) kind = c->kind;
+  std::string got;
+  if (!c || !read_until(c->out, got, kQuery, 20)) return -1;
+  auto start = Clock::now();
+  send_all(c->in, "\x1b[24;80R");
+  if (!answer.empty()) {
+    if (!read_until(c->out, got, "\x1b[6n\xC3\xA2\x1b[6n", 20)) return -1;
+    send_all(c->in, answer);
+  }
+  return read_until(c->out, got, "ZORV ", 20) ? ms_since(start) : -1;
+}
+
+void charset(int runs) {
+  struct Way {
+    const char* name;
+    const char* setting;
+    std::string answer;
+  };
+  const Way ways[] = {{"CHARSET=CP437 (no probe)", "CHARSET=CP437", ""},
+                      {"AUTO, a UTF-8 terminal", "CHARSET=AUTO", "\x1b[3;1R\x1b[3;2R"},
+                      {"AUTO, a CP437 terminal", "CHARSET=AUTO", "\x1b[3;1R\x1b[3;3R"},
+                      {"AUTO, no answer", "CHARSET=AUTO", ""}};
+  for (LineMaker make : kLines) {
+    double alone = 0;
+    for (const Way& way : ways) {
+      door_settings = {way.setting};
+      std::vector<double> ms;
+      std::string kind;
+      for (int i = 0; i < runs; ++i) ms.push_back(query_to_opening(make, way.answer, kind));
+      std::sort(ms.begin(), ms.end());
+      const double median = ms[ms.size() / 2];
+      if (way.setting == std::string("CHARSET=CP437")) alone = median;
+      std::printf("%-24s %-26s query to opening screen: median %7.1f ms (%+7.1f ms)\n", kind.c_str(), way.name,
+                  median, median - alone);
+    }
+  }
+  door_settings.clear();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -288,8 +403,13 @@ int main(int argc, char* argv[]) {
     throughput();
   } else if (what == "latency") {
     latency(n > 0 ? n : 1000);
+  } else if (what == "sysop") {
+    sysop(n > 0 ? n : 30);
+  } else if (what == "charset") {
+    charset(n > 0 ? n : 3);
   } else {
-    std::fprintf(stderr, "usage: line_bench idle [SECONDS] | throughput | latency [KEYS]\n");
+    std::fprintf(stderr,
+                 "usage: line_bench idle [SECONDS] | throughput | latency [KEYS] | sysop [SECONDS] | charset [RUNS]\n");
     return 2;
   }
   return 0;

@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "door/door_testing.h"
 #include "door/output.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -25,6 +26,17 @@ size_t count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
+}
+
+// What the game wrote goes out before each key read, even when a key is already there
+// (a caller who pastes never lets the wait wait).
+TEST_F(InputTest, OutputIsSentBeforeEveryKeyRead) {
+  remote();
+  caller.push("ab");
+  TDPuts("prompt");
+  const int before = caller.flushes;
+  EXPECT_EQ(TDGetch(), 'a');
+  EXPECT_GT(caller.flushes, before);
 }
 
 TEST_F(InputTest, LocalKeysComeFirstThenTheCaller) {
@@ -91,7 +103,7 @@ TEST_P(IdleTest, EndsAfterThreeSilentMinutes) {
     return;
   }
   EXPECT_EQ(code, 0);
-  EXPECT_GT(clock.now_ms, 3 * kMinute);
+  EXPECT_GE(clock.now_ms, 183 * 1000);  // three spells of more than 60 whole seconds
   EXPECT_EQ(ui.UIFore, 14);
   EXPECT_EQ(row(2), "Keyboard input time has expired!");
   if (c.remote) {
@@ -104,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(IdleCase{"RemoteNoKeys", true, 0, true}, IdleCase{"LocalNoKeys", false, 0, true},
                     IdleCase{"RemoteKeyTooLate", true, 4 * kMinute, true},
                     IdleCase{"KeyJustInTime", true, 3 * kMinute, false},
+                    IdleCase{"KeyAfter182Seconds", true, 182 * 1000, false},
                     IdleCase{"LocalKeyAfterTwoMinutes", false, 2 * kMinute, false}),
     [](const testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
 
@@ -221,15 +234,7 @@ class DisplayFileTest : public DoorFixture {
  protected:
   void SetUp() override {
     DoorFixture::SetUp();
-    char name[] = "/tmp/zorv-display-XXXXXX";
-    int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    path = name;
-  }
-  void TearDown() override {
-    std::remove(path.c_str());
-    DoorFixture::TearDown();
+    path = temp.write("shown.txt", "");
   }
   void write_lines(int n) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -237,6 +242,7 @@ class DisplayFileTest : public DoorFixture {
     std::fclose(f);
   }
 
+  TempDir temp{"display"};
   std::string path;
   const std::string prompt = "<N>onstop or <ENTER> for more? ";
   const std::string erase = "\r" + std::string(31, ' ') + "\r";

@@ -2,14 +2,24 @@
 // to the caller, with a line feed sent as line feed + carriage return.
 #pragma once
 
+// One character to the local mirror and the caller (a line feed goes as LF CR).
 void TDPutch(int c);
+// A string, character by character as TDPutch.
 void TDPuts(const char* s);
-// Formats like printf into a 1024-byte work area (at most 1023 characters).
+// Formats like printf into a 1024-byte work area (at most 1023 characters). Never pass a
+// typed or stored text as the format: use "%s".
 int TDPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Sets foreground 0-15 and background 0-15 (above 7: blinking); with ANSI it sends the
+// sequence, without it sends nothing and keeps the old colours.
 void TDSetColor(int fore, int back);
+// The colours set last.
 int TDGetForeground();
 int TDGetBackground();
+// Clears the local window and, with ANSI, the caller's screen (ESC [2J ESC [H).
 void TDClrScr();
+// Moves the cursor to column x, row y (1-based); the local cursor stays in its window.
 void TDGotoXY(int x, int y);
-// Sends what is queued for the caller, shows the local screen, then pauses `ms` milliseconds.
+// Sends what is queued for the caller, shows the local screen, then pauses `ms`
+// milliseconds; the pause ends at once when the caller hangs up or SIGHUP or SIGTERM
+// comes, so a board that kills the door seconds later loses nothing.
 void TDDelay(int ms);

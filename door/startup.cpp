@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/keys.h"
 #include "console/ui.h"
 #include "door/clock.h"
 #include "door/comm.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kEsc = 27;
 constexpr int kBlankAttr = 0x07;
 
 // Argument 2 as the interrupt line of a UART; LOCAL and other words read as 0.
@@ -28,6 +28,14 @@ void check_nonstandard_irq() {
   td.TDNonStandardIRQ = drop_number16(command_line_argument(2));
   if (td.TDNonStandardIRQ < 0 || td.TDNonStandardIRQ > 15)
     startup_fail("\376 ERROR: Invalid Nonstandard IRQ!\a\a\n");
+}
+
+// CONNECTION=TTY maps COM1-COM4 to /dev/ttyS0-3; any other port (or none) has no
+// device, and a caller who can never be reached must not start a silent visit.
+void check_serial_port() {
+  if (!remote_mode() || td.connection_setting != "TTY" || (td.TDSerialPort >= 1 && td.TDSerialPort <= 4)) return;
+  const std::string port = td.TDSerialPort == 0 ? "no port" : "COM" + std::to_string(td.TDSerialPort);
+  startup_fail("\376 ERROR: CONNECTION=TTY takes COM1 to COM4, the drop file names " + port + "!\a\a\n");
 }
 
 void note_time_on() {
@@ -54,6 +62,7 @@ void TDInitialize(int argc, char* argv[]) {
   td.TDUserFirstName = td.TDUserName.substr(0, td.TDUserName.find(' '));
   TDDetectFOSSIL();
   check_nonstandard_irq();
+  check_serial_port();
   TDCommOpen(td.TDSerialPort);
   TDCommSetPort(td.TDLockedBaudRate ? td.TDLockedBaudRate : td.TDBaudRate, 8, 0, 1);
   register_exit_routine(ExitHandler);
@@ -75,10 +84,8 @@ int WaitRemoteChar(int seconds) {
 int TDDetectANSI() {
   if (!remote_mode()) return 1;
   while (TDCommIsCarrier() && TDCommKeyPressed()) TDCommGetch();
-  // The query, then backspace-space-backspace four times over its echo on a terminal
-  // that prints it instead of answering.
-  TDCommPuts("\033[6n\b \b\b \b\b \b\b \b");
-  if (WaitRemoteChar(td.TDBaudRate >= 2400 ? 3 : 6) != kEsc) return 0;
+  TDCommPuts(kAnsiProbe);
+  if (WaitRemoteChar(td.TDBaudRate >= 2400 ? 3 : 6) != console::key::Esc) return 0;
   while (WaitRemoteChar(1) != -1) {
   }
   return 1;
@@ -88,10 +95,7 @@ void ExitHandler() {
   TDSetColor(7, 0);
   // The pause lets the caller read the last line; after a hang-up nobody reads it, and
   // the board's SIGTERM and SIGKILL follow within seconds.
-  if (!remote_mode() || TDCommIsCarrier()) {
-    TDCommFlush();
-    clock_now().sleep_ms(1000);
-  }
+  if (!remote_mode() || TDCommIsCarrier()) TDDelay(1000);
   TDCommClose();
   blank_local_screen();
   UIRefresh();

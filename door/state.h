@@ -41,6 +41,7 @@ struct ExitList {
 // What the door made for itself and owns until the program ends; the reset releases it.
 struct DoorResources {
   std::unique_ptr<Connection> connection;   // the line the door opened (td.connection)
+  std::unique_ptr<Connection> charset;      // UTF-8 over the caller's line (door/charset.h)
   std::unique_ptr<console::Backend> backend;  // the local screen it made (ui.backend)
   bool backend_is_terminal = false;           // that screen is drawn on a terminal
   bool operator==(const DoorResources&) const = default;
@@ -67,6 +68,9 @@ struct DoorState {
 
   // The caller's line in remote mode; null in local mode. Not owned.
   Connection* connection = nullptr;
+  // A caller is expected on the line the settings name: from the reading of the drop
+  // file on (unless the logon is local) until it turns out to be a local call.
+  bool caller_expected = false;
 
   // Local mirror (ANSI parser over the local window).
   int crow = 1, ccol = 1;
@@ -75,6 +79,7 @@ struct DoorState {
 
   // Status line and chat.
   int statusline = 1;
+  std::string status_note;  // shown on row 25 in place of its texts until the next local key
   int help = 0;
   int chat = 0;
 
@@ -87,6 +92,8 @@ struct DoorState {
   // SCOREBOARD=: empty for the default page beside the ANSI bulletin, "NONE" for none,
   // else the page's path.
   std::string scoreboard;
+  // CHARSET=: "AUTO" (asked of the caller's terminal), "CP437" or "UTF8".
+  std::string charset = "AUTO";
 
   // The command line (door_config.h) and what DOOR32.SYS said about the line.
   std::vector<std::string> arguments;

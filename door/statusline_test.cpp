@@ -13,6 +13,7 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "door/sysop.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -205,9 +206,7 @@ class DropToShellTest : public StatusLineTest {
  protected:
   void SetUp() override {
     StatusLineTest::SetUp();
-    char dir[] = "/tmp/zorv-shell-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    base = dir;
+    base = temp.path();
     script = base + "/shell";
     mark = base + "/ran";
     std::FILE* f = std::fopen(script.c_str(), "w");
@@ -220,9 +219,6 @@ class DropToShellTest : public StatusLineTest {
   }
   void TearDown() override {
     setenv("SHELL", old_shell.c_str(), 1);
-    std::remove(mark.c_str());
-    std::remove(script.c_str());
-    rmdir(base.c_str());
     StatusLineTest::TearDown();
   }
   bool shell_ran() const { return access(mark.c_str(), F_OK) == 0; }
@@ -237,6 +233,7 @@ class DropToShellTest : public StatusLineTest {
     UpdateStatusLine();
   }
 
+  TempDir temp{"shell"};
   std::string base, script, mark, old_shell;
 };
 
@@ -272,13 +269,24 @@ TEST_F(DropToShellTest, TheSysopsRoutineReplacesTheShellAndBothScreensComeBack) 
   EXPECT_EQ(s.substr(s.size() - tail.size()), tail);
 }
 
-TEST_F(DropToShellTest, WithoutARoutineTheShellRuns) {
+// The shell runs only on the sysop's own terminal (tests/e2e shows it there); with the
+// local screen kept in memory it would run on the door's standard input and output,
+// which may be the caller's line.
+TEST_F(DropToShellTest, WithoutALocalTerminalNoShellRunsAndTheStatusLineSaysSo) {
+  remote();
   paint();
+  clear_sent();
   keys({kAltD});
   EXPECT_EQ(SysopKey(), 0);
-  EXPECT_TRUE(shell_ran());
+  EXPECT_FALSE(shell_ran());
+  EXPECT_EQ(sent(), "");
   EXPECT_EQ(row(1), "Red on blue");
   EXPECT_EQ(cursor_row(), 7);
+  EXPECT_EQ(row(25), " [ALT]+[D]: no local terminal to run a shell on");
+  EXPECT_EQ(attr(25, 2), 0x70);
+  keys({'x'});
+  EXPECT_EQ(SysopKey(), 'x');  // the next local key clears the note
+  EXPECT_NE(row(25).find("[HOME] For Help"), std::string::npos);
 }
 
 }  // namespace

@@ -10,11 +10,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
+#include "door/state.h"
 #include "records/game_lock.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -23,9 +26,8 @@ namespace fs = std::filesystem;
 class SetupCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zorv-check-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = std::string(pattern) + "/";
+    temp_ = std::make_unique<TempDir>("check");
+    dir_ = temp_->prefix();
     for (const fs::directory_entry& e : fs::directory_iterator(ZORV_GAME_DATA))
       if (e.is_regular_file()) fs::copy_file(e.path(), dir_ + e.path().filename().string());
     config c = sample_config(dir_);
@@ -43,7 +45,7 @@ class SetupCheck : public ::testing::Test {
   }
   void TearDown() override {
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    temp_.reset();
   }
   void write(const std::string& name, const std::string& bytes) {
     std::FILE* f = std::fopen((dir_ + name).c_str(), "wb");
@@ -71,6 +73,7 @@ class SetupCheck : public ::testing::Test {
   }
   bool says(const std::string& text) const { return report.find(text) != std::string::npos; }
 
+  std::unique_ptr<TempDir> temp_;
   std::string dir_, report;
   fs::path old_;
 };
@@ -135,6 +138,26 @@ TEST_F(SetupCheck, SettingsAndConnectionsAreChecked) {
   EXPECT_TRUE(says("line 6, setting CONNECTION=/dev/zorv-no-such-port")) << report;
   EXPECT_TRUE(says("line 7: ERROR: Unknown setting COLOUR=yes")) << report;
   EXPECT_TRUE(says("serial device /dev/zorv-no-such-port cannot be opened")) << report;
+}
+
+TEST_F(SetupCheck, TheCharacterSetIsReported) {
+  struct {
+    const char* setting;
+    int code;
+    const char* says;
+  } cases[] = {
+      {"", 0, "character set: AUTO, each caller's ANSI terminal is asked whether it shows UTF-8"},
+      {"CHARSET=utf8\n", 0, "character set: UTF8, every caller is sent UTF-8"},
+      {"CHARSET=CP437\n", 0, "character set: CP437, every caller is sent code page 437"},
+      {"CHARSET=latin1\n", 1, "line 6: ERROR: Invalid value latin1 for CHARSET in DOOR.CFG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    reset_door_state();
+    door_cfg(c.setting);
+    EXPECT_EQ(check(), c.code) << report;
+    EXPECT_TRUE(says(c.says)) << report;
+  }
 }
 
 TEST_F(SetupCheck, AHeldLockNamesItsProcess) {

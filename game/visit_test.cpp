@@ -126,9 +126,9 @@ TEST_P(Visit, DecliningToRegisterWritesNothing) {
 
 TEST_P(Visit, FailureBeforeTheHandlerWritesNothing) {
   ::unlink((dir_ + "zorv.cfg").c_str());
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(play(), 1);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = testing::internal::GetCapturedStderr();
   EXPECT_NE(out.find("There is no configuration file. Run Zorvcfg.exe"), std::string::npos);
   EXPECT_FALSE(file_exists("userbase.dat"));
   EXPECT_EQ(sent().find("ZORV"), std::string::npos);  // nothing of the game reached the caller
@@ -212,6 +212,23 @@ TEST_P(Visit, InstructionsAndPlainScreensWithoutAnsi) {
   EXPECT_NE(sent().find("ZORV opening"), std::string::npos);
   EXPECT_NE(sent().find("How to play Zorv."), std::string::npos);
   EXPECT_EQ(sent().find("\x1b[0;1;33;40m"), std::string::npos);  // no colour without ANSI
+}
+
+// The script of keys starts once the door's ANSI detection is over, however long that
+// takes: a second of quiet after an answer, three seconds of waiting without one.
+TEST_P(Visit, TheKeysStartWhenTheAnsiDetectionIsOver) {
+  for (bool answers : {true, false}) {
+    SCOPED_TRACE(answers);
+    TearDown();
+    SetUp();
+    write_players({make_player("Ann Smith", "~!Bob", 0)});
+    caller_answers_ansi(answers);
+    press_key();
+    menu("q");
+    EXPECT_EQ(play(), 0);
+    EXPECT_GE(keys_started_ms(), answers ? 1000 : 3000);
+    EXPECT_NE(sent().find("Returning to Test Board"), std::string::npos);
+  }
 }
 
 TEST_P(Visit, ABoardNameLongerThanTheFieldFindsItsPlayerAgain) {

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "testsupport/process.h"
 
 // A game directory under /tmp: the installation the build made, with a zorv.cfg for this
 // directory, small screens of its own for the opening and the village, the door
@@ -23,8 +27,8 @@ class GameDir {
   std::string node() const { return path_ + "node/"; }
   // door.cfg for board type `type` reading node/, with extension lines.
   void door_cfg(const std::string& type, const std::vector<std::string>& extra = {}) const;
-  // node/DOOR.SYS for a caller named `name` on COM1 at `baud`.
-  void door_sys(const std::string& name, long baud = 38400) const;
+  // node/DOOR.SYS for a caller named `name` on COM1 at `baud` with `minutes` left.
+  void door_sys(const std::string& name, long baud = 38400, int minutes = 60) const;
   // node/DOOR32.SYS: comm type, handle, the caller's name and alias.
   void door32_sys(int comm_type, int handle, const std::string& name) const;
   void write(const std::string& name, const std::string& bytes) const;
@@ -45,7 +49,14 @@ class Zorv {
   // Runs `zorv args...` in `dir` in a session of its own (no controlling terminal, so the
   // local screen is headless). `fds` maps child descriptors to the test's descriptors
   // (the child's 0, 1 and 2 default to /dev/null).
-  Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds);
+  // `env` holds NAME=VALUE settings for its environment.
+  Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds,
+       const std::vector<std::string>& env = {});
+  // Runs it as a board that forks a pty does: the pty is its standard input, output and
+  // error and its controlling terminal, 80 x 25, in `mode` when given. `master` gets the
+  // board's end.
+  static std::unique_ptr<Zorv> on_pty(const std::string& dir, const std::vector<std::string>& args, int& master,
+                                      const std::vector<std::string>& env = {}, const termios* mode = nullptr);
   ~Zorv();
   Zorv(const Zorv&) = delete;
   Zorv& operator=(const Zorv&) = delete;
@@ -56,14 +67,27 @@ class Zorv {
   double cpu_seconds() const;
 
  private:
+  Zorv() = default;
   pid_t pid_ = -1;
   int status_ = -1;
 };
 
-// Reads from `fd` into `got` until `needle` is in what was read since `from`, or
-// `seconds` pass or the other side closes; true when it was found.
-bool read_until(int fd, std::string& got, const std::string& needle, int seconds = 10, size_t from = 0);
-// Reads what arrives within `ms` into `got`.
-void read_for(int fd, std::string& got, int ms);
-// Writes all of `bytes`.
-void send_all(int fd, const std::string& bytes);
+// A tmux server of the test's own (its socket at `socket_path`), for terminals that a
+// person would look at: a caller's telnet client, the sysop's pane. Killed at the end.
+class Tmux {
+ public:
+  explicit Tmux(std::string socket_path) : socket_(std::move(socket_path)) {}
+  ~Tmux() { run("kill-server"); }
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
+  // Runs `tmux args` and returns what it printed.
+  std::string run(const std::string& args) const;
+  // The text the pane `target` shows.
+  std::string screen(const std::string& target) const { return run("capture-pane -p -t " + target); }
+  // True once the pane shows `text` (within 10 seconds).
+  bool shows(const std::string& target, const std::string& text) const;
+
+ private:
+  std::string socket_;
+};
+

@@ -1,8 +1,9 @@
-#include "bench/zorv_run.h"
+#include "tests/e2e/zorv_run.h"
 
 #include <fcntl.h>
 #include <strings.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,10 +92,10 @@ void GameDir::door_cfg(const std::string& type, const std::vector<std::string>& 
   write("door.cfg", dos(lines));
 }
 
-void GameDir::door_sys(const std::string& name, long baud) const {
+void GameDir::door_sys(const std::string& name, long baud, int minutes) const {
   const std::pair<size_t, std::string> used[] = {
       {1, "COM1:"}, {2, std::to_string(baud)}, {4, "1"}, {10, name}, {11, "Testville"},
-      {12, "555-0100"}, {15, "30"}, {19, "60"}, {20, "GR"}, {36, name},
+      {12, "555-0100"}, {15, "30"}, {19, std::to_string(minutes)}, {20, "GR"}, {36, name},
   };
   std::vector<std::string> l(36);
   for (const auto& [line, text] : used) l[line - 1] = text;
@@ -127,12 +128,39 @@ std::vector<std::pair<std::string, std::string>> GameDir::players() const {
   return out;
 }
 
-Zorv::Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds) {
+namespace {
+
+// In the child: the game directory, the environment, then zorv itself.
+[[noreturn]] void exec_zorv(const std::string& dir, const std::vector<std::string>& args,
+                            const std::vector<std::string>& env) {
   std::vector<std::string> argv_s = {zorv_binary()};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
+  if (chdir(dir.c_str()) != 0) _exit(127);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  for (const std::string& e : env) putenv(strdup(e.c_str()));
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+std::unique_ptr<Zorv> Zorv::on_pty(const std::string& dir, const std::vector<std::string>& args, int& master,
+                                   const std::vector<std::string>& env, const termios* mode) {
+  std::unique_ptr<Zorv> z(new Zorv());
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  z->pid_ = forkpty(&master, nullptr, mode, &size);
+  if (z->pid_ == 0) exec_zorv(dir, args, env);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  return z;
+}
+
+Zorv::Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds,
+           const std::vector<std::string>& env) {
   pid_ = fork();
   if (pid_ != 0) return;
   setsid();
@@ -143,10 +171,7 @@ Zorv::Zorv(const std::string& dir, const std::vector<std::string>& args, const s
   for (auto [child, parent] : fds) moved.emplace_back(child, fcntl(parent, F_DUPFD_CLOEXEC, 100));
   for (int fd : {0, 1, 2}) dup2(null_fd, fd);
   for (auto [child, parent] : moved) dup2(parent, child);
-  if (chdir(dir.c_str()) != 0) _exit(127);
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-  execv(argv[0], argv.data());
-  _exit(127);
+  exec_zorv(dir, args, env);
 }
 
 Zorv::~Zorv() {
@@ -184,40 +209,20 @@ double Zorv::cpu_seconds() const {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-bool read_until(int fd, std::string& got, const std::string& needle, int seconds, size_t from) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (got.find(needle, from) == std::string::npos) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buf[65536];
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    got.append(buf, static_cast<size_t>(n));
+std::string Tmux::run(const std::string& args) const {
+  std::string out;
+  if (FILE* p = popen(("tmux -S " + socket_ + " " + args + " 2>&1").c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
   }
-  return true;
+  return out;
 }
 
-void read_for(int fd, std::string& got, int ms) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buf[65536];
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) return;
-    got.append(buf, static_cast<size_t>(n));
+bool Tmux::shows(const std::string& target, const std::string& text) const {
+  for (int i = 0; i < 1000; ++i) {
+    if (screen(target).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-}
-
-void send_all(int fd, const std::string& bytes) {
-  size_t at = 0;
-  while (at < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-    if (n <= 0) return;
-    at += static_cast<size_t>(n);
-  }
+  return false;
 }
