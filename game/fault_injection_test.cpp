@@ -332,8 +332,8 @@ class FaultInjection : public Session {
     if (!players_whole(dir_) || !caller_saved(dir_)) ++figures_.data_lost;
   }
 
-  // A DOOR.SYS cut short or full of noise: start-up ends with its message, nothing of the
-  // game directory is touched.
+  // A DOOR.SYS cut short or full of noise: start-up ends (its message is the sysop's),
+  // the caller is sent nothing, nothing of the game directory is touched.
   void bad_drop_file_run(std::mt19937& rng) {
     ++figures_.bad_inputs;
     const std::string good = read_file("DOOR.SYS");
@@ -345,7 +345,7 @@ class FaultInjection : public Session {
     const std::string before = read_file("userbase.dat");
     ZorvProcess z(dir_);
     EXPECT_EQ(z.wait_exit(), 1);
-    EXPECT_NE(z.output().find("Error reading file"), std::string::npos) << z.output();
+    EXPECT_EQ(z.output(), "");  // the message is the sysop's; the caller gets nothing
     if (read_file("userbase.dat") != before) ++figures_.data_lost;
     write_file("DOOR.SYS", good);
   }

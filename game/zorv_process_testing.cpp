@@ -42,10 +42,7 @@ bool ZorvProcess::answer_ansi() {
 
 void ZorvProcess::signal(int sig) { process_->signal(sig); }
 
-bool ZorvProcess::ended() {
-  if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
-  return ended_;
-}
+bool ZorvProcess::ended() { return process_->ended(); }
 
 int ZorvProcess::wait_exit(int seconds) {
   // Reading on while it ends: a program blocked on a full pipe would never end.
