@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string keys;
   {
     TelnetConnection door(sv[0]);
-    for (size_t at = 0; at < in.size(); at += piece) {
+    // Once the door has dropped the line (a stream it cannot follow), it reads no more.
+    for (size_t at = 0; at < in.size() && door.carrier(); at += piece) {
       std::string_view part = in.substr(at, piece);
       FUZZ_CHECK(send(sv[1], part.data(), part.size(), 0) == static_cast<ssize_t>(part.size()));
       for (int c; (c = door.get_char()) >= 0;) keys += static_cast<char>(c);
