@@ -97,6 +97,18 @@ void TDCommPutch(int c) {
   td.connection->write(&ch, 1);
 }
 
+void TDCommWrite(const char* s, size_t n) {
+  if (!remote_mode() || !td.connection) return;
+  // Each line feed goes out as line feed + carriage return, as TDPutch sends it.
+  std::string wire;
+  wire.reserve(n + n / 16);
+  for (size_t i = 0; i < n; ++i) {
+    wire.push_back(s[i]);
+    if (s[i] == '\n') wire.push_back('\r');
+  }
+  td.connection->write(wire.data(), wire.size());
+}
+
 void TDCommPuts(const char* s) {
   if (remote_mode() && td.connection) td.connection->write(s, std::strlen(s));
 }

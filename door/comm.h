@@ -1,6 +1,8 @@
 // The serial operations over the caller's connection (td.connection).
 #pragma once
 
+#include <cstddef>
+
 int TDDetectFOSSIL();
 void TDCommOpen(int port);
 void TDCommClose();
@@ -12,6 +14,8 @@ int TDCommKeyPressed();
 int TDCommGetch();
 void TDCommPutch(int c);
 void TDCommPuts(const char* s);
+// Queues `n` bytes for the caller with each line feed followed by a carriage return.
+void TDCommWrite(const char* s, size_t n);
 int TDCommIsCarrier();
 // Sends what the connection has queued.
 void TDCommFlush();

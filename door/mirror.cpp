@@ -217,6 +217,29 @@ void LocalPutch(int c) {
   }
 }
 
+namespace {
+
+// A character the window shows as it is: no control character, no DEL, no ESC.
+bool plain(unsigned char c) { return c >= 32 && c != 127; }
+
+}  // namespace
+
+void LocalWrite(const char* s, size_t n) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  size_t i = 0;
+  while (i < n) {
+    if (td.ansi_state == 0 && plain(p[i])) {
+      size_t run = 1;
+      while (i + run < n && plain(p[i + run])) ++run;
+      leave_status_rows();
+      UIWrite(p + i, run);
+      i += run;
+    } else {
+      LocalPutch(p[i++]);
+    }
+  }
+}
+
 void LocalPuts(const char* s) {
   while (*s) LocalPutch(static_cast<unsigned char>(*s++));
 }

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "console/ui.h"
 #include "door/clock.h"
@@ -18,8 +19,12 @@ void TDPutch(int c) {
   if ((c & 0xFF) == '\n') TDCommPutch('\r');
 }
 
-void TDPuts(const char* s) {
-  while (*s) TDPutch(static_cast<unsigned char>(*s++));
+void TDPuts(const char* s) { TDWrite(s, std::strlen(s)); }
+
+void TDWrite(const char* s, size_t n) {
+  LocalWrite(s, n);
+  if (!remote_mode() || !TDCommIsCarrier()) return;
+  TDCommWrite(s, n);
 }
 
 int TDPrintf(const char* format, ...) {

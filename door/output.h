@@ -2,8 +2,13 @@
 // to the caller, with a line feed sent as line feed + carriage return.
 #pragma once
 
+#include <cstddef>
+
 void TDPutch(int c);
 void TDPuts(const char* s);
+// The same as TDPutch of each byte, for a whole buffer at once: the mirror takes it in
+// runs, and the caller's copy gets its line ends made and the carrier checked once.
+void TDWrite(const char* s, size_t n);
 // Formats like printf into a 1024-byte work area (at most 1023 characters).
 int TDPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void TDSetColor(int fore, int back);
