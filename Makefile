@@ -1,19 +1,30 @@
 # The two set-up commands of the README:
 #   make play   builds Zorv, makes a ready game directory in ./play and starts a local visit
 #   make test   builds the Debug build (AddressSanitizer, UBSan) and runs every test
+# and the continuous-integration run:
+#   make ci     the tests with warnings as errors, then a clang build (not run)
 #
-# Both first check for the Debian packages they need: as root they install what is
-# missing, otherwise they print the apt-get line that does.
+# Each first checks for the Debian packages it needs: as root it installs what is
+# missing, otherwise it prints the apt-get line that does.
 
-PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libncurses-dev libtelnet-dev \
-            pkg-config tmux socat telnet time
+# The Debian packages, listed here only: .ci/run asks for them with `make -s packages-ci`.
+PLAY_PACKAGES := cmake g++ make libncurses-dev libtelnet-dev pkg-config
+TEST_PACKAGES := $(PLAY_PACKAGES) libgtest-dev libbenchmark-dev tmux socat telnet time python3 \
+                 chromium
+CI_PACKAGES := $(TEST_PACKAGES) clang-14
+
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_DIR := $(CURDIR)/play
 
-.PHONY: play test packages build-release build-debug bench clean
+.PHONY: play test ci packages-play packages-test packages-ci need-play need-test need-ci \
+        build-release build-debug build-clang bench clean
 
-packages:
-	@missing=""; for p in $(PACKAGES); do \
+packages-play packages-test packages-ci:
+	@echo $($(shell echo $(@:packages-%=%) | tr a-z A-Z)_PACKAGES)
+
+# $(call need,packages): installs the missing ones as root, else names them and fails.
+define need
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -25,25 +36,48 @@ packages:
 	    echo "  sudo apt-get install$$missing"; exit 1; \
 	  fi; \
 	fi
+endef
 
-build-release: packages
-	@cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+need-play:
+	$(call need,$(PLAY_PACKAGES))
+need-test:
+	$(call need,$(TEST_PACKAGES))
+need-ci:
+	$(call need,$(CI_PACKAGES))
+
+# The game, its data and the sysop's tools: no tests, so no test packages.
+build-release: need-play
+	@cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=OFF >/dev/null
 	@cmake --build build/release -j $(JOBS)
 
-build-debug: packages
-	@cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZORV_SANITIZE=ON >/dev/null
+build-debug: need-test
+	@cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZORV_SANITIZE=ON -DZORV_TESTS=ON \
+	  $(if $(WERROR),-DZORV_WERROR=ON) >/dev/null
 	@cmake --build build/debug -j $(JOBS)
+
+# Builds everything with clang and warnings as errors; nothing is run.
+build-clang: need-ci
+	@cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DZORV_TESTS=ON -DZORV_WERROR=ON >/dev/null
+	@cmake --build build/clang -j $(JOBS)
 
 test: build-debug
 	cd build/debug && ctest --output-on-failure -j $(JOBS)
+
+ci: need-ci
+	$(MAKE) test WERROR=1
+	$(MAKE) build-clang
 
 play: build-release
 	@cmake --install build/release --prefix $(PLAY_DIR) >/dev/null
 	@echo "Game directory ready in $(PLAY_DIR). Starting a local visit..."
 	cd $(PLAY_DIR) && ./zorv door.cfg LOCAL
 
-bench: build-release
-	@for b in build/release/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+# The benchmarks: an optimised build of their own, with the tests' packages.
+bench: need-test
+	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=ON >/dev/null
+	@cmake --build build/bench -j $(JOBS)
+	@for b in build/bench/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 
 clean:
 	rm -rf build play

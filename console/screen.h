@@ -33,6 +33,7 @@ struct Screen {
   const Cell& at(int row, int col) const { return cells[row - 1][col - 1]; }
   // The characters of one row (1-based), trailing spaces kept: handy in tests.
   std::string row_text(int row) const;
+  bool operator==(const Screen&) const = default;
 };
 
 // Draws a Screen somewhere and reads the local keyboard.

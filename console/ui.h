@@ -18,6 +18,7 @@ struct UIState {
   console::Screen screen;
   console::Backend* backend = nullptr;  // not owned; null draws nowhere and has no keys
   bool dirty = false;  // the screen changed since the backend last drew it
+  bool operator==(const UIState&) const = default;
 };
 extern UIState ui;
 

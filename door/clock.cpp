@@ -7,9 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "door/state.h"
+
 namespace {
 SystemClock system_clock;
-Clock* current = &system_clock;
 }  // namespace
 
 std::tm Clock::local_time() {
@@ -19,8 +20,8 @@ std::tm Clock::local_time() {
   return out;
 }
 
-Clock& clock_now() { return *current; }
-void set_clock(Clock* clock) { current = clock ? clock : &system_clock; }
+Clock& clock_now() { return td.clock ? *td.clock : system_clock; }
+void set_clock(Clock* clock) { td.clock = clock; }
 
 int64_t SystemClock::monotonic_ms() {
   using namespace std::chrono;

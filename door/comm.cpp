@@ -19,8 +19,6 @@
 
 namespace {
 
-std::unique_ptr<Connection> own_connection;
-
 SerialConnection* serial_line() { return dynamic_cast<SerialConnection*>(td.connection); }
 
 bool door_opens_device() {
@@ -39,8 +37,8 @@ int TDDetectFOSSIL() {
 // choose_line's decision. A connection already in place counts as open.
 void TDCommOpen(int) {
   if (td.connection) return;
-  own_connection = open_line(choose_line());
-  td.connection = own_connection.get();
+  td.resources.connection = open_line(choose_line());
+  td.connection = td.resources.connection.get();
 }
 
 void TDCommClose() {

@@ -11,8 +11,6 @@
 
 namespace {
 
-std::vector<std::string> arguments;
-
 [[noreturn]] void fail(const std::string& what) {
   startup_fail(std::string(1, kMark) + " ERROR: " + what + "!\a\a\n");
 }
@@ -47,13 +45,13 @@ void read_drop_file_of(const std::string& board_type) {
 }  // namespace
 
 void set_command_line(int argc, char* argv[]) {
-  arguments.assign(argv, argv + argc);
+  td.arguments.assign(argv, argv + argc);
 }
 
-int command_line_count() { return static_cast<int>(arguments.size()); }
+int command_line_count() { return static_cast<int>(td.arguments.size()); }
 
 std::string command_line_argument(int n) {
-  return n >= 0 && n < command_line_count() ? arguments[n] : std::string();
+  return n >= 0 && n < command_line_count() ? td.arguments[n] : std::string();
 }
 
 bool local_logon_requested() {

@@ -8,8 +8,6 @@
 #include "door/drop_reader.h"
 #include "door/state.h"
 
-Door32Line door32_line;
-
 namespace {
 
 using LineUse = void (*)(const std::string& line);

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "door/state.h"
+
 void ReadDoorSys();    // GAP: DOOR.SYS
 void ReadPcboard();    // PCB: PCBOARD.SYS and the first record of USERS
 void ReadSfdoors();    // SF: SFDOORS.DAT
@@ -19,11 +21,5 @@ void ReadDoor32Sys();  // DOOR32: DOOR32.SYS
 // Runs the reader of a board type given in upper case; false when the type is unknown.
 bool read_drop_file(const std::string& board_type);
 
-// What DOOR32.SYS says about the caller's line: its comm type (0 local, 1 serial,
-// 2 telnet) and the handle the board passed. Cleared for every other board type.
-struct Door32Line {
-  bool present = false;
-  int comm_type = 0;
-  int handle = -1;
-};
-extern Door32Line door32_line;
+// What DOOR32.SYS said about the caller's line (door/state.h).
+inline Door32Line& door32_line = td.door32_line;

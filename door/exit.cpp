@@ -2,20 +2,13 @@
 
 #include <vector>
 
+#include "door/state.h"
+
 volatile std::sig_atomic_t hangup_signalled = 0;
 
 namespace {
 
-struct ExitList {
-  std::vector<std::function<void()>> routines;
-  bool ending = false;
-  int code = 0;
-};
-
-ExitList& exit_list() {
-  static ExitList list;
-  return list;
-}
+ExitList& exit_list() { return td.exits; }
 
 // Thrown by end_program when it is called from inside an exit routine: it ends that
 // routine only, and the remaining routines still run.

@@ -15,9 +15,9 @@
 
 namespace {
 
-// The backend the door made for itself; lives for the program.
-std::unique_ptr<console::Backend> own_backend;
-bool own_is_terminal = false;
+// The backend the door made for itself lives in td.resources for the program.
+std::unique_ptr<console::Backend>& own_backend = td.resources.backend;
+bool& own_is_terminal = td.resources.backend_is_terminal;
 
 bool same_device(dev_t rdev, int fd) {
   struct stat st;

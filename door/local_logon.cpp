@@ -16,8 +16,6 @@ constexpr int kEnter = 13;
 constexpr int kBackspace = 8;
 constexpr int kEsc = 27;
 
-std::FILE* logon_input = nullptr;
-
 // Ends start-up: no name can come any more.
 [[noreturn]] void keyboard_gone() { startup_fail("\n"); }
 
@@ -69,7 +67,7 @@ std::string read_name_from_console() {
 }
 
 std::string read_name_from_stream() {
-  std::FILE* in = logon_input ? logon_input : stdin;
+  std::FILE* in = td.logon_input ? td.logon_input : stdin;
   std::string line;
   int c;
   while ((c = std::fgetc(in)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
@@ -80,7 +78,7 @@ std::string read_name_from_stream() {
 
 }  // namespace
 
-void set_logon_input(std::FILE* in) { logon_input = in; }
+void set_logon_input(std::FILE* in) { td.logon_input = in; }
 
 void local_logon() {
   open_local_console();

@@ -1,11 +1,50 @@
 // The door layer's program-wide state: the caller's details, the mode, the local
-// mirror's parser state and the status line. One struct, so a test resets it in one call.
+// mirror's parser state, the status line, the command line, the exit routines and what
+// the door owns (its own line, its own local screen). One struct, so a test resets it in
+// one call; only the hang-up flag of the signal handler stays a global of its own
+// (door/exit.h).
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
-class Connection;
+#include "console/screen.h"
+#include "door/connection.h"
+
+class Clock;
+
+// What DOOR32.SYS says about the caller's line: its comm type (0 local, 1 serial,
+// 2 telnet) and the handle the board passed. Cleared for every other board type.
+struct Door32Line {
+  bool present = false;
+  int comm_type = 0;
+  int handle = -1;
+  bool operator==(const Door32Line&) const = default;
+};
+
+// The exit routines, run in the reverse order of registration, and the end in progress.
+struct ExitList {
+  std::vector<std::function<void()>> routines;
+  bool ending = false;  // the routines are running
+  int code = 0;         // the exit code of the end in progress
+
+  // Equal with as many routines in the same state (routines cannot be compared).
+  bool operator==(const ExitList& o) const {
+    return routines.size() == o.routines.size() && ending == o.ending && code == o.code;
+  }
+};
+
+// What the door made for itself and owns until the program ends; the reset releases it.
+struct DoorResources {
+  std::unique_ptr<Connection> connection;   // the line the door opened (td.connection)
+  std::unique_ptr<console::Backend> backend;  // the local screen it made (ui.backend)
+  bool backend_is_terminal = false;           // that screen is drawn on a terminal
+  bool operator==(const DoorResources&) const = default;
+};
 
 struct DoorState {
   // Caller and call details (from the drop file or the local logon); at most 80 characters.
@@ -48,11 +87,29 @@ struct DoorState {
   // SCOREBOARD=: empty for the default page beside the ANSI bulletin, "NONE" for none,
   // else the page's path.
   std::string scoreboard;
+
+  // The command line (door_config.h) and what DOOR32.SYS said about the line.
+  std::vector<std::string> arguments;
+  Door32Line door32_line;
+
+  // The sysop's typing at the local logon when the local screen has no keyboard; null:
+  // standard input. Not owned.
+  std::FILE* logon_input = nullptr;
+
+  // The clock in use (door/clock.h); null: the system clock. Not owned.
+  Clock* clock = nullptr;
+
+  ExitList exits;
+  DoorResources resources;
+
+  bool operator==(const DoorState&) const = default;
 };
 
 extern DoorState td;
 
-// Start values for every member (the connection pointer is cleared, not closed).
+// Start values for every member. What the door owns is released (its own line closed, its
+// own local screen given back); a connection or screen a test put in place is only
+// forgotten.
 void reset_door_state();
 
 // True in remote mode (a non-zero speed).

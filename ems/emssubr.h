@@ -43,6 +43,7 @@ struct EmsState {
   uint8_t ems_err = 0;     // status byte of the last driver call; 255 when no driver
   etbl et1 = kEt1Initial;  // story-line table
   etbl et2 = kEt2Initial;  // player table
+  bool operator==(const EmsState&) const = default;
 };
 
 // The one instance of the state; reach it through the names below.

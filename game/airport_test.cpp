@@ -7,7 +7,7 @@ namespace {
 
 using Airport = CityVisit;
 
-TEST_F(Airport, MotelKeyAndFlightBackByCity) {
+TEST_P(Airport, MotelKeyAndFlightBackByCity) {
   struct Case {
     int place;
     const char* keys;  // at the airport: open the motel, return from it, then what follows
@@ -33,7 +33,7 @@ TEST_F(Airport, MotelKeyAndFlightBackByCity) {
   }
 }
 
-TEST_F(Airport, FlightsFromNewYork) {
+TEST_P(Airport, FlightsFromNewYork) {
   struct {
     char key;
     int place;
@@ -56,7 +56,7 @@ TEST_F(Airport, FlightsFromNewYork) {
 }
 
 // At the New York airport the bench waits for a key; at the others for 5 seconds.
-TEST_F(Airport, BenchAtNewYorkWaitsForAKeyElsewhereFiveSeconds) {
+TEST_P(Airport, BenchAtNewYorkWaitsForAKeyElsewhereFiveSeconds) {
   write_players({caller_record(1)});
   enter();
   keys("q");
@@ -78,7 +78,7 @@ TEST_F(Airport, BenchAtNewYorkWaitsForAKeyElsewhereFiveSeconds) {
   EXPECT_EQ(saved(0).bench, 1);
 }
 
-TEST_F(Airport, WakesFromRoomOrBench) {
+TEST_P(Airport, WakesFromRoomOrBench) {
   user_base room = caller_record(3), bench = caller_record(2);
   room.hotel = 17;
   bench.bench = 1;
@@ -102,7 +102,7 @@ TEST_F(Airport, WakesFromRoomOrBench) {
 }
 
 // Where the screen has room the quit line and the prompt are placed on it.
-TEST_F(Airport, QuitLineAndPromptPositions) {
+TEST_P(Airport, QuitLineAndPromptPositions) {
   write_players({caller_record(1)});
   enter();
   keys("dq");
@@ -124,7 +124,7 @@ TEST_F(Airport, QuitLineAndPromptPositions) {
 
 // A caller who hangs up at an airport is saved there, neither on a bench nor in a room,
 // and comes back to that airport without a wake-up line.
-TEST_F(Airport, HangUpSavesTheCallerAtTheAirport) {
+TEST_P(Airport, HangUpSavesTheCallerAtTheAirport) {
   write_players({caller_record(1)});
   enter();
   keys("h");
@@ -142,5 +142,7 @@ TEST_F(Airport, HangUpSavesTheCallerAtTheAirport) {
   EXPECT_TRUE(saw("Hollywood AIRPORT"));
   EXPECT_FALSE(saw("You wake up"));
 }
+
+ZORV_BOTH_STORES(Airport);
 
 }  // namespace

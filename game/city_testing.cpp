@@ -5,8 +5,18 @@
 #include "records/field.h"
 
 void CityVisit::SetUp() {
-  Session::SetUp();
+  BothStores::SetUp();
   write_airport_screens();
+}
+
+void CityVisit::TearDown() {
+  set_random_source(nullptr);
+  BothStores::TearDown();
+}
+
+void CityVisit::draws(std::vector<int> pattern) {
+  draws_.pattern = std::move(pattern);
+  set_random_source(&draws_);
 }
 
 user_base CityVisit::caller_record(int place) {

@@ -1,15 +1,33 @@
 // Whole visits in the modern cities: a caller (Ann Smith, alias "~!Ann", record 0) and
-// the sleepers other players left there, on the scripted-session harness.
+// the sleepers other players left there, on the scripted-session harness. Every suite
+// runs with the player table in expanded memory and in arrays (ZORV_BOTH_STORES).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "game/random.h"
 #include "game/session_testing.h"
 
-class CityVisit : public Session {
+// Draws that follow a pattern: every seed starts it again, so each turn of a fight (which
+// seeds, then draws four numbers) gets the same four.
+class PatternDraws : public RandomSource {
+ public:
+  void seed(unsigned) override { at_ = 0; }
+  int next() override { return pattern.empty() ? 0 : pattern[at_++ % pattern.size()]; }
+  std::vector<int> pattern;
+
+ private:
+  size_t at_ = 0;
+};
+
+class CityVisit : public BothStores {
  public:
   void SetUp() override;
+  void TearDown() override;
+
+  // From now on every seeded run of draws yields `pattern` (the fight's r0 to r3).
+  void draws(std::vector<int> pattern);
 
   // The caller's record: alive, seen today, with gold and dollars; `place` is the city he
   // left the game in (0 the village).
@@ -37,4 +55,7 @@ class CityVisit : public Session {
   void attacks(int n);
   // The airport screens as small files that name their city.
   void write_airport_screens();
+
+ private:
+  PatternDraws draws_;
 };

@@ -9,7 +9,7 @@
 
 namespace {
 
-class DailyCycle : public Session {
+class DailyCycle : public BothStores {
  public:
   static std::string row(const date_stats& ds, int i) { return std::string(field_text(ds.user_log[i])); }
   // The caller Bob at index 0, last seen on `date`.
@@ -30,7 +30,7 @@ class DailyCycle : public Session {
 
 const std::string kBobsArrival = "~!Bob " + std::string(22, ' ') + "~=arrived at  2:30pm 03/07/2026";
 
-TEST_F(DailyCycle, TheVeryFirstStartUpDoesNotRollOver) {
+TEST_P(DailyCycle, TheVeryFirstStartUpDoesNotRollOver) {
   caller_last_seen(0);
   keys(" q");
   EXPECT_EQ(play(), 0);
@@ -43,7 +43,7 @@ TEST_F(DailyCycle, TheVeryFirstStartUpDoesNotRollOver) {
   EXPECT_NE(sent().find("This game has been running for 0 days"), std::string::npos);
 }
 
-TEST_F(DailyCycle, TheFirstStartUpOfADayRollsOver) {
+TEST_P(DailyCycle, TheFirstStartUpOfADayRollsOver) {
   caller_last_seen(6);
   write_stats(stats_of(6, 9, 3));
   keys(" q");
@@ -58,7 +58,7 @@ TEST_F(DailyCycle, TheFirstStartUpOfADayRollsOver) {
 }
 
 // The 7th of April after the 7th of March is the same day to the game.
-TEST_F(DailyCycle, TheSameDayOfTheMonthAMonthLaterIsTheSameDay) {
+TEST_P(DailyCycle, TheSameDayOfTheMonthAMonthLaterIsTheSameDay) {
   set_date(2026, 4, 7);
   auto u = make_player("Ann Smith", "~!Bob", 0);
   u.date = 7;
@@ -77,7 +77,7 @@ TEST_F(DailyCycle, TheSameDayOfTheMonthAMonthLaterIsTheSameDay) {
   EXPECT_EQ(players().at(0).bank, 1000u);
 }
 
-TEST_F(DailyCycle, ASecondVisitReplacesTheFirstVisitsRow) {
+TEST_P(DailyCycle, ASecondVisitReplacesTheFirstVisitsRow) {
   caller_last_seen(0);
   keys(" q");
   EXPECT_EQ(play(), 0);
@@ -90,7 +90,7 @@ TEST_F(DailyCycle, ASecondVisitReplacesTheFirstVisitsRow) {
   EXPECT_EQ(ds.users_on_today, 2);
 }
 
-TEST_F(DailyCycle, AShortStatisticsFileReplacesOnlyWhatItHas) {
+TEST_P(DailyCycle, AShortStatisticsFileReplacesOnlyWhatItHas) {
   caller_last_seen(7);
   const date_stats full = stats_of(7, 3, 8);
   std::string bytes(date_stats::kSize, '\0');
@@ -107,7 +107,7 @@ TEST_F(DailyCycle, AShortStatisticsFileReplacesOnlyWhatItHas) {
 
 // The handler's order: the exit log, the player file, the ANSI bulletin, the plain one,
 // the statistics, then the words to the caller.
-TEST_F(DailyCycle, TheExitHandlerWritesInItsOrder) {
+TEST_P(DailyCycle, TheExitHandlerWritesInItsOrder) {
   caller_last_seen(7);
   write_stats(stats_of(7, 1, 3));
   keys(" q");
@@ -137,7 +137,7 @@ TEST_F(DailyCycle, TheExitHandlerWritesInItsOrder) {
 
 // The monsters come last in the start-up: without them the visit ends with everything
 // of the day already done, and the handler writes it all.
-TEST_F(DailyCycle, AMissingMonsterFileEndsAfterTheDaysWork) {
+TEST_P(DailyCycle, AMissingMonsterFileEndsAfterTheDaysWork) {
   caller_last_seen(6);
   write_stats(stats_of(6, 9, 3));
   ::unlink((dir_ + "level_01.dat").c_str());
@@ -154,7 +154,7 @@ TEST_F(DailyCycle, AMissingMonsterFileEndsAfterTheDaysWork) {
 
 // The statistics cannot be created at start-up: the handler is installed by then and
 // saves the player, but leaves the statistics alone.
-TEST_F(DailyCycle, StatisticsThatCannotBeWrittenAreReported) {
+TEST_P(DailyCycle, StatisticsThatCannotBeWrittenAreReported) {
   // A directory in the file's place: the rewrite cannot rename over it.
   ::mkdir((dir_ + "dstats.dat").c_str(), 0755);
   g.conf = conf;
@@ -172,5 +172,7 @@ TEST_F(DailyCycle, StatisticsThatCannotBeWrittenAreReported) {
   EXPECT_NE(sent().find("\n\rCan't open " + dir_ + "dstats.dat"), std::string::npos);
   EXPECT_NE(why.find("dstats.dat"), std::string::npos);
 }
+
+ZORV_BOTH_STORES(DailyCycle);
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-using DataSafety = Session;
+class DataSafety : public BothStores {};
 
 // Every file of the game directory with its bytes.
 std::map<std::string, std::string> directory(const Session& s) {
@@ -26,7 +26,7 @@ std::map<std::string, std::string> directory(const Session& s) {
   return files;
 }
 
-TEST_F(DataSafety, ACallerOnASecondNodeIsSentBackAndNothingIsTouched) {
+TEST_P(DataSafety, ACallerOnASecondNodeIsSentBackAndNothingIsTouched) {
   write_players({make_player("Ann Smith", "~!Bob", 0)});
   write_file("bull.txt", "yesterday's list");
   GameLock other_node;
@@ -42,7 +42,7 @@ TEST_F(DataSafety, ACallerOnASecondNodeIsSentBackAndNothingIsTouched) {
   EXPECT_GE(clock.now_ms, 3000);  // a short wait before the board takes the line back
 }
 
-TEST_F(DataSafety, TheLockIsFreeAgainAfterAVisit) {
+TEST_P(DataSafety, TheLockIsFreeAgainAfterAVisit) {
   write_players({make_player("Ann Smith", "~!Bob", 0)});
   keys(" q");
   EXPECT_EQ(play(), 0);
@@ -50,7 +50,7 @@ TEST_F(DataSafety, TheLockIsFreeAgainAfterAVisit) {
   EXPECT_TRUE(next_caller.try_acquire(dir_));
 }
 
-TEST_F(DataSafety, TemporariesOfAKilledRewriteAreSweptOnceTheLockIsHeld) {
+TEST_P(DataSafety, TemporariesOfAKilledRewriteAreSweptOnceTheLockIsHeld) {
   write_players({make_player("Ann Smith", "~!Bob", 0)});
   write_file("userbase.dat.tmpQ1w2E3", "half a player file");
   keys(" q");
@@ -61,7 +61,7 @@ TEST_F(DataSafety, TemporariesOfAKilledRewriteAreSweptOnceTheLockIsHeld) {
 
 // A hang-up at each prompt of the list, the status screen and the daily log saves the
 // player and writes the bulletins and statistics, as a Q would.
-TEST_F(DataSafety, AHangUpAtAnyPromptSavesAsQDoes) {
+TEST_P(DataSafety, AHangUpAtAnyPromptSavesAsQDoes) {
   struct {
     const char* where;
     const char* keys;
@@ -96,11 +96,16 @@ TEST_F(DataSafety, AHangUpAtAnyPromptSavesAsQDoes) {
 // A data file that is there but cannot be read is never taken for a missing one: the
 // start-up ends with the message, and the file is left as it is (a directory stands in
 // for a file that cannot be read, which works for root too).
-TEST_F(DataSafety, AnUnreadableDataFileEndsTheStartUpAndIsKept) {
+TEST_P(DataSafety, AnUnreadableDataFileEndsTheStartUpAndIsKept) {
   struct {
     const char* file;
     int code;  // 0 once the exit handler runs
-  } cases[] = {{"userbase.dat", 1}, {"dstats.dat", 0}, {"level_01.dat", 0}};
+    const char* message;
+  } cases[] = {
+      {"userbase.dat", 1, "cannot open file\n"}, {"dstats.dat", 0, "cannot open file\n"},
+      {"level_01.dat", 0, "cannot open "},        {"zorvnews.txt", 0, "zorvnews.txt not found"},
+      {"zorvmess.txt", 0, "zorvmess.txt not found"},
+  };
   for (auto& c : cases) {
     SCOPED_TRACE(c.file);
     TearDown();
@@ -110,11 +115,11 @@ TEST_F(DataSafety, AnUnreadableDataFileEndsTheStartUpAndIsKept) {
     ASSERT_EQ(::mkdir((dir_ + c.file).c_str(), 0755), 0);
     keys("  y");
     keys("Bob\ry");
-    keys("m q");
+    keys("m p q");
     testing::internal::CaptureStderr();
     EXPECT_EQ(play(), c.code);
     const std::string why = testing::internal::GetCapturedStderr();
-    EXPECT_NE(sent().find("cannot open"), std::string::npos);
+    EXPECT_NE(sent().find(c.message), std::string::npos);
     EXPECT_NE(why.find(c.file), std::string::npos) << why;
     EXPECT_EQ(sent().find("The village square"), std::string::npos);
     struct stat st;
@@ -128,7 +133,7 @@ TEST_F(DataSafety, AnUnreadableDataFileEndsTheStartUpAndIsKept) {
   }
 }
 
-TEST_F(DataSafety, AnUnreadableScreenFileEndsTheCallWithItsName) {
+TEST_P(DataSafety, AnUnreadableScreenFileEndsTheCallWithItsName) {
   write_players({make_player("Ann Smith", "~!Bob", 0)});
   ::unlink((dir_ + "zorvmen1.ans").c_str());
   ASSERT_EQ(::mkdir((dir_ + "zorvmen1.ans").c_str(), 0755), 0);
@@ -140,5 +145,7 @@ TEST_F(DataSafety, AnUnreadableScreenFileEndsTheCallWithItsName) {
   EXPECT_NE(why.find("zorvmen1.ans"), std::string::npos);
   EXPECT_EQ(players().at(0).date, 7);  // the exit handler saved him
 }
+
+ZORV_BOTH_STORES(DataSafety);
 
 }  // namespace

@@ -12,8 +12,9 @@
 namespace {
 
 GameLock& lock() {
-  static GameLock the_lock;
-  return the_lock;
+  std::unique_ptr<GameLock>& held = g.resources.lock;
+  if (!held) held = std::make_unique<GameLock>();
+  return *held;
 }
 
 constexpr int kRefusalPauseMs = 3000;

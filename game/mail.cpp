@@ -6,6 +6,8 @@
 
 #include "door/door.h"
 #include "game/colour_text.h"
+#include "game/fail.h"
+#include "game/game_files.h"
 #include "game/line_editor.h"
 #include "game/player_chooser.h"
 #include "game/shared_io.h"
@@ -77,11 +79,9 @@ void show_message(const MailFile& file, std::size_t first, std::size_t end) {
 // The mail file's text; a missing file is created empty (false: there is nothing to read).
 bool mail_text(std::string& text) {
   const std::string path = game_path(kMailFile);
-  if (read_text_file(path, text)) return true;
-  if (!write_text_file(path, "")) {
-    TDPrintf("\n%s not found", path.c_str());
-    end_program(1);
-  }
+  // Only a missing file is made anew: one that cannot be read must not be emptied.
+  if (read_game_text(path, text, "\n" + path + " not found")) return true;
+  if (!write_text_file(path, "")) fatal_error("\n" + path + " not found");
   return false;
 }
 
@@ -99,10 +99,7 @@ std::string mail_message(const std::string& receiver_alias, const std::string& s
 }
 
 void append_mail(const std::string& message_lines) {
-  if (!append_text_file(game_path(kMailFile), message_lines)) {
-    TDPrintf("\nFile not found");
-    end_program(1);
-  }
+  if (!append_text_file(game_path(kMailFile), message_lines)) fatal_error("\nFile not found");
 }
 
 int write_mes() {

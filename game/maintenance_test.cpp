@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/colour_text.h"
+#include "ems/emssubr.h"
 #include "game/session_testing.h"
 #include "game/spine.h"
 #include "records/field.h"
@@ -11,11 +12,12 @@
 namespace {
 
 // The maintenance on its own, for a table of players, on the 8th after a day on the 7th.
-class Maintenance : public Session {
+class Maintenance : public BothStores {
  public:
   void SetUp() override {
-    Session::SetUp();
+    BothStores::SetUp();
     g.conf = conf;
+    g.ems2 = GetParam() == Store::kExpandedMemory && etinit(et2) == 0;
     g.now_date = 8;
     g.now_time = " 2:30pm";
     g.all_date = "03/08/2026";
@@ -31,7 +33,7 @@ class Maintenance : public Session {
   static std::string log_row(int i) { return std::string(field_text(g.ds.user_log[i])); }
 };
 
-TEST_F(Maintenance, InterestInBothBanks) {
+TEST_P(Maintenance, InterestInBothBanks) {
   struct {
     uint32_t bank, want_bank;
     float citybank, want_citybank;
@@ -54,7 +56,7 @@ TEST_F(Maintenance, InterestInBothBanks) {
   }
 }
 
-TEST_F(Maintenance, TheSameDayOfTheMonthChangesNothing) {
+TEST_P(Maintenance, TheSameDayOfTheMonthChangesNothing) {
   auto u = make_player("Ann Smith", "~!Bob", 0);
   u.bank = 1000;
   u.days_off = 99;
@@ -70,7 +72,7 @@ TEST_F(Maintenance, TheSameDayOfTheMonthChangesNothing) {
   EXPECT_EQ(sent().find("First user of the day"), std::string::npos);
 }
 
-TEST_F(Maintenance, ADeadPlayerLivesAgainAtTheFourthRollOver) {
+TEST_P(Maintenance, ADeadPlayerLivesAgainAtTheFourthRollOver) {
   auto u = make_player("Carl", "~!Carl", 0);
   u.status = 1;
   table({make_player("Ann Smith", "~!Bob", 0), u}, 0);
@@ -83,7 +85,7 @@ TEST_F(Maintenance, ADeadPlayerLivesAgainAtTheFourthRollOver) {
 }
 
 // Players 0 and 1 have been away too long; the caller was player 2 and is player 0 now.
-TEST_F(Maintenance, RemovalsBeforeTheCallerMoveHisRowUp) {
+TEST_P(Maintenance, RemovalsBeforeTheCallerMoveHisRowUp) {
   std::vector<user_base> ps;
   for (const char* name : {"Gone One", "Gone Two", "Ann Smith", "Dan"}) {
     ps.push_back(make_player(name, std::string("~!") + name, static_cast<int>(ps.size())));
@@ -110,7 +112,7 @@ TEST_F(Maintenance, RemovalsBeforeTheCallerMoveHisRowUp) {
 }
 
 // The caller is here, so he is not away, however long his record says he was.
-TEST_F(Maintenance, TheCallerIsNeverRemoved) {
+TEST_P(Maintenance, TheCallerIsNeverRemoved) {
   auto caller = make_player("Ann Smith", "~!Bob", 1);
   caller.days_off = 40;
   auto named_delete = make_player("DELETE", "~!Del", 2);  // a name, not a mark
@@ -124,7 +126,7 @@ TEST_F(Maintenance, TheCallerIsNeverRemoved) {
   EXPECT_EQ(g.cur_user, 0);
 }
 
-TEST_F(Maintenance, PlayersFromIndexNinetyOnHaveNoRow) {
+TEST_P(Maintenance, PlayersFromIndexNinetyOnHaveNoRow) {
   std::vector<user_base> ps;
   for (int i = 0; i < 92; ++i) ps.push_back(make_player("P" + std::to_string(i), "~!P" + std::to_string(i), i));
   copy_field(ps[90].name, "Ann Smith");
@@ -136,7 +138,7 @@ TEST_F(Maintenance, PlayersFromIndexNinetyOnHaveNoRow) {
 
 // Whatever the alias, the arrival line and the exit text fit the row's 79 characters,
 // and the letters of the alias all stay.
-TEST_F(Maintenance, TheArrivalLineLeavesRoomForTheExit) {
+TEST_P(Maintenance, TheArrivalLineLeavesRoomForTheExit) {
   struct {
     std::string alias, shown;
   } cases[] = {
@@ -159,7 +161,7 @@ TEST_F(Maintenance, TheArrivalLineLeavesRoomForTheExit) {
   }
 }
 
-TEST_F(Maintenance, TheExitTextFitsTheRowAfterAnyArrival) {
+TEST_P(Maintenance, TheExitTextFitsTheRowAfterAnyArrival) {
   auto u = make_player("Ann Smith", "~!A~^B~=C~4D~5E~6F~7G~8H", 0);
   table({u}, 0);
   zorv_maint();
@@ -172,7 +174,7 @@ TEST_F(Maintenance, TheExitTextFitsTheRowAfterAnyArrival) {
 }
 
 // Whole visits on three days with max_days_off 0: who is removed at which roll-over.
-TEST_F(Session, MaxDaysOffZeroRemovesByRollOversNotDays) {
+TEST_P(Maintenance, MaxDaysOffZeroRemovesByRollOversNotDays) {
   conf.max_days_off = 0;
   write_config();
   auto visit = [this](const std::string& name, int day) {
@@ -197,5 +199,7 @@ TEST_F(Session, MaxDaysOffZeroRemovesByRollOversNotDays) {
   EXPECT_EQ(visit("C", 11), (V{"B", "C"}));  // A goes at the next roll-over
   EXPECT_EQ(visit("C", 12), (V{"C"}));       // B one roll-over later
 }
+
+ZORV_BOTH_STORES(Maintenance);
 
 }  // namespace

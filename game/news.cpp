@@ -6,6 +6,8 @@
 #include "console/ui.h"
 #include "door/door.h"
 #include "game/colour_text.h"
+#include "game/fail.h"
+#include "game/game_files.h"
 #include "game/state.h"
 #include "records/text_file.h"
 
@@ -13,10 +15,7 @@ namespace {
 
 constexpr int kLinesPerPage = 19;
 
-[[noreturn]] void not_found(const std::string& path) {
-  TDPrintf("\n%s not found", path.c_str());
-  end_program(1);
-}
+[[noreturn]] void not_found(const std::string& path) { fatal_error("\n" + path + " not found"); }
 
 // The news file begun today: its day line.
 std::string day_line() { return std::to_string(g.now_date) + "\n"; }
@@ -32,7 +31,8 @@ void delete_local_line() {
 int open_news() {
   const std::string path = game_path(kNewsFile);
   std::string text;
-  if (read_text_file(path, text)) {
+  // Only a missing file starts today's news afresh: an unreadable one is kept.
+  if (read_game_text(path, text, "\n" + path + " not found")) {
     const std::vector<std::string> lines = split_lines(text);
     const int day = lines.empty() ? 0 : std::atoi(lines[0].c_str());
     return day != g.now_date ? 1 : 0;

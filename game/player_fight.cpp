@@ -4,9 +4,12 @@
 
 #include "door/door.h"
 #include "game/colour_text.h"
+#include "game/mail.h"
+#include "game/news.h"
 #include "game/player_list.h"
 #include "game/random.h"
 #include "game/shared_io.h"
+#include "game/shops.h"
 #include "game/state.h"
 #include "records/field.h"
 
@@ -56,6 +59,24 @@ const char* const kLoseNews[4] = {
     nullptr, "%s ~!kills %s ~!in self defense at the airport last night.\n",
     "%s ~!kills %s ~!in self defense in %s own motel room last night.\n",
     "%s ~!kills %s ~!in self defense in the village last night.\n"};
+// The first line of the notice of each code (1 to 6); %s is the attacker's sender text.
+const char* const kNoticeLines[7] = {
+    nullptr,
+    "%s came in your room last night and killed you in a battle.\n",
+    "%s came in your room last night and challenged you to a battle\n",
+    "%s killed you in a battle at the airport.\n",
+    "%s  challenged you to a battle at the airport last night.\n",
+    "%s killed you in a battle in the village.\n",
+    "%s  challenged you to a battle in the village last night.\n",
+};
+
+// A notice line whose one %s takes a text.
+std::string notice_line(const char* form, const std::string& text) {
+  char line[256];
+  std::snprintf(line, sizeof line, form, text.c_str());
+  return line;
+}
+
 // The notice codes of a fight won and of one lost, by place.
 const int kWinNotice[4] = {0, 3, 1, 5};
 const int kLoseNotice[4] = {0, 4, 2, 6};
@@ -93,7 +114,7 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, int co
   f.store();
   const int place = place_index(code);
   send_kill_message(f.recnum, static_cast<int32_t>(gold), lost_exp, kWinNotice[place], him, slot);
-  (void)news_line(kWinNews[place], alias_of(f.attacker), N, his);
+  write_news(news_line(kWinNews[place], alias_of(f.attacker), N, his));
 
   TDPrintf("\nYou take %ld gold pieces of ", static_cast<long>(static_cast<int32_t>(gold)));
   putscol(N, 0, 0);
@@ -128,7 +149,7 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, int co
   f.store();
   const int place = place_index(code);
   send_kill_message(f.recnum, static_cast<int32_t>(gold), gained_exp, kLoseNotice[place], him, slot);
-  (void)news_line(kLoseNews[place], N, alias_of(f.attacker), his);
+  write_news(news_line(kLoseNews[place], N, alias_of(f.attacker), his));
 
   if (slot) {
     putscol(N, 0, 0);
@@ -216,8 +237,9 @@ Pronouns pronouns_of(const user_base& u) {
 }
 
 std::string weapon_name_of(const user_base& u) {
-  if (u.weapon < 1 || u.weapon > 15) return {};
-  return std::string(field_text(g.conf.weapon[u.weapon - 1]));
+  std::string name;
+  weapon_table(name, u.weapon);
+  return name;
 }
 
 int look_for_fight(int code) {
@@ -271,11 +293,30 @@ int get_item(int account, int code) {
 
 int send_kill_message(int account, std::int32_t Gold, std::int32_t Exp, int code, std::string& him,
                       int gotItem) {
-  (void)account;
-  (void)Gold;
-  (void)Exp;
-  (void)code;
-  (void)him;
-  (void)gotItem;
+  const user_base victim = user_rec(account);
+  const user_base attacker = cur();
+  const std::string F = alias_of(attacker) + "~=";
+  const bool attacker_lost = code == 2 || code == 4 || code == 6;
+  if (attacker_lost) him = pronouns_of(attacker).him;
+  const char* first = code >= 1 && code <= 6 ? kNoticeLines[code] : kNoticeLines[5];
+  std::string body = notice_line(first, F);
+  char line[256];
+  if (!attacker_lost) {
+    std::snprintf(line, sizeof line, "You lost %ld gold pieces and %ld experience.\n", static_cast<long>(Gold),
+                  static_cast<long>(Exp));
+    body += line;
+    if (gotItem) body += notice_line("You also lost your %s.\n", std::string(field_text(victim.item1_[gotItem])));
+  } else {
+    body += notice_line("but you killed %s in self defense.\n", him);
+    std::snprintf(line, sizeof line, "You received %ld experience and %ld gold pieces.\n",
+                  static_cast<long>(Exp), static_cast<long>(Gold));
+    body += line;
+    if (gotItem) {
+      std::snprintf(line, sizeof line, "You also took a %s from %s.\n",
+                    std::string(field_text(attacker.item1_[gotItem])).c_str(), him.c_str());
+      body += line;
+    }
+  }
+  append_mail(mail_message(alias_of(victim), "`", body));
   return 1;
 }

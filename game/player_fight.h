@@ -21,7 +21,7 @@ struct Pronouns {
 };
 Pronouns pronouns_of(const user_base& u);
 
-// The name of the weapon a player uses, as the configuration names it.
+// The name of the weapon a player uses (the weapon shop's table).
 std::string weapon_name_of(const user_base& u);
 
 // Looks around for sleepers to attack: `code` 1 at the airport of the caller's city,
@@ -43,8 +43,8 @@ int item_to_take(const user_base& loser, const user_base& taker);
 
 // Appends the mail notice of a fight to victim `account`: `code` 1 to 6 (won or lost, by
 // place), the gold and experience moved, the slot that changed hands (0 for none). For
-// codes 2, 4 and 6 `him` receives the attacker's object pronoun. Returns 1 when the
-// notice was written; when the mail file cannot be written the caller is told and 0 is
-// returned, and the fight goes on to its end.
+// codes 2, 4 and 6 `him` receives the attacker's object pronoun. Returns 1; a mail file
+// that cannot be written ends the program (the fight's moves are made before, so the
+// exit saves them).
 int send_kill_message(int account, std::int32_t Gold, std::int32_t Exp, int code, std::string& him,
                       int gotItem);

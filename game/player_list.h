@@ -5,18 +5,7 @@
 #include <array>
 #include <string>
 
-// One row of the list. The texts are those of the record; the two numbers are wider than
-// the 9 and 2 digits of the list rows the game was first made with, so any experience
-// (32-bit) and any level (16-bit) fits. The columns of the screen list and the bulletins
-// are widths to fill up to, so the wider texts still line up.
-struct list_row {
-  char alias[25];
-  char experience[12];  // up to "-2147483648"
-  char level[7];        // up to "-32768"
-  char stat[8];         // "~4Dead" or "~=Alive"
-  char gender[4];
-  char role[10];
-};
+#include "game/game_types.h"
 
 // One field of a row as the list shows it: its text and the width it is filled up to
 // (colour codes not counted; 0 for no filling).

@@ -1,17 +1,30 @@
 #include "game/random.h"
 
 #include "door/clock.h"
+#include "game/state.h"
 
 namespace {
-unsigned long next_value = 1;
-}
 
-void zsrand(unsigned seed) { next_value = seed; }
+// The C standard's example generator; its state is part of the program's state.
+class StandardRandom : public RandomSource {
+ public:
+  void seed(unsigned seed) override { g.rand_next = seed; }
+  int next() override {
+    g.rand_next = g.rand_next * 1103515245 + 12345;
+    return static_cast<int>((g.rand_next / 65536) % 32768);
+  }
+};
 
-int zrand() {
-  next_value = next_value * 1103515245 + 12345;
-  return static_cast<int>((next_value / 65536) % 32768);
-}
+StandardRandom standard;
+RandomSource* source = &standard;
+
+}  // namespace
+
+void set_random_source(RandomSource* s) { source = s ? s : &standard; }
+
+void zsrand(unsigned seed) { source->seed(seed); }
+
+int zrand() { return source->next(); }
 
 int clock_rand() {
   zsrand(static_cast<unsigned>(clock_now().wall_seconds()));

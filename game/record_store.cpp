@@ -1,5 +1,7 @@
 #include "game/record_store.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "door/door.h"
@@ -26,28 +28,49 @@ void put_back_player() {
   if (view.index < 0) return;
   const int index = view.index;
   view.index = -1;  // a failure below must not come back here
-  encode(view.record, element(et2, index));
+  encode(*view.record, element(et2, index));
   view.index = index;
 }
 
 user_base& ems_player(int i) {
   RecordView<user_base>& view = g.user_view;
-  if (view.index == i) return view.record;
+  if (view.index == i) return *view.record;
   put_back_player();
   view.index = -1;
-  decode(element(et2, i), view.record);
+  decode(element(et2, i), view.replace());
   view.index = i;
-  return view.record;
+  return *view.record;
 }
 
 const gameitem& ems_story(int k) {
   RecordView<gameitem>& view = g.game_view;
   if (view.index != k) {
     view.index = -1;
-    decode(element(et1, k), view.record);
+    decode(element(et1, k), view.replace());
     view.index = k;
   }
-  return view.record;
+  return *view.record;
+}
+
+// The player table's slot `i`, whatever g.user_cnt says (the loader fills slots before
+// it counts them).
+user_base& player_slot(int i) {
+  if (g.ems2) return ems_player(i);
+  if (static_cast<size_t>(i) >= g.user.size())
+    g.user.resize(static_cast<size_t>(i) + 1, zero_record<user_base>());
+  return g.user[static_cast<size_t>(i)];
+}
+
+// A player index outside the table is a fault in the calling code: loud in the Debug
+// build, so that tests find it; the release build keeps the visit going.
+int checked_player_index(int i) {
+#ifndef NDEBUG
+  if (i < 0 || i > g.user_cnt) {
+    std::fprintf(stderr, "user_rec(%d): no such player (user_cnt %d)\n", i, g.user_cnt);
+    std::abort();
+  }
+#endif
+  return i < 0 ? 0 : i;
 }
 
 // etinit for one table at start-up: 1 when the table is in expanded memory.
@@ -59,13 +82,7 @@ int open_table(etbl& table) {
 
 }  // namespace
 
-user_base& user_rec(int i) {
-  if (g.ems2) return ems_player(i);
-  if (i < 0) i = 0;
-  if (static_cast<size_t>(i) >= g.user.size())
-    g.user.resize(static_cast<size_t>(i) + 1, zero_record<user_base>());
-  return g.user[static_cast<size_t>(i)];
-}
+user_base& user_rec(int i) { return player_slot(checked_player_index(i)); }
 
 const gameitem& game_rec(int k) {
   if (g.ems) return ems_story(k);
@@ -100,7 +117,7 @@ void release_record_stores() {
 }
 
 void store_player_bytes(int index, const unsigned char* bytes) {
-  decode(bytes, user_rec(index));
+  decode(bytes, player_slot(index));
 }
 
 void store_story_bytes(int index, const unsigned char* bytes) {

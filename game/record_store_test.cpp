@@ -12,6 +12,14 @@
 #include "game/session_testing.h"
 #include "records/field.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORV_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 using RecordStore = Session;
@@ -92,23 +100,46 @@ TEST_F(RecordStore, ElementsHoldTheFileBytes) {
   etclose(et2);
 }
 
-// A reference to a player stays valid only until another player is reached: what is
-// written through it then lands elsewhere, as with a stale pointer into the page frame.
-TEST_F(RecordStore, AReferenceLastsUntilAnotherPlayerIsReached) {
+// A reference to a player stays valid only until another player is reached. One kept
+// across that is reported at its first use (AddressSanitizer, in the Debug build), rather
+// than quietly writing into the other player's record.
+TEST_F(RecordStore, AReferenceKeptAcrossAnotherPlayerIsReported) {
   g.conf = conf;
   g.ems2 = etinit(et2) == 0;
   g.user_cnt = 40;
-  user_base& first = user_rec(0);
-  first.money = 11;
-  user_rec(39).money = 22;
-  first.money = 99;  // stale: player 39 is the one shown now
-  EXPECT_EQ(user_rec(0).money, 11u);
-  EXPECT_EQ(user_rec(39).money, 99u);
+#if ZORV_ADDRESS_SANITIZER
+  EXPECT_DEATH(
+      {
+        user_base& first = user_rec(0);
+        user_rec(39).money = 22;
+        first.money = 99;  // stale: player 39 is the one shown now
+      },
+      "heap-use-after-free");
+#endif
+  user_rec(0).money = 11;
   const user_base copy = user_rec(0);  // two players at once: keep a copy of one
   user_rec(39).money = copy.money + 1;
+  EXPECT_EQ(user_rec(0).money, 11u);
   EXPECT_EQ(user_rec(39).money, 12u);
   etclose(et2);
 }
+
+#ifndef NDEBUG
+// An index outside the table is a fault of the calling code; the Debug build stops there.
+TEST_F(RecordStore, APlayerIndexOutsideTheTableStopsTheDebugBuild) {
+  for (int pages : {64, 0}) {
+    start_new_visit();
+    ems_pages(pages);
+    g.conf = conf;
+    g.ems2 = pages ? etinit(et2) == 0 : 0;
+    g.user_cnt = 3;
+    user_rec(3);  // the record of a caller being registered
+    EXPECT_DEATH(user_rec(-1), "user_rec\\(-1\\): no such player");
+    EXPECT_DEATH(user_rec(4), "user_rec\\(4\\): no such player");
+    if (g.ems2) etclose(et2);
+  }
+}
+#endif
 
 // A day of maintenance with removals on both sides of the page boundary, the caller on
 // the second page, the screens that read every record, and a sleep in the village: the

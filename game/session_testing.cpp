@@ -55,6 +55,7 @@ void Session::start_new_visit() {
   next_key_ms_ = kKeysFrom;
   answer_ansi_ = true;
   reset_program_state();
+  if (ems_pages_ >= 0) ems_configure(ems_pages_);
   set_clock(&clock);
   ui.backend = &local;
   td.connection = &caller;
@@ -183,6 +184,18 @@ void Session::keys(const std::string& text, int64_t gap_ms) {
   }
 }
 
+void Session::register_as(const std::string& alias, char gender) {
+  press_key();  // "not on the user list" waits for a key first
+  keys("y");    // do you want to play
+  type_line(alias);
+  keys("y");  // is this what you want
+  keys(std::string(1, gender));
+}
+
+std::string store_name(const ::testing::TestParamInfo<Store>& info) {
+  return info.param == Store::kExpandedMemory ? "ExpandedMemory" : "Arrays";
+}
+
 void Session::sysop_key(int code) {
   local.push_key(code, next_key_ms_);
   next_key_ms_ += 10;
@@ -222,6 +235,8 @@ void write_screens(Session& s) {
       {"zorvmen1.ans", "\x1b[0;32mThe village square\r\n"},
       {"zorvmen1.asc", "The village square\r\n"},
       {"zorvint.txt", "How to play Zorv.\r\n"},
+      {"zorvbar.ans", "\x1b[0;33mThe pub\r\n"},
+      {"zorvbar.asc", "The pub\r\n"},
   };
   for (const Screen& screen : kScreens) s.write_file(screen.name, screen.text);
 }

@@ -56,9 +56,12 @@ class Session : public ::testing::Test {
   // Monsters of `level` in level_NN.dat: `count` records named after level and index.
   void write_level_file(int level, int count = 12);
 
-  // The expanded-memory driver has `pages` free pages (0: no driver). The default is a
-  // freshly started driver with 64.
-  void ems_pages(int pages) { ems_configure(pages); }
+  // The expanded-memory driver has `pages` free pages (0: no driver), for this visit and
+  // the next ones of the test. The default is a freshly started driver with 64.
+  void ems_pages(int pages) {
+    ems_pages_ = pages;
+    ems_configure(pages);
+  }
   // The visit takes place at this local time (the default is 7 March 2026, 14:30).
   void set_date(int year, int month, int day, int hour = 14, int minute = 30);
 
@@ -70,6 +73,17 @@ class Session : public ::testing::Test {
   void pause_ms(int64_t ms) { next_key_ms_ += ms; }
   // Queues one local (sysop) key at the time the next caller key would come.
   void sysop_key(int code);
+
+  // Named steps, so that a script reads like the visit it plays.
+  // One key at a pause: the opening screen, "Press any key", "<More>".
+  void press_key() { keys(" "); }
+  // Menu choices, one key each: menu("p") enters the village, menu("q") quits.
+  void menu(const std::string& choices) { keys(choices); }
+  // A line typed at a prompt and ended with Enter.
+  void type_line(const std::string& text) { keys(text + "\r"); }
+  // A caller not on the player list registers: the key before the question, yes, the
+  // alias (accepted at once) and the gender key ('m' or 'f').
+  void register_as(const std::string& alias, char gender = 'm');
   // The caller hangs up once his keys are used up.
   void hang_up_after_keys() { caller.hang_up_when_done(); }
 
@@ -93,6 +107,30 @@ class Session : public ::testing::Test {
 
  private:
   bool answer_ansi_ = true;
+  int ems_pages_ = -1;  // -1: the driver's default
   int64_t next_key_ms_ = kKeysFrom;
   std::string old_cwd_;
 };
+
+// Where a whole-visit suite keeps its player and story-line tables.
+enum class Store { kExpandedMemory, kArrays };
+
+// A whole-visit suite that runs every test twice: with the tables in expanded memory
+// (a driver with 64 free pages) and in arrays (no driver). Declare the suite with
+//   class Visit : public BothStores {};
+// and run it both ways with ZORV_BOTH_STORES(Visit);
+class BothStores : public Session, public ::testing::WithParamInterface<Store> {
+ public:
+  void SetUp() override {
+    Session::SetUp();
+    ems_pages(GetParam() == Store::kExpandedMemory ? 64 : 0);
+  }
+};
+
+// The test-name suffix of a store: ExpandedMemory or Arrays.
+std::string store_name(const ::testing::TestParamInfo<Store>& info);
+
+#define ZORV_BOTH_STORES(Suite)                                                           \
+  INSTANTIATE_TEST_SUITE_P(Stores, Suite,                                                 \
+                           ::testing::Values(Store::kExpandedMemory, Store::kArrays), \
+                           store_name)

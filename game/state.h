@@ -1,33 +1,15 @@
 // The game's program-wide state: the configuration, the player and story-line tables,
-// the statistics, the player list and the current caller. One struct, reset in one call.
+// the statistics, the player list, the current caller, the random generator and the game
+// lock. One struct, reset in one call; its plain types are in game/game_types.h.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "game/player_list.h"
+#include "game/game_types.h"
 #include "records/field.h"
 #include "records/records.h"
-
-// The one record of an expanded-memory table that is decoded at the moment (the table's
-// elements hold the records' file bytes). Like the table's window it shows one record
-// at a time: reaching another record of the table replaces it.
-template <class R>
-struct RecordView {
-  int index = -1;  // the record shown; -1 for none
-  R record = zero_record<R>();
-};
-
-// The line editor's state between the lines of one typed message (game/line_editor.h).
-struct LineEditorState {
-  int ln_pos = 0;          // characters in the line being typed
-  int curpos = 1;          // cursor count of the line: ln_pos + 1
-  int pos = 0;             // cursor count of the line's last space, 0 for none
-  int wordpos = 0;         // length of the word being typed
-  int ch = 0;              // the last key read
-  std::string first_word;  // the word being typed, carried to the next line at the margin
-};
 
 struct GameState {
   config conf = zero_record<config>();
@@ -66,10 +48,19 @@ struct GameState {
   int ems = 0;                  // story-line table in expanded memory
   int ems2 = 0;                 // player table in expanded memory
   int extra = 0, extra1 = 0;    // the pub's bonuses to weapon and armor power
+  // The pub's counts for this run: pitchers, steaks, darts games; the darts scores and
+  // the flags that start each side's score anew at its first toss of a game.
+  int ale = 0, steak = 0, games = 0;
+  int game_ = 0, game_1 = 0, babs_points = 0, your_points = 0;
   std::string ball_buf;
 
   RecordView<user_base> user_view;  // the player record reached last in et2
   RecordView<gameitem> game_view;   // the story-line record reached last in et1
+
+  unsigned long rand_next = 1;  // the random generator's state (game/random.h)
+  GameResources resources;
+
+  bool operator==(const GameState&) const = default;
 };
 
 extern GameState g;
@@ -84,6 +75,8 @@ void reset_program_state();
 // The record of player index i: element i + 1 of et2 when g.ems2 is set, else g.user[i].
 // Take it anew before every use: with expanded memory the reference stays valid only
 // until another player record is reached; keep a copy when two players are needed.
+// `i` runs from 0 to g.user_cnt (the record being registered); the Debug build stops the
+// program at any other index, the release build takes player 0 for a negative one.
 user_base& user_rec(int i);
 // The caller's record.
 inline user_base& cur() { return user_rec(g.cur_user); }

@@ -5,6 +5,8 @@
 
 #include "door/door.h"
 #include "game/colour_text.h"
+#include "game/fail.h"
+#include "game/game_files.h"
 #include "game/shared_io.h"
 #include "game/state.h"
 #include "records/field.h"
@@ -18,16 +20,14 @@ constexpr int kRemarkSize = 50;   // TDGets size: at most 49 characters
 
 std::string wall_path() { return game_path(kTalkFile); }
 
-[[noreturn]] void not_found(const std::string& path) {
-  TDPrintf("\n%s not found", path.c_str());
-  end_program(1);
-}
+[[noreturn]] void not_found(const std::string& path) { fatal_error("\n" + path + " not found"); }
 
 // The wall's lines; a missing wall is created empty.
 std::vector<std::string> wall_lines() {
   const std::string path = wall_path();
   std::string text;
-  if (read_text_file(path, text)) return split_lines(text);
+  // Only a missing wall is made anew: one that cannot be read must not be emptied.
+  if (read_game_text(path, text, "\n" + path + " not found")) return split_lines(text);
   if (!write_text_file(path, "")) {
     TDPrintf("\n%s not found", path.c_str());
     press_any_key(2);

@@ -2,10 +2,14 @@
 
 #include "door/door.h"
 #include "game/airport.h"
+#include "game/bank.h"
 #include "game/colour_text.h"
+#include "game/exchange.h"
+#include "game/line_editor.h"
 #include "game/menu.h"
 #include "game/shared_io.h"
 #include "game/state.h"
+#include "game/streets.h"
 
 namespace {
 
@@ -42,6 +46,7 @@ void years(int first, int step) {
     } else {
       TDPrintf(g.sound_on ? "yr %d\a " : "yr %d ", year);
     }
+    short_pause();
   }
 }
 
@@ -71,6 +76,8 @@ void show_cab() {
 void take_cab() {
   run_menu(show_cab, {
                          {'A', [] { air_port(); }},
+                         {'B', cty_bank},
+                         {'C', [] { cur_ex(); }},
                          {'R', {}, true},
                      });
 }
@@ -92,6 +99,7 @@ void show_street() {
 void street_menu() {
   const std::initializer_list<MenuRow> rows = {
       {'G', take_cab},
+      {'W', [] { keep_walking(); }},
   };
   for (;;) {
     show_street();

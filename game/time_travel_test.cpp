@@ -18,7 +18,7 @@ std::string years(int first, int step, const char* form) {
   return out;
 }
 
-TEST_F(TimeTravel, ToNewYorkAndBackWithoutAnsi) {
+TEST_P(TimeTravel, ToNewYorkAndBackWithoutAnsi) {
   struct {
     int hour;
     const char* form;
@@ -44,7 +44,7 @@ TEST_F(TimeTravel, ToNewYorkAndBackWithoutAnsi) {
   }
 }
 
-TEST_F(TimeTravel, AnsiYearsInTheModuleWindowInEightColours) {
+TEST_P(TimeTravel, AnsiYearsInTheModuleWindowInEightColours) {
   write_players({caller_record()});
   enter();
   keys("t r q ");
@@ -55,7 +55,7 @@ TEST_F(TimeTravel, AnsiYearsInTheModuleWindowInEightColours) {
   EXPECT_TRUE(saw("\x1b[12;12H\x1b[0;1;30;40m1200\a"));
 }
 
-TEST_F(TimeTravel, TreasureMustGoToTheKingFirst) {
+TEST_P(TimeTravel, TreasureMustGoToTheKingFirst) {
   struct {
     bool jewel;
     const char* message;
@@ -79,7 +79,7 @@ TEST_F(TimeTravel, TreasureMustGoToTheKingFirst) {
 
 // One who comes back in a city with a treasure stays in the village, and no longer
 // sleeps in the city's motel or on its bench where others would find him.
-TEST_F(TimeTravel, ResumingWithATreasureStaysInTheVillage) {
+TEST_P(TimeTravel, ResumingWithATreasureStaysInTheVillage) {
   struct {
     int room, bench;
   } cases[] = {{9, 0}, {0, 1}};
@@ -105,7 +105,7 @@ TEST_F(TimeTravel, ResumingWithATreasureStaysInTheVillage) {
   }
 }
 
-TEST_F(TimeTravel, OtherCitiesHaveNoWayBack) {
+TEST_P(TimeTravel, OtherCitiesHaveNoWayBack) {
   write_players({caller_record(2)});
   enter();
   keys("g");   // from the airport to the cab
@@ -123,7 +123,7 @@ TEST_F(TimeTravel, OtherCitiesHaveNoWayBack) {
   EXPECT_EQ(saved(0).place_in, 2);
 }
 
-TEST_F(TimeTravel, CabInNewYork) {
+TEST_P(TimeTravel, CabInNewYork) {
   write_players({caller_record(1)});
   enter();
   keys("gr");  // airport, cab, the front of the module
@@ -137,7 +137,7 @@ TEST_F(TimeTravel, CabInNewYork) {
 }
 
 // Where each hang-up leaves the caller, and where his next visit begins.
-TEST_F(TimeTravel, HangUpsSaveTheCallerWhereHeIs) {
+TEST_P(TimeTravel, HangUpsSaveTheCallerWhereHeIs) {
   struct Case {
     const char* name;
     int from;
@@ -176,5 +176,7 @@ TEST_F(TimeTravel, HangUpsSaveTheCallerWhereHeIs) {
     EXPECT_EQ(saw("You wake up well rested"), c.hotel != 0);
   }
 }
+
+ZORV_BOTH_STORES(TimeTravel);
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include "door/door.h"
 #include "game/bank.h"
+#include "game/castle.h"
 #include "game/colour_text.h"
+#include "game/combat.h"
+#include "game/hills.h"
 #include "game/list_screen.h"
 #include "game/mail.h"
 #include "game/menu.h"
@@ -10,6 +13,7 @@
 #include "game/news_menu.h"
 #include "game/player_fight.h"
 #include "game/players.h"
+#include "game/pub.h"
 #include "game/shared_io.h"
 #include "game/shops.h"
 #include "game/spine.h"
@@ -33,8 +37,11 @@ const std::initializer_list<MenuRow> kVillageMenu = {
     {'*', look_stats},
     {'A', [] { armor_fun(); }},
     {'B', [] { bank_(); }},
+    {'C', castle},
     {'D', [] { d_news(); }},
+    {'H', [] { hills(); }},
     {'L', [] { look_for_fight(0); }},
+    {'P', [] { pub(); }},
     {'Q', sleep_in_village},
     {'R', [] { read_message(); }},
     {'S', [] { write_mes(); }},
@@ -87,6 +94,11 @@ void playgame() {
     return;
   }
   news_and_mail();
+  // A player without gold on hand or in the bank gets the king's gift.
+  if (cur().money == 0 && cur().bank == 0) {
+    king_send();
+    TDGetch();
+  }
   // Back in the city he left the game in, at its airport.
   if (place_in != 0) time_cap(place_in);
   wake_up_if_asleep();

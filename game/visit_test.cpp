@@ -6,24 +6,20 @@
 
 namespace {
 
-using Visit = Session;
+class Visit : public BothStores {};
 
 std::string alias_of(const user_base& u) { return std::string(field_text(u.alias)); }
 
-// Keys of a new caller who registers as "Bob", female, and goes to sleep in the village.
+// A new caller who registers as "Bob", female, and goes to sleep in the village.
 void register_and_sleep(Session& s, const std::string& alias = "Bob") {
-  s.keys(" ");       // the opening screen
-  s.keys(" ");       // "not on the user list" waits for a key first
-  s.keys("y");       // do you want to play
-  s.keys(alias + "\r");
-  s.keys("y");       // is this what you want
-  s.keys("f");       // gender
-  s.keys("p");       // play
-  s.keys("q");       // sleep under a tree
-  s.keys(" ");
+  s.press_key();  // the opening screen
+  s.register_as(alias, 'f');
+  s.menu("p");  // play
+  s.menu("q");  // sleep under a tree
+  s.press_key();
 }
 
-TEST_F(Visit, NewCallerRegistersAndSleepsInTheVillage) {
+TEST_P(Visit, NewCallerRegistersAndSleepsInTheVillage) {
   register_and_sleep(*this);
   EXPECT_EQ(play(), 0);
   auto ps = players();
@@ -42,7 +38,7 @@ TEST_F(Visit, NewCallerRegistersAndSleepsInTheVillage) {
   EXPECT_NE(sent().find("Returning to Test Board"), std::string::npos);
 }
 
-TEST_F(Visit, SleeperIsGreetedWithTheWakeUpLineNextTime) {
+TEST_P(Visit, SleeperIsGreetedWithTheWakeUpLineNextTime) {
   auto u = make_player("ann smith", "~!Bob", 0);  // the board's name differs in case
   u.village = 1;
   u.date = 7;
@@ -56,7 +52,7 @@ TEST_F(Visit, SleeperIsGreetedWithTheWakeUpLineNextTime) {
   EXPECT_EQ(ps[0].village, 1);  // asleep again after this Q
 }
 
-TEST_F(Visit, FirstOfTwoEqualNamesIsTheCaller) {
+TEST_P(Visit, FirstOfTwoEqualNamesIsTheCaller) {
   auto a = make_player("Ann Smith", "~!First", 0), b = make_player("ANN SMITH", "~!Second", 1);
   b.money = 7;
   write_players({a, b});
@@ -68,7 +64,7 @@ TEST_F(Visit, FirstOfTwoEqualNamesIsTheCaller) {
   EXPECT_EQ(ps[1].date, 0);
 }
 
-TEST_F(Visit, AliasTakenButForColourAndCaseIsRefused) {
+TEST_P(Visit, AliasTakenButForColourAndCaseIsRefused) {
   write_players({make_player("Carl", "~!Bob", 0)});
   keys("  y");
   keys("~^BOB\r");  // refused
@@ -82,7 +78,7 @@ TEST_F(Visit, AliasTakenButForColourAndCaseIsRefused) {
   EXPECT_EQ(ps[1].user_num, 1);
 }
 
-TEST_F(Visit, AliasShapes) {
+TEST_P(Visit, AliasShapes) {
   struct {
     std::string typed, stored;
   } cases[] = {
@@ -102,7 +98,7 @@ TEST_F(Visit, AliasShapes) {
   }
 }
 
-TEST_F(Visit, OverLongAliasIsRefusedWithAMessage) {
+TEST_P(Visit, OverLongAliasIsRefusedWithAMessage) {
   keys("  y" + std::string(24, 'x') + "\r");
   keys("Short\ry" "m q");
   EXPECT_EQ(play(), 0);
@@ -110,7 +106,7 @@ TEST_F(Visit, OverLongAliasIsRefusedWithAMessage) {
   EXPECT_EQ(alias_of(players().at(0)), "~!Short");
 }
 
-TEST_F(Visit, FullTableRefusesBeforeAnyQuestionAndWritesNothing) {
+TEST_P(Visit, FullTableRefusesBeforeAnyQuestionAndWritesNothing) {
   conf.max_users = 2;
   write_config();
   write_players({make_player("A", "~!A", 0), make_player("B", "~!B", 1)});
@@ -122,13 +118,13 @@ TEST_F(Visit, FullTableRefusesBeforeAnyQuestionAndWritesNothing) {
   EXPECT_EQ(read_file("userbase.dat"), before);
 }
 
-TEST_F(Visit, DecliningToRegisterWritesNothing) {
+TEST_P(Visit, DecliningToRegisterWritesNothing) {
   keys("  n");
   EXPECT_EQ(play(), 1);
   EXPECT_FALSE(file_exists("userbase.dat"));
 }
 
-TEST_F(Visit, FailureBeforeTheHandlerWritesNothing) {
+TEST_P(Visit, FailureBeforeTheHandlerWritesNothing) {
   ::unlink((dir_ + "zorv.cfg").c_str());
   testing::internal::CaptureStdout();
   EXPECT_EQ(play(), 1);
@@ -139,7 +135,7 @@ TEST_F(Visit, FailureBeforeTheHandlerWritesNothing) {
 }
 
 // A visit that ends other than by Q still saves the player.
-TEST_F(Visit, EveryEndSavesThePlayer) {
+TEST_P(Visit, EveryEndSavesThePlayer) {
   struct Case {
     const char* name;
     std::function<void(Session&)> script;
@@ -179,7 +175,7 @@ TEST_F(Visit, EveryEndSavesThePlayer) {
   }
 }
 
-TEST_F(Visit, KilledTodayReturnsToTheOpeningMenu) {
+TEST_P(Visit, KilledTodayReturnsToTheOpeningMenu) {
   auto u = make_player("Ann Smith", "~!Bob", 0);
   u.status = 1;
   u.date = 7;  // killed on this day: no new-day reset
@@ -190,7 +186,7 @@ TEST_F(Visit, KilledTodayReturnsToTheOpeningMenu) {
   EXPECT_EQ(sent().find("The village square"), std::string::npos);
 }
 
-TEST_F(Visit, NewDayResetOnlyWhenTheDayOfTheMonthDiffers) {
+TEST_P(Visit, NewDayResetOnlyWhenTheDayOfTheMonthDiffers) {
   struct {
     int date, want_status;
   } cases[] = {{7, 1}, {6, 0}};  // the 7th of an earlier month is still "today"
@@ -208,7 +204,7 @@ TEST_F(Visit, NewDayResetOnlyWhenTheDayOfTheMonthDiffers) {
   }
 }
 
-TEST_F(Visit, InstructionsAndPlainScreensWithoutAnsi) {
+TEST_P(Visit, InstructionsAndPlainScreensWithoutAnsi) {
   caller_answers_ansi(false);
   write_players({make_player("Ann Smith", "~!Bob", 0)});
   keys(" iq");
@@ -218,7 +214,7 @@ TEST_F(Visit, InstructionsAndPlainScreensWithoutAnsi) {
   EXPECT_EQ(sent().find("\x1b[0;1;33;40m"), std::string::npos);  // no colour without ANSI
 }
 
-TEST_F(Visit, ABoardNameLongerThanTheFieldFindsItsPlayerAgain) {
+TEST_P(Visit, ABoardNameLongerThanTheFieldFindsItsPlayerAgain) {
   const std::string name = "Bartholomew Fitzwilliam-Smythe III";
   write_door_sys(name);
   register_and_sleep(*this);
@@ -233,7 +229,7 @@ TEST_F(Visit, ABoardNameLongerThanTheFieldFindsItsPlayerAgain) {
   EXPECT_EQ(field_text(ps[0].name), name.substr(0, 24));
 }
 
-TEST_F(Visit, ControlCharactersNeverReachAnAlias) {
+TEST_P(Visit, ControlCharactersNeverReachAnAlias) {
   keys("  y");
   keys("~^\x1b" "B\x07o\x01" "bb\x7f\r");  // ESC, bell and ^A dropped; DEL erases a b
   keys("y" "m q");
@@ -241,5 +237,7 @@ TEST_F(Visit, ControlCharactersNeverReachAnAlias) {
   EXPECT_EQ(alias_of(players().at(0)), "~^Bob");
   EXPECT_EQ(sent().find("\x07"), std::string::npos);
 }
+
+ZORV_BOTH_STORES(Visit);
 
 }  // namespace

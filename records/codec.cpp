@@ -72,7 +72,7 @@ struct Decoder {
 
 template <class V, class R>
   requires std::is_same_v<std::remove_const_t<R>, user_base>
-void visit(V& v, R& r) {
+constexpr void visit(V& v, R& r) {
   v.field(r.name), v.field(r.alias), v.field(r.experience), v.field(r.strength);
   v.field(r.defence), v.field(r.user_num), v.field(r.level), v.field(r.status);
   v.field(r.gender), v.field(r.weapon), v.field(r.armor), v.field(r.money), v.field(r.bank);
@@ -88,7 +88,7 @@ void visit(V& v, R& r) {
 
 template <class V, class R>
   requires std::is_same_v<std::remove_const_t<R>, config>
-void visit(V& v, R& r) {
+constexpr void visit(V& v, R& r) {
   v.field(r.bull_path_ans), v.field(r.bull_path_txt), v.field(r.max_users);
   v.field(r.fights_max), v.field(r.start_money), v.field(r.zorv_path);
   v.field(r.max_days_off), v.field(r.armor), v.field(r.weapon), v.field(r.reserved1);
@@ -97,31 +97,56 @@ void visit(V& v, R& r) {
 
 template <class V, class R>
   requires std::is_same_v<std::remove_const_t<R>, monster>
-void visit(V& v, R& r) {
+constexpr void visit(V& v, R& r) {
   v.field(r.mname), v.field(r.mdes), v.field(r.mweapon), v.field(r.pre);
   v.field(r.mhitpt), v.field(r.mstrenth), v.field(r.mdefence);
 }
 
 template <class V, class R>
   requires std::is_same_v<std::remove_const_t<R>, gameitem>
-void visit(V& v, R& r) {
+constexpr void visit(V& v, R& r) {
   v.field(r.placename), v.field(r.placedes), v.field(r.item_their), v.field(r.amt_item);
   v.field(r.item_amount), v.field(r.helpname), v.field(r.helpdes), v.field(r.helpawnser);
 }
 
 template <class V, class R>
   requires std::is_same_v<std::remove_const_t<R>, date_stats>
-void visit(V& v, R& r) {
+constexpr void visit(V& v, R& r) {
   v.field(r.yesterday_date), v.field(r.users_on_today), v.field(r.days_played);
   v.field(r.user_log);
 }
 
-template <class V, class R>
-  requires std::is_same_v<std::remove_const_t<R>, list_user>
-void visit(V& v, R& r) {
-  v.field(r.alias), v.field(r.experience), v.field(r.level), v.field(r.stat);
-  v.field(r.gender), v.field(r.role);
+// Adds up the sizes of the fields a codec visits.
+struct Sizer {
+  size_t n = 0;
+  constexpr void field(const int16_t&) { n += 2; }
+  constexpr void field(const int32_t&) { n += 4; }
+  constexpr void field(const uint32_t&) { n += 4; }
+  constexpr void field(const float&) { n += 4; }
+  template <size_t N>
+  constexpr void field(const char (&)[N]) { n += N; }
+  template <size_t N>
+  constexpr void field(const uint8_t (&)[N]) { n += N; }
+  template <class T, size_t N>
+  constexpr void field(const T (&v)[N]) {
+    for (const auto& e : v) field(e);
+  }
+};
+
+template <class R>
+constexpr size_t visited_size() {
+  Sizer s;
+  const R r{};
+  visit(s, r);
+  return s.n;
 }
+
+// A field dropped from a record or its codec changes the file format: stop the build.
+static_assert(visited_size<user_base>() == user_base::kSize);
+static_assert(visited_size<config>() == config::kSize);
+static_assert(visited_size<monster>() == monster::kSize);
+static_assert(visited_size<gameitem>() == gameitem::kSize);
+static_assert(visited_size<date_stats>() == date_stats::kSize);
 
 template <class R>
 void encode_record(const R& r, uint8_t* out) {
@@ -147,5 +172,3 @@ void encode(const gameitem& r, uint8_t* out) { encode_record(r, out); }
 void decode(const uint8_t* in, gameitem& r) { decode_record(in, r); }
 void encode(const date_stats& r, uint8_t* out) { encode_record(r, out); }
 void decode(const uint8_t* in, date_stats& r) { decode_record(in, r); }
-void encode(const list_user& r, uint8_t* out) { encode_record(r, out); }
-void decode(const uint8_t* in, list_user& r) { decode_record(in, r); }

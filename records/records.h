@@ -53,6 +53,7 @@ struct user_base {
   int16_t games_won;      // knighthoods won
   int16_t user_fights;    // player fights left today
   char reserved[74];
+  bool operator==(const user_base&) const = default;
 };
 
 // The configuration, zorv.cfg.
@@ -69,6 +70,7 @@ struct config {
   char weapon[15][40];    // names of weapon numbers 1 to 15
   uint8_t reserved1[105]; // kept as read when the record is rewritten
   char reserved[160];
+  bool operator==(const config&) const = default;
 };
 
 // One monster; a level file holds 12.
@@ -81,6 +83,7 @@ struct monster {
   int16_t mhitpt;
   int16_t mstrenth;
   int16_t mdefence;
+  bool operator==(const monster&) const = default;
 };
 
 // One story-line record of a story set (item_NN.dat, questry.dat).
@@ -94,6 +97,7 @@ struct gameitem {
   char helpname[81];
   char helpdes[400];
   char helpawnser[162];
+  bool operator==(const gameitem&) const = default;
 };
 
 // The daily statistics, dstats.dat.
@@ -105,20 +109,14 @@ struct date_stats {
   int16_t users_on_today;
   int16_t days_played;
   char user_log[kLogRows][kLogWidth];
+  bool operator==(const date_stats&) const = default;
 };
 
-// One row of the ranked player list (memory only; never written as a record).
-struct list_user {
-  static constexpr size_t kSize = 60;
-  char alias[25];
-  char experience[10];
-  char level[3];
-  char stat[8];
-  char gender[4];
-  char role[10];
-};
+// The ranked player list's rows are not a file record: they live in game/player_list.h
+// (list_row), with columns wide enough for any experience and level.
 
 // Byte codecs: encode writes exactly R::kSize bytes; decode reads exactly R::kSize bytes.
+// The sum of the fields each codec visits is pinned to R::kSize at compile time.
 void encode(const user_base& r, uint8_t* out);
 void decode(const uint8_t* in, user_base& r);
 void encode(const config& r, uint8_t* out);
@@ -129,8 +127,6 @@ void encode(const gameitem& r, uint8_t* out);
 void decode(const uint8_t* in, gameitem& r);
 void encode(const date_stats& r, uint8_t* out);
 void decode(const uint8_t* in, date_stats& r);
-void encode(const list_user& r, uint8_t* out);
-void decode(const uint8_t* in, list_user& r);
 
 // A record with every byte zero (numbers 0, texts empty).
 template <class R>

@@ -118,11 +118,23 @@ TEST(OtherCodecs, FieldsSitAtTheirOffsets) {
   auto db = bytes_of(d);
   EXPECT_EQ(le(db, 4, 2), 7u);
   EXPECT_EQ(db[7205], 'q');
+}
 
-  auto l = zero_record<list_user>();
-  copy_field(l.role, "~=Knight");
-  auto lb = bytes_of(l);
-  EXPECT_EQ(lb[50], '~');
+// Every record's last field ends on its last byte: a field dropped from a record (or from
+// its codec) moves it, and the sizes themselves are pinned at compile time in codec.cpp.
+TEST(Records, TheLastFieldOfEachRecordEndsItsBytes) {
+  auto u = zero_record<user_base>();
+  u.reserved[73] = 'u';
+  EXPECT_EQ(bytes_of(u)[475], 'u');
+  auto c = zero_record<config>();
+  c.reserved[159] = 'c';
+  EXPECT_EQ(bytes_of(c)[1654], 'c');
+  auto m = zero_record<monster>();
+  m.mdefence = 0x0102;
+  EXPECT_EQ(bytes_of(m)[97], 0x01);
+  auto g = zero_record<gameitem>();
+  g.helpawnser[161] = 'g';
+  EXPECT_EQ(bytes_of(g)[1166], 'g');
 }
 
 TEST(CopyField, CutsAtWidthMinusOneAndKeepsTheZero) {

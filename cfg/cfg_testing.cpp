@@ -1,0 +1,190 @@
+#include "cfg/cfg_testing.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "cfg/config_file.h"
+#include "cfg/program.h"
+#include "cfg/state.h"
+#include "console/conio.h"
+#include "console/ui.h"
+#include "records/field.h"
+#include "records/record_file.h"
+#include "records/record_samples.h"
+
+namespace cfg {
+
+std::string pad(const std::string& s, size_t width) {
+  return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
+}
+
+bool ScriptBackend::key_waiting() {
+  if (keys.empty()) throw ScriptRanOut{};
+  return HeadlessBackend::key_waiting();
+}
+
+int ScriptBackend::read_key() {
+  at_key.push_back(ui.screen);
+  return HeadlessBackend::read_key();
+}
+
+void CfgTest::SetUp() {
+  char tmpl[] = "/tmp/zorvcfg_test_XXXXXX";
+  dir_ = std::string(mkdtemp(tmpl)) + "/";
+  char cwd[4096];
+  old_cwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  reset_state();
+  UIReset();
+  UIInitialize();
+  conio::reset();
+  ui.backend = &script;
+}
+
+void CfgTest::TearDown() {
+  ui.backend = nullptr;
+  if (chdir(old_cwd_.c_str()) != 0) return;
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+void CfgTest::keys(std::initializer_list<int> codes) {
+  for (int c : codes) script.push_key(c);
+}
+
+void CfgTest::type(const std::string& text) {
+  for (unsigned char c : text) script.push_key(c);
+}
+
+void CfgTest::repeat(int code, int count) {
+  for (int i = 0; i < count; ++i) script.push_key(code);
+}
+
+void CfgTest::select(int row) {
+  while (selected_ != row) {
+    keys({kDown});
+    selected_ = selected_ % rows_ + 1;
+  }
+}
+
+void CfgTest::quit() {
+  select(rows_);
+  keys({kEnter});
+}
+
+void CfgTest::with_file_size_limit(long bytes, const std::function<void()>& body) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = static_cast<rlim_t>(bytes);
+  setrlimit(RLIMIT_FSIZE, &small);
+  try {
+    body();
+  } catch (...) {
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    throw;
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_DFL);
+}
+
+int CfgTest::run() {
+  std::string err;
+  if (!open_config(err)) {
+    message = err;
+    return 1;
+  }
+  return edit_configuration(kToday, message);
+}
+
+std::string CfgTest::read_file(const std::string& name) const {
+  std::string bytes;
+  read_whole_file(dir_ + name, bytes);
+  return bytes;
+}
+
+void CfgTest::write_file(const std::string& name, const std::string& bytes) const {
+  ASSERT_TRUE(write_file_atomic(dir_ + name, bytes));
+}
+
+bool CfgTest::exists(const std::string& name) const {
+  struct stat st;
+  return stat((dir_ + name).c_str(), &st) == 0;
+}
+
+config CfgTest::read_config() const {
+  std::vector<config> c;
+  read_records(dir_ + "zorv.cfg", c);
+  return c.empty() ? zero_record<config>() : c[0];
+}
+
+void CfgTest::write_config(const config& c) const { ASSERT_TRUE(write_records(dir_ + "zorv.cfg", &c, 1)); }
+
+config CfgTest::sample() const { return sample_config(dir_); }
+
+void CfgTest::write_players(const std::vector<user_base>& players) const {
+  ASSERT_TRUE(write_records(dir_ + "userbase.dat", players.data(), players.size()));
+}
+
+std::vector<user_base> CfgTest::read_players() const {
+  std::vector<user_base> out;
+  read_records(dir_ + "userbase.dat", out);
+  return out;
+}
+
+void CfgTest::write_monsters(const std::string& name, const std::vector<monster>& ms) const {
+  ASSERT_TRUE(write_records(dir_ + name, ms.data(), ms.size()));
+}
+
+std::vector<monster> CfgTest::read_monsters(const std::string& name) const {
+  std::vector<monster> out;
+  read_records(dir_ + name, out);
+  return out;
+}
+
+std::vector<monster> CfgTest::monsters(int level, int count) {
+  std::vector<monster> ms;
+  for (int i = 0; i < count; ++i) {
+    monster m = zero_record<monster>();
+    const std::string id = std::to_string(level) + "." + std::to_string(i);
+    copy_field(m.mname, "m" + id);
+    copy_field(m.mdes, "beast " + id);
+    copy_field(m.mweapon, "claw " + id);
+    copy_field(m.pre, "a");
+    m.mhitpt = static_cast<int16_t>(10 * level);
+    m.mstrenth = m.mdefence = static_cast<int16_t>(level);
+    ms.push_back(m);
+  }
+  return ms;
+}
+
+const console::Screen& CfgTest::screen() const { return ui.screen; }
+
+const console::Screen& CfgTest::at_key(size_t i) const { return script.at_key.at(i); }
+
+std::string CfgTest::text(const console::Screen& s, int row, int left, int right) {
+  std::string out;
+  for (int col = left; col <= right; ++col) out += static_cast<char>(s.at(row, col).ch);
+  return out;
+}
+
+::testing::AssertionResult CfgTest::attrs(const console::Screen& s, int row, int left, int right,
+                                          int attr) {
+  for (int col = left; col <= right; ++col) {
+    if (s.at(row, col).attr != attr) {
+      return ::testing::AssertionFailure()
+             << "row " << row << " column " << col << " has attribute 0x" << std::hex
+             << int{s.at(row, col).attr} << ", not 0x" << attr;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace cfg

@@ -1,0 +1,73 @@
+#include "cfg/item_names.h"
+
+#include <cstring>
+#include <string>
+
+#include "cfg/line_input.h"
+#include "cfg/screen_areas.h"
+#include "cfg/state.h"
+#include "console/conio.h"
+
+namespace cfg {
+
+namespace {
+
+constexpr int kUp = 72, kDown = 80, kEnter = 13;
+constexpr int kItems = 15, kQuitRow = 16;
+constexpr size_t kClearedBytes = 26;  // the bytes of an entry that a new name clears
+
+char (&names(int code))[kItems][40] { return code == 0 ? state.conf.armor : state.conf.weapon; }
+
+void item_list(int code) {
+  use_window(1, 1, 80, 25, kYellow, kBlue);
+  conio::clrscr();
+  conio::cursor_hidden(true);
+  conio::cputs(code == 0 ? "                                     Armor Menu"
+                         : "                                  Weapon's Menu");
+  int selected = 1;
+  for (;;) {
+    for (int k = 1; k <= kQuitRow; ++k) {
+      conio::window(2, k + 3, 30, k + 4);
+      row_colours(k == selected);
+      if (k == kQuitRow)
+        conio::cputs("Quit to main menu            ");
+      else
+        conio::cprintf(k < 10 ? "(%d )%-25s" : "(%d)%-25s", k, shown(names(code)[k - 1]).c_str());
+    }
+    const int c = key_code();
+    if (c == kDown) selected = selected % kQuitRow + 1;
+    if (c == kUp) selected = selected == 1 ? kQuitRow : selected - 1;
+    if (c == kEnter) {
+      if (selected == kQuitRow) break;
+      change_armor(selected - 1, code);
+    }
+  }
+  use_window(1, 3, 80, 25, kYellow, kBlue);
+  conio::clrscr();
+  conio::cursor_hidden(true);
+}
+
+}  // namespace
+
+void conf_armor() { item_list(0); }
+
+void conf_weapons() { item_list(1); }
+
+void change_armor(int armor_num, int code) {
+  open_prompt();
+  conio::cursor_hidden(false);
+  conio::cprintf(code == 0 ? "Enter discription of new armor number (%d) \r\n\r\n"
+                           : "Enter discription of new weapon number (%d) \r\n\r\n",
+                 armor_num + 1);
+  use_window(11, 24, 36, 25, kWhite, kBlue);
+  std::string text;
+  if (gets_col(text, 25)) {
+    char* entry = names(code)[armor_num];
+    std::memset(entry, 0, kClearedBytes);
+    std::memcpy(entry, text.data(), text.size());
+  }
+  close_prompt();
+  conio::cursor_hidden(true);
+}
+
+}  // namespace cfg

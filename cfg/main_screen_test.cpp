@@ -1,0 +1,379 @@
+// The main screen: its layout, the setting rows, the level row and the save at the end.
+#include "cfg/main_screen.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "cfg/cfg_testing.h"
+#include "cfg/state.h"
+#include "records/field.h"
+#include "records/record_file.h"
+
+namespace cfg {
+namespace {
+
+class MainScreen : public CfgTest {
+ public:
+  // Moves from row 1 down to `row` and presses Enter there.
+  void enter_row(int row) {
+    repeat(kDown, row - 1);
+    keys({kEnter});
+  }
+  // Back from `row` to the last row and Enter: leaves and saves.
+  void quit_from(int row) {
+    repeat(kDown, 12 - row);
+    keys({kEnter});
+  }
+};
+
+TEST_F(MainScreen, BrandNewConfigurationIsOneRecordOfZeros) {
+  keys({kUp, kEnter});
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(read_file("zorv.cfg"), std::string(1655, '\0'));
+}
+
+TEST_F(MainScreen, EmptyConfigurationFileCountsAsNew) {
+  write_file("zorv.cfg", "");
+  keys({kUp, kEnter});
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(read_file("zorv.cfg").size(), 1655u);
+}
+
+TEST_F(MainScreen, LayoutCellByCell) {
+  config c = sample();
+  copy_field(c.bull_path_ans, "/bbs/zorv/bull.ans");
+  copy_field(c.bull_path_txt, "/bbs/zorv/bull.txt");
+  copy_field(c.zorv_path, "/bbs/zorv/");
+  c.max_users = 30;
+  c.start_money = 1500;
+  write_config(c);
+  keys({kDown, kUp, kUp, kEnter});
+  ASSERT_EQ(run(), 0);
+
+  const console::Screen& s = at_key(1);  // row 2 selected
+  EXPECT_EQ(s.row_text(1), std::string(80, ' '));
+  EXPECT_TRUE(attrs(s, 1, 1, 80, 0x1E));
+  EXPECT_EQ(text(s, 2, 31, 48), "ZORV Configuration");
+  EXPECT_TRUE(attrs(s, 2, 31, 48, 0x0E));
+  EXPECT_TRUE(attrs(s, 2, 49, 80, 0x1E));
+  const std::string labels[] = {"Ansi filename",   "Txt filename",      "Max users",
+                                "Max fights",      "Starting Gold",     "ZORV path",
+                                "Max days off before deletion",         "Configure Users",
+                                "Configure Armor", "Configure Weapons", "Configure Monsters",
+                                "Ouit and save"};
+  const std::string values[] = {": /bbs/zorv/bull.ans ", ": /bbs/zorv/bull.txt ", ": 30 ", ": 15 ",
+                                ": 1500 ", ": /bbs/zorv/ ", ": 15 ", "", "", "", ": Level 1 ", ""};
+  for (int k = 1; k <= 12; ++k) {
+    SCOPED_TRACE("row " + std::to_string(k));
+    const int r = k + 3;
+    EXPECT_EQ(s.row_text(r), pad(" " + pad(labels[k - 1], 33) + "    " + values[k - 1], 80));
+    EXPECT_TRUE(attrs(s, r, 2, 34, k == 2 ? 0x7E : 0x1E));
+    EXPECT_TRUE(attrs(s, r, 35, 80, 0x1E));
+  }
+  EXPECT_FALSE(s.cursor_visible);
+  // At the end the screen is as it was at the start, and the cursor shown.
+  EXPECT_EQ(screen().row_text(4), std::string(80, ' '));
+  EXPECT_TRUE(attrs(screen(), 4, 1, 80, 0x07));
+  EXPECT_TRUE(screen().cursor_visible);
+}
+
+TEST_F(MainScreen, NumberEntryDialogue) {
+  enter_row(3);
+  type("42");
+  keys({kEnter});
+  quit_from(3);
+  ASSERT_EQ(run(), 0);
+  const console::Screen& s = at_key(4);  // after the 4 was typed
+  EXPECT_EQ(s.row_text(22),
+            pad("Enter the maximum user you want to be able to play the default is 20.  ", 80));
+  EXPECT_TRUE(attrs(s, 22, 1, 80, 0x70));
+  EXPECT_TRUE(attrs(s, 23, 1, 80, 0x70));
+  EXPECT_EQ(text(s, 24, 3, 3), "4");
+  EXPECT_TRUE(attrs(s, 24, 3, 3, 0x1F));
+  EXPECT_TRUE(attrs(s, 24, 4, 80, 0x70));
+  EXPECT_TRUE(s.cursor_visible);
+  EXPECT_EQ(s.cursor_row, 24);
+  EXPECT_EQ(s.cursor_col, 4);
+  // Back on the main screen: the prompt area is blue again, the new value drawn.
+  const console::Screen& after = at_key(6);
+  for (int r = 22; r <= 25; ++r) {
+    EXPECT_EQ(after.row_text(r), std::string(80, ' '));
+    EXPECT_TRUE(attrs(after, r, 1, 80, 0x1F));
+  }
+  EXPECT_EQ(text(after, 6, 39, 44), ": 42  ");
+  EXPECT_FALSE(after.cursor_visible);
+  EXPECT_EQ(read_config().max_users, 42);
+}
+
+struct DefaultCase {
+  int row;
+  int16_t config::*small;
+  int32_t config::*large;
+  long expected;
+};
+
+class EmptyEntry : public MainScreen, public ::testing::WithParamInterface<DefaultCase> {};
+
+TEST_P(EmptyEntry, StoresTheDefault) {
+  const DefaultCase& p = GetParam();
+  config c = sample();
+  c.max_users = 3;
+  c.start_money = 7;
+  c.max_days_off = 9;
+  write_config(c);
+  enter_row(p.row);
+  keys({kEnter});
+  quit_from(p.row);
+  ASSERT_EQ(run(), 0);
+  const config got = read_config();
+  EXPECT_EQ(p.small ? long{got.*p.small} : long{got.*p.large}, p.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EmptyEntry,
+                         ::testing::Values(DefaultCase{3, &config::max_users, nullptr, 20},
+                                           DefaultCase{5, nullptr, &config::start_money, 500},
+                                           DefaultCase{7, &config::max_days_off, nullptr, 15}));
+
+struct NumberCase {
+  int row;
+  std::string typed;
+  long stored;       // what the row holds afterwards (the old value 7 when refused)
+  std::string told;  // the start of the refusal shown on row 22, or "" for none
+};
+
+class NumberEntry : public MainScreen, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(NumberEntry, DigitsOnlyAndInRange) {
+  const NumberCase& p = GetParam();
+  config c = sample();
+  c.max_users = c.max_days_off = 7;
+  c.start_money = 7;
+  write_config(c);
+  enter_row(p.row);
+  type(p.typed);
+  keys({kEnter});
+  if (!p.told.empty()) keys({' '});  // the key that ends the message
+  quit_from(p.row);
+  ASSERT_EQ(run(), 0);
+  const config got = read_config();
+  const long stored = p.row == 3 ? got.max_users : p.row == 5 ? got.start_money : got.max_days_off;
+  EXPECT_EQ(stored, p.stored);
+  if (!p.told.empty()) {
+    const console::Screen& s = at_key(p.row + p.typed.size() + 1);
+    EXPECT_EQ(s.row_text(22).substr(0, p.told.size()), p.told);
+    EXPECT_TRUE(attrs(s, 22, 1, 80, 0x70));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NumberEntry,
+    ::testing::Values(
+        NumberCase{3, "0", 7, "Max users must be from 1 to 99: it stays 7. Press any key."},
+        NumberCase{3, "00", 7, "Max users must be from 1 to 99"}, NumberCase{3, "99", 99, ""},
+        NumberCase{3, "1", 1, ""}, NumberCase{3, "123", 12, ""},  // the third digit cannot be typed
+        NumberCase{7, "-1", 1, ""},                               // a sign cannot be typed
+        NumberCase{7, "0", 7, "Max days off must be from 1 to 99: it stays 7."},
+        NumberCase{7, "x9", 9, ""}, NumberCase{5, "0", 0, ""}, NumberCase{5, "9999", 9999, ""},
+        NumberCase{5, "-250", 250, ""}));
+
+TEST(NumberRanges, AsTheGameNeedsThem) {
+  EXPECT_EQ(kMaxUsersLow, 1);
+  EXPECT_EQ(kMaxUsersHigh, 99);
+  EXPECT_EQ(kStartMoneyLow, 0);
+  EXPECT_EQ(kStartMoneyHigh, 99999);
+  EXPECT_EQ(kMaxDaysLow, 1);
+  EXPECT_EQ(kMaxDaysHigh, 99);
+}
+
+struct PathCase {
+  int row;
+  std::string typed;
+  std::string stored;
+};
+
+class PathEntry : public MainScreen, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(PathEntry, Stored) {
+  const PathCase& p = GetParam();
+  config c = sample();
+  copy_field(c.bull_path_ans, "old.ans");
+  copy_field(c.bull_path_txt, "old.txt");
+  copy_field(c.zorv_path, "/old/");
+  write_config(c);
+  enter_row(p.row);
+  type(p.typed);
+  keys({kEnter});
+  const bool refused = p.row == 6 && p.stored == "/old/" && !p.typed.empty();
+  if (refused) keys({' '});
+  quit_from(p.row);
+  ASSERT_EQ(run(), 0);
+  const config got = read_config();
+  const char* field = p.row == 1 ? got.bull_path_ans : p.row == 2 ? got.bull_path_txt : got.zorv_path;
+  EXPECT_EQ(field_text(field, 60), p.stored);
+  if (refused) {
+    const console::Screen& s = at_key(p.row + p.typed.size() + 1);
+    EXPECT_EQ(s.row_text(22).substr(0, 46), "With its final / the path has 60 characters; 5");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PathEntry,
+    ::testing::Values(PathCase{1, "", "old.ans"}, PathCase{2, "", "old.txt"}, PathCase{6, "", "/old/"},
+                      PathCase{1, "/bbs/bull.ans", "/bbs/bull.ans"},
+                      PathCase{2, "/bbs/bull.txt", "/bbs/bull.txt"},
+                      PathCase{6, "/bbs/zorv", "/bbs/zorv/"}, PathCase{6, "/bbs/zorv/", "/bbs/zorv/"},
+                      PathCase{6, "/" + std::string(57, 'd'), "/" + std::string(57, 'd') + "/"},
+                      PathCase{6, "/" + std::string(58, 'd'), "/old/"},
+                      PathCase{6, "/" + std::string(57, 'd') + "/", "/" + std::string(57, 'd') + "/"},
+                      // 60 typed: the 60th cannot be typed
+                      PathCase{1, std::string(60, 'a'), std::string(59, 'a')}));
+
+TEST_F(MainScreen, BackspaceTakesBackWhatWasTyped) {
+  enter_row(6);
+  type("/bbs/xy");
+  keys({kBackspace, 127});
+  type("zorv");
+  keys({kEnter});
+  quit_from(6);
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(field_text(read_config().zorv_path), "/bbs/zorv/");
+}
+
+struct FightsCase {
+  int16_t start;
+  std::vector<int> shown;  // after each Page Up
+};
+
+class MaxFights : public MainScreen, public ::testing::WithParamInterface<FightsCase> {};
+
+TEST_P(MaxFights, PageUpRunsInStepsOfFive) {
+  const FightsCase& p = GetParam();
+  config c = sample();
+  c.fights_max = p.start;
+  write_config(c);
+  enter_row(4);
+  repeat(kPgUp, static_cast<int>(p.shown.size()));
+  keys({kEnter});  // any other key ends the row
+  quit_from(4);
+  ASSERT_EQ(run(), 0);
+  const console::Screen& first = at_key(4);
+  EXPECT_EQ(first.row_text(22),
+            pad("Press page up to toggel between 15 & 25 any other key to quit.", 80));
+  EXPECT_EQ(text(first, 24, 3, 5), pad(std::to_string(p.start), 3));
+  EXPECT_TRUE(attrs(first, 24, 3, 5, 0x1F));
+  for (size_t i = 0; i < p.shown.size(); ++i) {
+    SCOPED_TRACE("after Page Up " + std::to_string(i + 1));
+    EXPECT_EQ(text(at_key(5 + i), 24, 3, 5), pad(std::to_string(p.shown[i]), 3));
+  }
+  EXPECT_EQ(read_config().fights_max, p.shown.back());
+  EXPECT_EQ(text(at_key(5 + p.shown.size()), 7, 39, 44), pad(": " + std::to_string(p.shown.back()) + " ", 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, MaxFights,
+                         ::testing::Values(FightsCase{15, {20, 25, 15}},
+                                           FightsCase{0, {5, 10, 15, 20, 25, 15}},
+                                           FightsCase{100, {15}}));
+
+TEST_F(MainScreen, LevelOnlyOnItsRowAndWithinOneToTwelve) {
+  keys({kLeft, kRight, kRight});  // row 1: nothing
+  repeat(kDown, 10);              // row 11
+  keys({kLeft});                  // stays 1
+  repeat(kRight, 14);             // 12 at most
+  keys({kLeft, 'K', 'M', 'K'});   // the letters act as the arrows: 11, 10, 11, 10
+  keys({kDown, kEnter});
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(state.level_, 10);
+  EXPECT_EQ(text(at_key(3), 14, 39, 49), ": Level 1  ");
+  EXPECT_EQ(text(at_key(14), 14, 39, 49), ": Level 1  ");
+  EXPECT_EQ(text(at_key(27), 14, 39, 49), ": Level 12 ");
+  EXPECT_EQ(text(at_key(31), 14, 39, 49), ": Level 11 ");
+  EXPECT_EQ(text(at_key(32), 14, 39, 49), ": Level 10 ");
+}
+
+TEST_F(MainScreen, SelectionWrapsAndLettersActAsArrows) {
+  keys({kUp});       // row 12
+  keys({kDown});     // row 1
+  keys({'H'});       // row 12
+  keys({'P', 'P'});  // row 2
+  keys({'H', 'H', kEnter});
+  ASSERT_EQ(run(), 0);
+  EXPECT_TRUE(attrs(at_key(1), 15, 2, 34, 0x7E));
+  EXPECT_TRUE(attrs(at_key(2), 4, 2, 34, 0x7E));
+  EXPECT_TRUE(attrs(at_key(3), 15, 2, 34, 0x7E));
+  EXPECT_TRUE(attrs(at_key(5), 5, 2, 34, 0x7E));
+  EXPECT_TRUE(attrs(at_key(5), 4, 2, 34, 0x1E));
+}
+
+// Leaving with the last row writes back what was read, but for what was edited.
+TEST_F(MainScreen, OnlyTheEditedBytesChange) {
+  config c = sample();
+  // Bytes after the texts' ends and the reserved parts are kept as they are.
+  copy_field(c.bull_path_ans, "a.ans");
+  for (int i = 6; i < 60; ++i) c.bull_path_ans[i] = 'x';
+  for (int i = 0; i < 105; ++i) c.reserved1[i] = static_cast<uint8_t>(i * 7 + 1);
+  for (int i = 0; i < 160; ++i) c.reserved[i] = static_cast<char>(255 - i);
+  c.armor[2][30] = 'q';
+  const std::string before = encode_records(&c, 1) + "after the record";
+  write_file("zorv.cfg", before);
+  enter_row(3);
+  type("42");
+  keys({kEnter});
+  repeat(kDown, 8);  // row 11
+  repeat(kRight, 2);
+  keys({kDown, kEnter});
+  ASSERT_EQ(run(), 0);
+  const std::string after = read_file("zorv.cfg");
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (i == 120) {
+      EXPECT_EQ(static_cast<uint8_t>(after[i]), 42);
+      continue;
+    }
+    if (i == 121) continue;
+    EXPECT_EQ(after[i], before[i]) << "byte " << i;
+  }
+}
+
+TEST_F(MainScreen, AnUnreadableConfigurationIsReportedAndKept) {
+  ASSERT_EQ(mkdir((dir_ + "zorv.cfg").c_str(), 0755), 0);
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(message.find("cannot read zorv.cfg"), std::string::npos) << message;
+  EXPECT_TRUE(script.at_key.empty());  // no screen was shown
+}
+
+TEST_F(MainScreen, AFailedSaveIsToldAndTheOldFileKept) {
+  const config c = sample();
+  write_config(c);
+  enter_row(3);
+  type("42");
+  keys({kEnter});
+  quit_from(3);
+  int code = 0;
+  with_file_size_limit(1000, [&] { code = run(); });
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(message.find("; zorv.cfg keeps what it held"), std::string::npos) << message;
+  EXPECT_EQ(read_file("zorv.cfg"), encode_records(&c, 1));
+}
+
+TEST_F(MainScreen, AShortConfigurationIsReportedAndKept) {
+  write_file("zorv.cfg", "short");
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(message, "zorv.cfg holds 5 bytes, less than the 1655 of a configuration; it is left as it is");
+  EXPECT_EQ(read_file("zorv.cfg"), "short");
+}
+
+TEST_F(MainScreen, AConfigurationFoundWhateverTheCase) {
+  config c = sample();
+  c.max_users = 33;
+  ASSERT_TRUE(write_records(dir_ + "ZORV.CFG", &c, 1));
+  keys({kUp, kEnter});
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(text(at_key(0), 6, 39, 43), ": 33 ");
+  EXPECT_FALSE(exists("zorv.cfg"));
+  std::vector<config> back;
+  ASSERT_TRUE(read_records(dir_ + "ZORV.CFG", back));
+  EXPECT_EQ(back.at(0).max_users, 33);
+}
+
+}  // namespace
+}  // namespace cfg

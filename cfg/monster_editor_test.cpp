@@ -1,0 +1,242 @@
+// The monster editor: its screen, the counters, the level file it reads and writes.
+#include "cfg/monster_editor.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "cfg/cfg_testing.h"
+#include "cfg/state.h"
+#include "records/field.h"
+#include "records/game_lock.h"
+#include "records/record_file.h"
+
+namespace cfg {
+namespace {
+
+class MonsterEditor : public CfgTest {
+ public:
+  void SetUp() override {
+    CfgTest::SetUp();
+    rows_ = 7;
+    state.conf = sample();
+    state.level_ = 3;
+  }
+  std::vector<monster> edit(const std::string& file = "level_03.dat") {
+    mon_cfg();
+    restart_rows();
+    return read_monsters(file);
+  }
+};
+
+TEST_F(MonsterEditor, ScreenCellByCell) {
+  write_monsters("level_03.dat", monsters(3, 12));
+  keys({kRight});
+  quit();
+  edit();
+  const console::Screen& s = at_key(1);  // monster 1
+  EXPECT_EQ(s.row_text(1), pad(" level_03.dat                   monster 1", 80));
+  EXPECT_TRUE(attrs(s, 1, 1, 80, 0x1F));
+  const std::string rows[] = {"Monster's description      : beast 3.1 ",
+                              "Prefix before description  : a ",
+                              "Monster's weapon           : claw 3.1 ",
+                              "Monster's hit points       : 30 ",
+                              "Monster's def strength     : 3 ",
+                              "Monster's off strength     : 3",
+                              "Quit and save              "};
+  for (int k = 1; k <= 7; ++k) {
+    SCOPED_TRACE("row " + std::to_string(k));
+    EXPECT_EQ(s.row_text(k + 3), pad(rows[k - 1], 80));
+    EXPECT_TRUE(attrs(s, k + 3, 1, k == 7 ? 27 : 26, k == 1 ? 0x7E : 0x1E));
+    if (k < 7) {
+      EXPECT_TRUE(attrs(s, k + 3, 28, 75, 0x1F));
+    }
+  }
+  EXPECT_EQ(s.row_text(23),
+            "Use up-dn arrows to select. Use right-left arrows to change monsters.           ");
+  EXPECT_TRUE(attrs(s, 23, 1, 80, 0x70));
+  EXPECT_EQ(s.row_text(24), pad("Press Enter to change monster description", 80));
+  EXPECT_TRUE(attrs(s, 24, 1, 80, 0x74));
+  const std::string help[] = {"Press Enter to change monster description",
+                              "Press Enter to change the prefix before monsters description",
+                              "Press Enter to change the monsters weapon", "Enter toggels",
+                              "Enter toggels", "Enter toggels",
+                              "Quit and save changes to data base file"};
+  for (int k = 2; k <= 7; ++k) EXPECT_EQ(at_key(k).row_text(24), pad(help[k - 1], 80)) << k;
+  EXPECT_TRUE(attrs(at_key(7), 10, 1, 27, 0x7E));  // "Quit and save"
+}
+
+TEST_F(MonsterEditor, HitPointsAndStrengthsAreStepsOfTheLevel) {
+  write_monsters("level_03.dat", monsters(3, 12));
+  select(4);
+  keys({kEnter});  // 30: the first Enter on level 3
+  repeat(kEnter, 5);
+  keys({kEnter});  // 60, then 10 again: 30
+  select(5);
+  repeat(kEnter, 6);  // 1 to 6: 18
+  select(6);
+  repeat(kEnter, 7);  // 1 to 6 and 1: 3
+  quit();
+  const std::vector<monster> got = edit();
+  EXPECT_EQ(text(at_key(4), 7, 28, 33), ": 30  ");
+  EXPECT_EQ(text(at_key(9), 7, 28, 33), ": 180 ");
+  EXPECT_EQ(got.at(0).mhitpt, 30);
+  EXPECT_EQ(got.at(0).mdefence, 18);
+  EXPECT_EQ(got.at(0).mstrenth, 3);
+}
+
+TEST_F(MonsterEditor, TheCountersServeEveryMonster) {
+  write_monsters("level_03.dat", monsters(3, 12));
+  select(4);
+  keys({kEnter, kRight, kEnter});  // monster 0: 10, monster 1: 20
+  quit();
+  const std::vector<monster> got = edit();
+  EXPECT_EQ(got.at(0).mhitpt, 30);
+  EXPECT_EQ(got.at(1).mhitpt, 60);
+}
+
+TEST_F(MonsterEditor, PrefixRunsAThenTheThenNone) {
+  write_monsters("level_03.dat", monsters(3, 12));
+  select(2);
+  keys({kEnter, kEnter, kEnter});
+  quit();
+  const std::vector<monster> got = edit();
+  EXPECT_EQ(text(at_key(2), 5, 28, 32), ": a  ");
+  EXPECT_EQ(text(at_key(3), 5, 28, 32), ": the");
+  EXPECT_EQ(text(at_key(4), 5, 28, 32), ":    ");
+  EXPECT_EQ(field_text(got.at(0).pre), "");
+}
+
+TEST_F(MonsterEditor, MonstersStayWithinZeroToEleven) {
+  write_monsters("level_03.dat", monsters(3, 12));
+  keys({kLeft});               // stays 0
+  repeat(kRight, 13);          // 11 at most
+  keys({kEnter});
+  type("Last one");
+  keys({kEnter});
+  quit();
+  const std::vector<monster> got = edit();
+  EXPECT_EQ(text(at_key(1), 1, 33, 41), "monster 0");
+  EXPECT_EQ(text(at_key(14), 1, 33, 42), "monster 11");
+  EXPECT_EQ(field_text(got.at(11).mdes), "Last one");
+  EXPECT_EQ(field_text(got.at(10).mdes), "beast 3.10");
+}
+
+TEST_F(MonsterEditor, ALevelWithoutAFileIsWrittenAsTwelveRecords) {
+  select(3);
+  keys({kEnter});
+  type(std::string(40, 'w'));  // 34 fit
+  keys({kEnter});
+  quit();
+  const std::vector<monster> got = edit();
+  ASSERT_EQ(got.size(), 12u);
+  EXPECT_EQ(field_text(got[0].mweapon), std::string(34, 'w'));
+  EXPECT_EQ(at_key(4).row_text(22), pad("Enter monster's weapon", 80));
+  for (int i = 1; i < 12; ++i) {
+    EXPECT_EQ(field_text(got[i].mdes), "") << i;
+    EXPECT_EQ(got[i].mhitpt, 0) << i;
+  }
+}
+
+TEST_F(MonsterEditor, OnlySlotsReadOrEditedAreWritten) {
+  // Level 2 fills the table first; level 3 has five monsters.
+  write_monsters("level_02.dat", monsters(2, 12));
+  write_monsters("level_03.dat", monsters(3, 5));
+  state.level_ = 2;
+  quit();
+  edit("level_02.dat");
+  state.level_ = 3;
+  quit();
+  EXPECT_EQ(edit().size(), 5u);
+  // Editing monster 7 writes up to it; slots 5 and 6 are blank, nothing of level 2.
+  repeat(kRight, 7);
+  keys({kEnter});
+  type("Seventh");
+  keys({kEnter});
+  quit();
+  const std::vector<monster> got = edit();
+  ASSERT_EQ(got.size(), 8u);
+  EXPECT_EQ(field_text(got[4].mdes), "beast 3.4");
+  EXPECT_EQ(field_text(got[5].mdes), "");
+  EXPECT_EQ(got[6].mhitpt, 0);
+  EXPECT_EQ(field_text(got[7].mdes), "Seventh");
+}
+
+TEST_F(MonsterEditor, DescriptionEntry) {
+  write_monsters("level_03.dat", monsters(3, 12));
+  keys({kEnter});
+  type(std::string(45, 'd'));
+  keys({kEnter, kEnter, kEnter});  // the second entry is empty: kept
+  quit();
+  const std::vector<monster> got = edit();
+  EXPECT_EQ(field_text(got.at(0).mdes), std::string(39, 'd'));
+  const console::Screen& s = at_key(1);
+  EXPECT_EQ(s.row_text(22), pad("Enter monster's description", 80));
+  EXPECT_TRUE(s.cursor_visible);
+  EXPECT_EQ(s.cursor_row, 24);
+  EXPECT_EQ(s.cursor_col, 11);
+}
+
+TEST_F(MonsterEditor, MoreThanTwelveRecordsAreRefusedAndKept) {
+  write_monsters("level_03.dat", monsters(3, 13));
+  const std::string before = read_file("level_03.dat");
+  keys({' '});
+  mon_cfg();
+  EXPECT_EQ(at_key(0).row_text(24).substr(0, dir_.size() + 33),
+            dir_ + "level_03.dat holds 13 monsters; a");
+  EXPECT_EQ(read_file("level_03.dat"), before);
+}
+
+TEST_F(MonsterEditor, AFileThatCannotBeReadIsNotTakenForANewOne) {
+  ASSERT_EQ(mkdir((dir_ + "level_03.dat").c_str(), 0755), 0);
+  keys({' '});
+  mon_cfg();
+  EXPECT_EQ(at_key(0).row_text(24).substr(0, dir_.size() + 40),
+            "Cannot read " + dir_ + "level_03.dat: Is a directory");
+  EXPECT_EQ(script.at_key.size(), 1u);  // the editor did not open
+}
+
+TEST_F(MonsterEditor, AFileFoundWhateverTheCaseIsRewrittenInPlace) {
+  write_monsters("LEVEL_03.DAT", monsters(3, 12));
+  keys({kEnter});
+  type("Renamed");
+  keys({kEnter});
+  quit();
+  const std::vector<monster> got = edit("LEVEL_03.DAT");
+  EXPECT_EQ(field_text(got.at(0).mdes), "Renamed");
+  EXPECT_FALSE(exists("level_03.dat"));
+}
+
+TEST_F(MonsterEditor, NotWhileZorvIsRunning) {
+  GameLock zorv;
+  ASSERT_TRUE(zorv.try_acquire(dir_));
+  keys({' '});
+  mon_cfg();
+  EXPECT_EQ(at_key(0).row_text(24),
+            pad("Zorv is running in this game directory. Edit again when it has ended.", 80));
+  EXPECT_FALSE(exists("level_03.dat"));
+}
+
+TEST_F(MonsterEditor, AFailedWriteIsToldAndTheOldFileKept) {
+  write_monsters("level_03.dat", monsters(3, 12));
+  const std::string before = read_file("level_03.dat");
+  select(4);
+  keys({kEnter});
+  quit();
+  keys({' '});
+  with_file_size_limit(500, mon_cfg);
+  EXPECT_EQ(script.at_key.back().row_text(24).substr(0, dir_.size() + 27),
+            "Cannot write " + dir_ + "level_03.dat: ");
+  EXPECT_EQ(read_file("level_03.dat"), before);
+}
+
+TEST_F(MonsterEditor, FileNamesOfTheLevels) {
+  for (int level : {1, 9, 10, 12}) {
+    state.level_ = level;
+    Read_dat();
+    EXPECT_EQ(state.filename_, level < 10 ? "level_0" + std::to_string(level) + ".dat"
+                                          : "level_" + std::to_string(level) + ".dat");
+  }
+}
+
+}  // namespace
+}  // namespace cfg

@@ -1,0 +1,85 @@
+#include "cfg/program.h"
+
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <vector>
+
+#include "cfg/config_file.h"
+#include "cfg/main_screen.h"
+#include "cfg/screen_areas.h"
+#include "cfg/state.h"
+#include "cfg/terminal_guard.h"
+#include "console/conio.h"
+#include "console/ui.h"
+
+namespace cfg {
+
+namespace {
+
+int today_day_of_month() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_mday;
+}
+
+}  // namespace
+
+int edit_configuration(int today, std::string& message) {
+  try {
+    const std::vector<uint8_t> saved = conio::save_screen();
+    const int row = UICursorRow(), col = UICursorColumn();
+    conio::textcolor(kYellow);
+    state.today_date = today;
+    print_dat();
+    int code = 0;
+    std::string err;
+    if (!write_dat(err)) {
+      message = err + "; zorv.cfg keeps what it held";
+      code = 1;
+    }
+    conio::clrscr();
+    conio::window(1, 1, 80, 25);
+    conio::cursor_hidden(false);
+    conio::restore_screen(saved);
+    UICursorMove(row, col);
+    UIRefresh();
+    return code;
+  } catch (const CfgEnded& end) {
+    message = end.message;
+    return end.code;
+  }
+}
+
+int zorvcfg_main() {
+  block_end_signals();
+  std::string err;
+  if (!open_config(err)) {
+    std::fprintf(stderr, "zorvcfg: %s\n", err.c_str());
+    return 1;
+  }
+  std::string message;
+  int code = 1;
+  {
+    auto terminal = console::make_terminal_backend("", err);
+    if (!terminal) {
+      std::fprintf(stderr, "zorvcfg: %s\n", err.c_str());
+      return 1;
+    }
+    GuardedBackend guarded(*terminal);
+    ui.backend = &guarded;
+    UIInitialize();
+    conio::reset();
+    try {
+      code = edit_configuration(today_day_of_month(), message);
+    } catch (const std::exception& e) {  // whatever it is, the terminal is given back first
+      message = e.what();
+    }
+    ui.backend = nullptr;
+  }  // the terminal is given back here
+  if (!message.empty()) std::fprintf(stderr, "zorvcfg: %s\n", message.c_str());
+  return code;
+}
+
+}  // namespace cfg

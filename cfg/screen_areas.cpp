@@ -1,0 +1,46 @@
+#include "cfg/screen_areas.h"
+
+#include "console/conio.h"
+
+namespace cfg {
+
+void use_window(int left, int top, int right, int bottom, int fore, int back) {
+  conio::window(left, top, right, bottom);
+  conio::textcolor(fore);
+  conio::textbackground(back);
+}
+
+void row_colours(bool selected) {
+  conio::textcolor(kYellow);
+  conio::textbackground(selected ? kLightGrey : kBlue);
+}
+
+void open_prompt() {
+  use_window(1, 22, 80, 25, kBlack, kLightGrey);
+  conio::clrscr();
+}
+
+void close_prompt() {
+  use_window(1, 22, 80, 25, kWhite, kBlue);
+  conio::clrscr();
+}
+
+void notice(const std::string& text) {
+  open_prompt();
+  conio::cputs(text.c_str());
+  key_code();
+  close_prompt();
+}
+
+void show_help(const char* first, const std::string& line24) {
+  use_window(1, 23, 80, 24, kBlack, kLightGrey);
+  conio::cputs(first);
+  conio::gotoxy(1, 2);
+  conio::textcolor(kRed);
+  conio::cputs(line24.c_str());
+  conio::clreol();
+}
+
+int key_code() { return conio::getch(); }
+
+}  // namespace cfg

@@ -1,0 +1,19 @@
+#include "cfg/state.h"
+
+#include <utility>
+
+#include "records/field.h"
+
+namespace cfg {
+
+CfgState state;
+
+void reset_state() { state = CfgState{}; }
+
+std::string game_path(const std::string& name) {
+  return std::string(field_text(state.conf.zorv_path)) + name;
+}
+
+void end_cfg(int code, std::string message) { throw CfgEnded{code, std::move(message)}; }
+
+}  // namespace cfg

@@ -1,0 +1,213 @@
+// End to end: the real zorvcfg in a real terminal emulator (tmux), as the sysop runs it
+// in his game directory. Skipped where tmux is not installed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "records/field.h"
+#include "records/record_file.h"
+#include "records/record_samples.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+// Polls `done` for up to ten seconds (a generous bound for a loaded machine).
+template <typename Done>
+bool eventually(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// A private tmux server (its own socket in a temporary directory) with one 80 x 25 pane
+// whose shell prints a line, runs zorvcfg in the temporary directory as the game
+// directory, then prints its exit code and stays, so the screen it left can be seen.
+class ZorvcfgPane {
+ public:
+  ZorvcfgPane() {
+    char tmpl[] = "/tmp/zorvcfg-e2e-XXXXXX";
+    if (mkdtemp(tmpl) != nullptr) dir_ = std::string(tmpl) + "/";
+  }
+  ~ZorvcfgPane() {
+    tmux("kill-server");
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void start() {
+    std::ofstream(dir_ + "tmux.conf") << "set -g status off\n";
+    std::ofstream(dir_ + "run.sh")
+        << "printf 'sysop prompt\\n'\n"
+        << "sh -c 'echo $$ > zorvcfg.pid; exec env LANG=C.UTF-8 TERM=tmux-256color "
+        << ZORVCFG_BINARY << "'\n"
+        << "echo \"rc=$?\"\n"
+        << "exec sleep 600\n";
+    tmux("-f " + dir_ + "tmux.conf new-session -d -x 80 -y 25 -s cfg -c " + dir_ + " 'sh run.sh'");
+  }
+  std::string tmux(const std::string& args) const {
+    return run("tmux -S " + dir_ + "tmux.sock " + args + " 2>&1");
+  }
+  void keys(const std::string& keys) const { tmux("send-keys -t cfg " + keys); }
+  std::vector<std::string> capture(bool with_colours = false) const {
+    std::vector<std::string> rows;
+    std::istringstream in(tmux(std::string("capture-pane -p -t cfg") + (with_colours ? " -e" : "")));
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    return rows;
+  }
+  std::string format(const std::string& f) const { return trimmed(tmux("display -p -t cfg '" + f + "'")); }
+  bool shows(int row, const std::string& text) const {
+    return eventually([&] {
+      const std::vector<std::string> rows = capture();
+      return static_cast<int>(rows.size()) > row && rows[row].find(text) != std::string::npos;
+    });
+  }
+  // Waits until zorvcfg has ended; its exit code, or -1 when it has not.
+  int exit_code() const {
+    int code = -1;
+    eventually([&] {
+      for (const std::string& row : capture())
+        if (row.rfind("rc=", 0) == 0) code = std::stoi(row.substr(3));
+      return code >= 0;
+    });
+    return code;
+  }
+  pid_t pid() const {
+    pid_t pid = 0;
+    eventually([&] {
+      std::ifstream in(dir_ + "zorvcfg.pid");
+      return static_cast<bool>(in >> pid);
+    });
+    return pid;
+  }
+  std::string screen() const { return tmux("capture-pane -p -t cfg"); }
+
+  std::string dir_;
+};
+
+bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+class Zorvcfg : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  }
+  ZorvcfgPane pane;
+};
+
+TEST_F(Zorvcfg, ASysopSetsUpANewGameDirectory) {
+  pane.start();
+  ASSERT_TRUE(pane.shows(1, "ZORV Configuration")) << pane.screen();
+  // Colours: the first row selected (yellow on light grey), the others yellow on blue.
+  const std::vector<std::string> coloured = pane.capture(true);
+  EXPECT_EQ(coloured.at(0), "\x1b[93m\x1b[44m");
+  EXPECT_NE(coloured.at(1).find("\x1b[40mZORV Configuration\x1b[44m"), std::string::npos) << coloured[1];
+  EXPECT_NE(coloured.at(3).find(" \x1b[47mAnsi filename" + std::string(20, ' ') + "\x1b[44m    :"),
+            std::string::npos)
+      << coloured[3];
+  EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "1 0");
+  // Max users: 4, a typo taken back with Backspace, 2.
+  pane.keys("Down Down Enter");
+  ASSERT_TRUE(pane.shows(21, "Enter the maximum user")) << pane.screen();
+  pane.keys("4 3 BSpace 2 Enter");
+  ASSERT_TRUE(pane.shows(5, ": 42")) << pane.screen();
+  // Max fights: Page Up twice from 0, then any other key.
+  pane.keys("Down Enter PPage PPage Space");
+  ASSERT_TRUE(pane.shows(6, ": 10")) << pane.screen();
+  // The game directory, typed without its final /.
+  const std::string dir = pane.dir_.substr(0, pane.dir_.size() - 1);
+  pane.keys("Down Down Enter");
+  ASSERT_TRUE(pane.shows(21, "Enter the full path")) << pane.screen();
+  pane.keys("-l '" + dir + "'");
+  pane.keys("Enter");
+  ASSERT_TRUE(pane.shows(8, ": " + pane.dir_)) << pane.screen();
+  // The monsters of level 3: the first Enter on the hit points gives 30.
+  pane.keys("Down Down Down Down Down Right Right");
+  ASSERT_TRUE(pane.shows(13, ": Level 3")) << pane.screen();
+  pane.keys("Enter");
+  ASSERT_TRUE(pane.shows(0, "level_03.dat")) << pane.screen();
+  pane.keys("Down Down Down Enter");
+  ASSERT_TRUE(pane.shows(6, ": 30")) << pane.screen();
+  pane.keys("Down Down Down Enter");
+  ASSERT_TRUE(pane.shows(1, "ZORV Configuration")) << pane.screen();
+  pane.keys("Down Enter");
+  ASSERT_EQ(pane.exit_code(), 0) << pane.screen();
+  // The sysop's screen is back as it was, the cursor shown.
+  EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  const std::vector<std::string> rows = pane.capture();
+  EXPECT_EQ(rows.at(0), "sysop prompt");
+  EXPECT_EQ(rows.at(1), "rc=0");
+  std::string bytes;
+  ASSERT_TRUE(read_whole_file(pane.dir_ + "zorv.cfg", bytes));
+  ASSERT_EQ(bytes.size(), 1655u);
+  std::vector<config> c = decode_records<config>(bytes);
+  EXPECT_EQ(c.at(0).max_users, 42);
+  EXPECT_EQ(c[0].fights_max, 10);
+  EXPECT_EQ(field_text(c[0].zorv_path), pane.dir_);
+  std::vector<monster> ms;
+  ASSERT_TRUE(read_records(pane.dir_ + "level_03.dat", ms));
+  ASSERT_EQ(ms.size(), 12u);
+  EXPECT_EQ(ms[0].mhitpt, 30);
+}
+
+class ZorvcfgSignal : public Zorvcfg, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ZorvcfgSignal, EndsWithTheTerminalGivenBackAndNothingWritten) {
+  const config c = sample_config(pane.dir_);
+  ASSERT_TRUE(write_records(pane.dir_ + "zorv.cfg", &c, 1));
+  pane.start();
+  ASSERT_TRUE(pane.shows(1, "ZORV Configuration")) << pane.screen();
+  pane.keys("Down Down Enter 4 2 Enter");  // changed on the screen, not yet saved
+  ASSERT_TRUE(pane.shows(5, ": 42")) << pane.screen();
+  ASSERT_EQ(kill(pane.pid(), GetParam()), 0);
+  ASSERT_EQ(pane.exit_code(), 1) << pane.screen();
+  EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  const std::vector<std::string> rows = pane.capture();
+  EXPECT_EQ(rows.at(0), "sysop prompt");
+  EXPECT_EQ(rows.at(1).rfind("zorvcfg: ended by signal " + std::to_string(GetParam()), 0), 0u)
+      << rows[1];
+  std::string bytes;
+  ASSERT_TRUE(read_whole_file(pane.dir_ + "zorv.cfg", bytes));
+  EXPECT_EQ(bytes, encode_records(&c, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ZorvcfgSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+TEST_F(Zorvcfg, NotATerminal) {
+  const std::string out =
+      run("cd " + pane.dir_ + " && " ZORVCFG_BINARY " </dev/null >/dev/null 2>&1; echo $?");
+  EXPECT_EQ(trimmed(out), "1");
+  EXPECT_FALSE(fs::exists(pane.dir_ + "zorv.cfg"));
+}
+
+}  // namespace
