@@ -21,11 +21,6 @@ class Banks : public Session {
     u.bank = bank;
     return u;
   }
-  size_t count(const std::string& text) const {
-    size_t n = 0;
-    for (size_t at = sent().find(text); at != std::string::npos; at = sent().find(text, at + 1)) ++n;
-    return n;
-  }
 };
 
 const std::string kSeparator =
@@ -41,7 +36,7 @@ TEST_F(Banks, TheVillageBanksScreen) {
       "\n\r\n\r\n\r\n\r\n\r\n\r(D)eposit gold\n\r(W)ithdraw gold\n\r(S)end gold to other players"
       "\n\r(R)eturn to village square\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\rEnter selection ? >";
   EXPECT_NE(sent().find(screen), std::string::npos) << sent();
-  EXPECT_EQ(count(screen), 2u);  // x redraws it
+  EXPECT_EQ(count_sent(screen), 2u);  // x redraws it
   EXPECT_EQ(kSeparator.size(), 79u);
 }
 
@@ -79,7 +74,7 @@ TEST_F(Banks, DepositsAndWithdrawals) {
     EXPECT_EQ(u.money, c.money_after);
     EXPECT_EQ(u.bank, c.bank_after);
     if (c.refusal) {
-      EXPECT_EQ(count(c.refusal), 1u) << sent();
+      EXPECT_EQ(count_sent(c.refusal), 1u) << sent();
     }
   }
 }
@@ -163,7 +158,7 @@ TEST_F(CityBank, DepositsAndWithdrawals) {
     EXPECT_FLOAT_EQ(rec().currency, c.currency_after);
     EXPECT_FLOAT_EQ(rec().citybank, c.citybank_after);
     if (c.refusal) {
-      EXPECT_EQ(count(c.refusal), 1u) << sent();
+      EXPECT_EQ(count_sent(c.refusal), 1u) << sent();
     }
   }
 }

@@ -35,9 +35,5 @@ class DirectCall : public Session {
   // Player i's record, taken anew (as user_rec says: keep no reference across another).
   user_base& rec(int i = 0) { return user_rec(i); }
   // How often `text` was sent to the caller.
-  size_t count(const std::string& text) const {
-    size_t n = 0;
-    for (size_t at = sent().find(text); at != std::string::npos; at = sent().find(text, at + 1)) ++n;
-    return n;
-  }
+  size_t count(const std::string& text) const { return count_sent(text); }
 };

@@ -273,7 +273,7 @@ TEST_F(Pub, ANewGameStartsBothScoresAtZero) {
   // Five points a toss from 0: 5, 10, 15, 20, 25 for both.
   EXPECT_EQ(g.your_points, 25);
   EXPECT_EQ(g.babs_points, 25);
-  EXPECT_EQ(count("You hit the bull's eye for 5 points."), 5u);
+  EXPECT_EQ(count_sent("You hit the bull's eye for 5 points."), 5u);
   EXPECT_NE(sent().find("\n\r\n\r\n\r\n\r\n\rYou toss the dart at the dart board.\n\rYou hit the bull's eye for 5 points."
                         "\n\r\n\r\n\r\n\r\n\rYour points 5\n\rBabs points 20" + kPressAnyKey),
             std::string::npos)

@@ -196,6 +196,12 @@ std::string store_name(const ::testing::TestParamInfo<Store>& info) {
   return info.param == Store::kExpandedMemory ? "ExpandedMemory" : "Arrays";
 }
 
+size_t Session::count_sent(const std::string& text) const {
+  size_t n = 0;
+  for (size_t at = sent().find(text); at != std::string::npos; at = sent().find(text, at + 1)) ++n;
+  return n;
+}
+
 void Session::sysop_key(int code) {
   local.push_key(code, next_key_ms_);
   next_key_ms_ += 10;

@@ -97,6 +97,8 @@ class Session : public ::testing::Test {
 
   // Everything the caller received, as text.
   const std::string& sent() const { return caller.sent; }
+  // How often `text` is in what the caller received.
+  size_t count_sent(const std::string& text) const;
   std::string screen_row(int row) const { return ui.screen.row_text(row); }
 
   std::string dir_;

@@ -28,11 +28,6 @@ class Shops : public Session {
     EXPECT_EQ(play(), 0);
     return players().at(0);
   }
-  size_t count(const std::string& text) const {
-    size_t n = 0;
-    for (size_t at = sent().find(text); at != std::string::npos; at = sent().find(text, at + 1)) ++n;
-    return n;
-  }
 };
 
 TEST(PriceOf, TheListAndNumbersOutsideIt) {
@@ -125,7 +120,7 @@ TEST_F(Shops, OnlyABetterItemLeavesTheList) {
   u.armor = 15;
   u.money = 5000000;
   auto after = visit(u, "a15\r14\r0\r-3\rx\r99\r16\r");
-  EXPECT_EQ(count("Enter Armor Number"), 7u);
+  EXPECT_EQ(count_sent("Enter Armor Number"), 7u);
   EXPECT_EQ(sent().find("I will sell you"), std::string::npos);
   EXPECT_EQ(after.armor, 15);
   EXPECT_EQ(after.money, 5000000u);
@@ -135,7 +130,7 @@ TEST_F(Shops, TheOfferWaitsForYOrN) {
   auto u = bob();
   u.money = 100000;
   auto after = visit(u, "w3\rxzn");
-  EXPECT_EQ(count("Do you want to buy the weapon 3? Y/N ->"), 3u);
+  EXPECT_EQ(count_sent("Do you want to buy the weapon 3? Y/N ->"), 3u);
   EXPECT_EQ(after.weapon, 1);
   EXPECT_EQ(after.money, 100000u);
 }

@@ -42,22 +42,21 @@ std::string bobs_mail() {
          "~^AL\r\n~!Bob~=\r\n" + std::string(kMessage) + "\r\n\r\n";
 }
 
-class TradeVisit : public Session, public ::testing::WithParamInterface<int> {
+class TradeVisit : public BothStores {
  public:
   void SetUp() override {
-    Session::SetUp();
+    BothStores::SetUp();
     caller_answers_ansi(false);
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(ExpandedMemory, TradeVisit, ::testing::Values(64, 0),
-                         [](const auto& info) { return info.param ? "WithExpandedMemory" : "WithoutIt"; });
+ZORV_BOTH_STORES(TradeVisit);
 
 TEST_P(TradeVisit, TheSecondPlayerFindsTheGoldAndTheMessageNextTime) {
   write_players(two_players(7));
-  ems_pages(GetParam());
   keys(kBobsKeys);
   ASSERT_EQ(play(), 0);
+  EXPECT_EQ(g.ems2, GetParam() == Store::kExpandedMemory ? 1 : 0);
   auto ps = players();
   ASSERT_EQ(ps.size(), 2u);
   EXPECT_EQ(ps[0].armor, 2);
@@ -66,14 +65,14 @@ TEST_P(TradeVisit, TheSecondPlayerFindsTheGoldAndTheMessageNextTime) {
   EXPECT_EQ(ps[1].bank, 700u);
   EXPECT_EQ(read_file("zorvmess.txt"), bobs_mail());
 
-  start_new_visit();
-  ems_pages(GetParam());
+  start_new_visit();  // the same store again
   caller_answers_ansi(false);
   write_door_sys("Al Jones");
   keys(" p");
   keys("  ");  // a key after each of the two messages
   keys("q ");
   ASSERT_EQ(play(), 0);
+  EXPECT_EQ(g.ems2, GetParam() == Store::kExpandedMemory ? 1 : 0);
   const std::string shown =
       "\f\n\r\n\rThis message was sent by Bob\n\rBob Sent you 700 gold pieces. They were deposited to your account."
       "\n\r\n\r\n\rPress any key to continue"

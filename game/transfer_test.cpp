@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/bank.h"
+#include "game/city_testing.h"
 #include "game/direct_call_testing.h"
 #include "records/field.h"
 
@@ -13,14 +14,13 @@ namespace {
 std::string pad(const std::string& alias) { return alias + std::string(20 - alias.size(), ' '); }
 
 // 40 players, so that the caller (0) and the receiver (38) lie on different pages of
-// the expanded-memory table. Parameter: the driver's free pages (0: no driver).
-class GoldTransfer : public Session, public ::testing::WithParamInterface<int> {
+// the expanded-memory table.
+class GoldTransfer : public BothStores {
  public:
   static constexpr int kReceiver = 38;
   void SetUp() override {
-    Session::SetUp();
+    BothStores::SetUp();
     caller_answers_ansi(false);
-    ems_pages(GetParam());
   }
   void write_table(uint32_t caller_bank) {
     std::vector<user_base> ps;
@@ -40,17 +40,11 @@ class GoldTransfer : public Session, public ::testing::WithParamInterface<int> {
   void visit(const std::string& bank_keys) {
     keys(" pb" + bank_keys + "rq ");
     EXPECT_EQ(play(), 0);
-    EXPECT_EQ(g.ems2, GetParam() ? 1 : 0);
-  }
-  size_t count(const std::string& text) const {
-    size_t n = 0;
-    for (size_t at = sent().find(text); at != std::string::npos; at = sent().find(text, at + 1)) ++n;
-    return n;
+    EXPECT_EQ(g.ems2, GetParam() == Store::kExpandedMemory ? 1 : 0);
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(ExpandedMemory, GoldTransfer, ::testing::Values(64, 0),
-                         [](const auto& info) { return info.param ? "WithExpandedMemory" : "WithoutIt"; });
+ZORV_BOTH_STORES(GoldTransfer);
 
 const char* const kNotice = "~^AL\r\n~!Bob~=\r\n~!Bob~= Sent you 700 gold pieces. They were deposited to your account.\r\n\r\n";
 
@@ -105,7 +99,7 @@ TEST_P(GoldTransfer, AmountsAskedAgainAndTransfersThatSendNothing) {
     EXPECT_EQ(ps[kReceiver].bank, c.receiver_after);
     EXPECT_EQ(read_file("zorvmess.txt").find("Sent you") != std::string::npos, c.notice);
     if (c.message) {
-      EXPECT_EQ(count(c.message), 1u) << sent();
+      EXPECT_EQ(count_sent(c.message), 1u) << sent();
     }
   }
 }
@@ -118,7 +112,7 @@ TEST_P(GoldTransfer, ANoticeToHimselfIsAddressedToHim) {
 }
 
 // The city bank's transfer, called directly as the cab's bank menu does.
-class MoneyTransfer : public DirectCall, public ::testing::WithParamInterface<bool> {
+class MoneyTransfer : public DirectCall, public ::testing::WithParamInterface<Store> {
  public:
   void SetUp() override {
     DirectCall::SetUp();
@@ -127,12 +121,11 @@ class MoneyTransfer : public DirectCall, public ::testing::WithParamInterface<bo
     bob.citybank = 250.75f;
     al.currency = 3.25f;
     al.citybank = 90;
-    table({bob, al}, 0, GetParam());
+    table({bob, al}, 0, GetParam() == Store::kExpandedMemory);
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(ExpandedMemory, MoneyTransfer, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "WithExpandedMemory" : "WithoutIt"; });
+ZORV_BOTH_STORES(MoneyTransfer);
 
 TEST_P(MoneyTransfer, LandsInTheReceiversMoneyOnHand) {
   keys("1\ry100.25\r");
@@ -160,8 +153,8 @@ TEST_P(MoneyTransfer, ZeroIsSentWithItsNotice) {
 TEST_P(MoneyTransfer, NegativeAndTooMuchAreAskedAgain) {
   keys("1\ry-5\r250.76\r 250.75\r");
   send_money();
-  EXPECT_EQ(count("\n\rYou can't enter a negative amount try again.\n\rEnter amount to send.->"), 1u);
-  EXPECT_EQ(count("\n\rYou don't have that much in the bank.\n\rEnter amount to send.->"), 1u);
+  EXPECT_EQ(count_sent("\n\rYou can't enter a negative amount try again.\n\rEnter amount to send.->"), 1u);
+  EXPECT_EQ(count_sent("\n\rYou don't have that much in the bank.\n\rEnter amount to send.->"), 1u);
   EXPECT_FLOAT_EQ(rec(0).citybank, 0);
   EXPECT_FLOAT_EQ(rec(1).currency, 254);
 }
@@ -182,6 +175,36 @@ TEST_P(MoneyTransfer, TheCityBanksSKey) {
   cty_bank();
   EXPECT_FLOAT_EQ(rec(0).citybank, 200.75f);
   EXPECT_FLOAT_EQ(rec(1).currency, 53.25f);
+}
+
+// The city bank reached by cab from New York, in a whole visit: both records of the
+// transfer are right in userbase.dat afterwards.
+class CityTransferVisit : public CityVisit {};
+
+ZORV_BOTH_STORES(CityTransferVisit);
+
+TEST_P(CityTransferVisit, BothRecordsReachTheFile) {
+  auto ann = caller_record(0), al = make_player("Al", "~^Al", 1);
+  ann.citybank = 100;
+  al.date = 7;
+  al.currency = 1;
+  al.citybank = 40;
+  write_players({ann, al});
+  enter();
+  keys("t ");              // the module to New York, a key once there
+  keys("gb");              // the cab, the bank
+  keys("s1\ry25.5\r");     // 25.50 to Al
+  keys("rr");              // out of the bank, out of the cab
+  keys("r ");              // back to the 12th century
+  keys("q ");
+  ASSERT_EQ(play(), 0);
+  EXPECT_EQ(g.ems2, GetParam() == Store::kExpandedMemory ? 1 : 0);
+  EXPECT_TRUE(saw("New York Bank and Trust\n")) << text();
+  EXPECT_FLOAT_EQ(saved(0).citybank, 74.5f);
+  EXPECT_FLOAT_EQ(saved(0).currency, 5000);
+  EXPECT_FLOAT_EQ(saved(1).currency, 26.5f);
+  EXPECT_FLOAT_EQ(saved(1).citybank, 40);
+  EXPECT_EQ(read_file("zorvmess.txt"), "~^AL\r\n~!Ann~=\r\n~!Ann~= Sent you $25.50 \r\n\r\n");
 }
 
 }  // namespace
