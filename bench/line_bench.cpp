@@ -63,6 +63,15 @@ struct Caller {
   }
 };
 
+// What a measurement puts into the game directory before zorv starts (the program sweeps
+// the temporary files of a rewrite it finds, so nothing may be written while it starts).
+void (*prepare_game)(GameDir&) = nullptr;
+
+std::unique_ptr<Zorv> start_zorv(GameDir& game, std::vector<std::pair<int, int>> fds) {
+  if (prepare_game) prepare_game(game);
+  return std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg"}, std::move(fds));
+}
+
 void raw(int fd) {
   termios t;
   tcgetattr(fd, &t);
@@ -78,8 +87,7 @@ std::unique_ptr<Caller> stdio_pipes() {
   pipe2(from, O_CLOEXEC);
   c->game->door_cfg("GAP");
   c->game->door_sys("Bench Caller");
-  c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
-                                   std::vector<std::pair<int, int>>{{0, to[0]}, {1, from[1]}});
+  c->zorv = start_zorv(*c->game, {{0, to[0]}, {1, from[1]}});
   close(to[0]);
   close(from[1]);
   c->in = to[1];
@@ -97,8 +105,7 @@ std::unique_ptr<Caller> stdio_pty() {
   fcntl(slave, F_SETFD, FD_CLOEXEC);
   c->game->door_cfg("GAP");
   c->game->door_sys("Bench Caller");
-  c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
-                                   std::vector<std::pair<int, int>>{{0, slave}, {1, slave}});
+  c->zorv = start_zorv(*c->game, {{0, slave}, {1, slave}});
   close(slave);
   c->in = c->out = master;
   c->fds = {master};
@@ -122,8 +129,7 @@ std::unique_ptr<Caller> telnet() {
   close(listener);
   c->game->door_cfg("DOOR32");
   c->game->door32_sys(2, 5, "Bench Caller");
-  c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
-                                   std::vector<std::pair<int, int>>{{5, accepted}});
+  c->zorv = start_zorv(*c->game, {{5, accepted}});
   close(accepted);
   c->in = c->out = client;
   c->fds = {client};
@@ -147,8 +153,7 @@ std::unique_ptr<Caller> serial() {
   c->game->door_cfg("GAP", {std::string("CONNECTION=") + real});
   c->game->door_sys("Bench Caller", 115200);
   int fd = open(b.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
-                                   std::vector<std::pair<int, int>>{});
+  c->zorv = start_zorv(*c->game, {});
   c->in = c->out = fd;
   c->fds = {fd};
   return c;
@@ -289,11 +294,14 @@ void throughput() {
   };
   const Line lines[] = {{stdio_pty, "a pty"}, {telnet, "a TCP socket"}, {serial, "a socat pty pair"}};
   for (const Line& line : lines) {
+    prepare_game = [](GameDir& game) {
+      game.write("zrvintro.ans", big_screen());
+      user_base player = sample_player("Bench Caller", "Bench", 0);
+      write_records(game.path() + "userbase.dat", &player, 1);
+    };
     auto c = line.make();
+    prepare_game = nullptr;
     if (!c) continue;
-    c->game->write("zrvintro.ans", screen);
-    user_base player = sample_player("Bench Caller", "Bench", 0);
-    write_records(c->game->path() + "userbase.dat", &player, 1);
     std::string got;
     if (!to_opening_screen(*c, got, "ZORV ")) {
       std::printf("%-24s could not reach the opening screen\n", c->kind.c_str());
@@ -301,20 +309,22 @@ void throughput() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // in the key wait
     size_t first = got.size();
+    double cpu_before = c->zorv->cpu_seconds();
     auto start = Clock::now();
     send_all(c->in, " ");
     if (!read_until(c->out, got, "END-OF-SCREEN", 60, first)) {
-      std::printf("%-24s the screen did not arrive (%zu bytes; ends %s)\n", c->kind.c_str(), got.size() - first,
-                  got.substr(got.size() > 200 ? got.size() - 200 : 0).c_str());
+      std::printf("%-24s the screen did not arrive (%zu bytes; exit %d; %s)\n", c->kind.c_str(), got.size() - first,
+                  c->zorv->wait(1), c->game->read("userbase.dat").size() ? "players" : "no players");
       continue;
     }
     double door_ms = ms_since(start);
+    double cpu_ms = (c->zorv->cpu_seconds() - cpu_before) * 1000;
     const std::string file = c->game->path() + "zrvintro.ans";
     double cat_ms = line.make == stdio_pty   ? cat_to_pty(file, screen.size())
                     : line.make == telnet    ? cat_to_socket(file, screen.size())
                                              : cat_to_pty_pair(c->game->path(), file, screen.size());
-    std::printf("%-24s 1 MB screen from the key: %6.1f ms; cat to %-16s %6.1f ms; door at %.2f x cat\n",
-                c->kind.c_str(), door_ms, line.cat_kind, cat_ms, cat_ms / door_ms);
+    std::printf("%-24s 1 MB screen from the key: %6.1f ms (door CPU %5.1f ms); cat to %-16s %6.1f ms; door at %.2f x cat\n",
+                c->kind.c_str(), door_ms, cpu_ms, line.cat_kind, cat_ms, cat_ms / door_ms);
   }
 }
 

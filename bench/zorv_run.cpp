@@ -1,5 +1,7 @@
 #include "bench/zorv_run.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <strings.h>
 #include <poll.h>
@@ -186,7 +188,11 @@ double Zorv::cpu_seconds() const {
 
 bool read_until(int fd, std::string& got, const std::string& needle, int seconds, size_t from) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (got.find(needle, from) == std::string::npos) {
+  // Only what arrived since the last look is searched (with room for a needle that
+  // straddles two reads), so a megabyte read in small pieces costs no more than once.
+  size_t look_from = from;
+  while (got.find(needle, look_from) == std::string::npos) {
+    look_from = std::max(from, got.size() >= needle.size() ? got.size() - needle.size() + 1 : size_t{0});
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd p{fd, POLLIN, 0};
