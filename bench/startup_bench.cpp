@@ -32,6 +32,7 @@
 #include "records/field.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -69,8 +70,6 @@ void put(const std::string& path, const std::string& bytes) {
 class GameDirectory {
  public:
   GameDirectory() {
-    char tmpl[] = "/tmp/zorv_startup_bench_XXXXXX";
-    dir_ = std::string(mkdtemp(tmpl)) + "/";
     config c = zero_record<config>();
     copy_field(c.bull_path_ans, dir_ + "bull.ans");
     copy_field(c.bull_path_txt, dir_ + "bull.txt");
@@ -108,7 +107,6 @@ class GameDirectory {
     for (const char* s : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"}) put(dir_ + s, opening);
     put(dir_ + "zrvintro.ans", "\x1b[0;32m" + std::string(1500, '=') + "\r\n");
   }
-  ~GameDirectory() { std::filesystem::remove_all(dir_); }
 
   // Puts back the player file and the statistics as the visit finds them.
   void restore(bool new_day) {
@@ -136,7 +134,8 @@ class GameDirectory {
     u.days_off = static_cast<int16_t>(i % 10);
     return u;
   }
-  std::string dir_;
+  TempDir temp_{"startup-bench"};
+  std::string dir_ = temp_.prefix();
   std::string players_;
 };
 

@@ -1,6 +1,5 @@
 #include "bench/zorv_run.h"
 
-#include <algorithm>
 
 #include <fcntl.h>
 #include <strings.h>
@@ -71,20 +70,12 @@ void copy_installation(const std::string& to) {
 
 const char* zorv_binary() { return ZORV_BINARY; }
 
-GameDir::GameDir() {
-  char pattern[] = "/tmp/zorv-line-XXXXXX";
-  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-  path_ = std::string(pattern) + "/";
+GameDir::GameDir() : path_(dir_.prefix()) {
   std::filesystem::create_directory(node());
   copy_installation(path_);
   config c = sample_config(path_);
   write_records(path_ + "zorv.cfg", &c, 1);
   for (const auto& [name, text] : kScreens) write(name, text);
-}
-
-GameDir::~GameDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
 }
 
 void GameDir::door_cfg(const std::string& type, const std::vector<std::string>& extra) const {
@@ -129,52 +120,19 @@ std::vector<std::pair<std::string, std::string>> GameDir::players() const {
   return out;
 }
 
-Zorv::Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds) {
-  std::vector<std::string> argv_s = {zorv_binary()};
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argv_s) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_ = fork();
-  if (pid_ != 0) return;
-  setsid();
-  int null_fd = open("/dev/null", O_RDWR);
-  // Move the test's descriptors out of the way first, so a mapping never overwrites one
-  // that a later mapping still needs.
-  std::vector<std::pair<int, int>> moved;
-  for (auto [child, parent] : fds) moved.emplace_back(child, fcntl(parent, F_DUPFD_CLOEXEC, 100));
-  for (int fd : {0, 1, 2}) dup2(null_fd, fd);
-  for (auto [child, parent] : moved) dup2(parent, child);
-  if (chdir(dir.c_str()) != 0) _exit(127);
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-  execv(argv[0], argv.data());
-  _exit(127);
+namespace {
+std::vector<std::string> zorv_argv(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {zorv_binary()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
 }
+}  // namespace
 
-Zorv::~Zorv() {
-  if (status_ == -1 && pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-}
-
-int Zorv::wait(int seconds) {
-  if (status_ != -1) return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  for (int i = 0; i < seconds * 100; ++i) {
-    int st;
-    if (waitpid(pid_, &st, WNOHANG) == pid_) {
-      status_ = st;
-      return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  kill(pid_, SIGKILL);
-  waitpid(pid_, &status_, 0);
-  return -1;
-}
+Zorv::Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds)
+    : ChildProcess(dir, zorv_argv(args), fds) {}
 
 double Zorv::cpu_seconds() const {
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+  std::ifstream in("/proc/" + std::to_string(pid()) + "/stat");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::istringstream rest(text.substr(text.rfind(')') + 2));
   std::string field;
@@ -186,44 +144,3 @@ double Zorv::cpu_seconds() const {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-bool read_until(int fd, std::string& got, const std::string& needle, int seconds, size_t from) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  // Only what arrived since the last look is searched (with room for a needle that
-  // straddles two reads), so a megabyte read in small pieces costs no more than once.
-  size_t look_from = from;
-  while (got.find(needle, look_from) == std::string::npos) {
-    look_from = std::max(from, got.size() >= needle.size() ? got.size() - needle.size() + 1 : size_t{0});
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buf[65536];
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    got.append(buf, static_cast<size_t>(n));
-  }
-  return true;
-}
-
-void read_for(int fd, std::string& got, int ms) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buf[65536];
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) return;
-    got.append(buf, static_cast<size_t>(n));
-  }
-}
-
-void send_all(int fd, const std::string& bytes) {
-  size_t at = 0;
-  while (at < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-    if (n <= 0) return;
-    at += static_cast<size_t>(n);
-  }
-}

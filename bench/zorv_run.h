@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "testsupport/process.h"
+#include "testsupport/temp_dir.h"
+
 // A game directory under /tmp: the installation the build made, with a zorv.cfg for this
 // directory, small screens of its own for the opening and the village, the door
 // configuration file door.cfg and a drop-file directory node/; removed at the end.
 class GameDir {
  public:
   GameDir();
-  ~GameDir();
-  GameDir(const GameDir&) = delete;
-  GameDir& operator=(const GameDir&) = delete;
   // With a final '/'.
   const std::string& path() const { return path_; }
   std::string node() const { return path_ + "node/"; }
@@ -33,6 +33,7 @@ class GameDir {
   std::vector<std::pair<std::string, std::string>> players() const;
 
  private:
+  TempDir dir_{"line"};
   std::string path_;
 };
 
@@ -40,30 +41,12 @@ class GameDir {
 const char* zorv_binary();
 
 // zorv started in a game directory.
-class Zorv {
+class Zorv : public ChildProcess {
  public:
   // Runs `zorv args...` in `dir` in a session of its own (no controlling terminal, so the
   // local screen is headless). `fds` maps child descriptors to the test's descriptors
   // (the child's 0, 1 and 2 default to /dev/null).
   Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds);
-  ~Zorv();
-  Zorv(const Zorv&) = delete;
-  Zorv& operator=(const Zorv&) = delete;
-  // Waits for the end (at most `seconds`, then SIGKILL and -1); the exit code.
-  int wait(int seconds = 20);
-  pid_t pid() const { return pid_; }
   // User plus system processor time so far, in seconds.
   double cpu_seconds() const;
-
- private:
-  pid_t pid_ = -1;
-  int status_ = -1;
 };
-
-// Reads from `fd` into `got` until `needle` is in what was read since `from`, or
-// `seconds` pass or the other side closes; true when it was found.
-bool read_until(int fd, std::string& got, const std::string& needle, int seconds = 10, size_t from = 0);
-// Reads what arrives within `ms` into `got`.
-void read_for(int fd, std::string& got, int ms);
-// Writes all of `bytes`.
-void send_all(int fd, const std::string& bytes);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -52,17 +53,11 @@ bool eventually(Done done) {
 class TmuxPane {
  public:
   explicit TmuxPane(const std::string& term) {
-    char dir_template[] = "/tmp/zorv-terminal-XXXXXX";
-    if (mkdtemp(dir_template) != nullptr) dir_ = dir_template;
     std::ofstream(dir_ / "tmux.conf") << "set -g status off\nset -g remain-on-exit on\n";
     tmux("-f " + (dir_ / "tmux.conf").string() + " new-session -d -x 80 -y 25 -s demo " +
          "'env LANG=C.UTF-8 TERM=" + term + " " + ZORV_TERMINAL_DEMO + " " + log_path() + "'");
   }
-  ~TmuxPane() {
-    tmux("kill-server");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  ~TmuxPane() { tmux("kill-server"); }
 
   std::string tmux(const std::string& args) const {
     return run("tmux -S " + (dir_ / "tmux.sock").string() + " " + args + " 2>&1");
@@ -98,7 +93,8 @@ class TmuxPane {
 
  private:
   std::string log_path() const { return (dir_ / "keys.log").string(); }
-  fs::path dir_;
+  TempDir temp_{"terminal"};
+  fs::path dir_ = temp_.path();
 };
 
 bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }

@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "door/door_testing.h"
 #include "door/output.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -221,15 +222,7 @@ class DisplayFileTest : public DoorFixture {
  protected:
   void SetUp() override {
     DoorFixture::SetUp();
-    char name[] = "/tmp/zorv-display-XXXXXX";
-    int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    path = name;
-  }
-  void TearDown() override {
-    std::remove(path.c_str());
-    DoorFixture::TearDown();
+    path = temp.write("shown.txt", "");
   }
   void write_lines(int n) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -237,6 +230,7 @@ class DisplayFileTest : public DoorFixture {
     std::fclose(f);
   }
 
+  TempDir temp{"display"};
   std::string path;
   const std::string prompt = "<N>onstop or <ENTER> for more? ";
   const std::string erase = "\r" + std::string(31, ' ') + "\r";

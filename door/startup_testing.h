@@ -1,5 +1,5 @@
-// Helpers for start-up tests: a temporary directory with door configuration and drop
-// files, a command line built from strings, and a fixture that runs TDInitialize.
+// Helpers for start-up tests: door configuration and drop files in a temporary directory
+// (testsupport/), and a fixture that runs TDInitialize.
 // Header-only: every .cpp of door/ that is not a test goes into the library.
 #pragma once
 
@@ -13,33 +13,8 @@
 #include "door/door_testing.h"
 #include "door/local_logon.h"
 #include "door/startup.h"
-
-// A fresh directory under /tmp, removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = "/tmp/zorv-door-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  // Without a final '/'.
-  const std::string& path() const { return path_; }
-  // Writes `bytes` to path()/name and returns the full path.
-  std::string write(const std::string& name, const std::string& bytes) const {
-    std::string full = path_ + "/" + name;
-    std::ofstream(full, std::ios::binary) << bytes;
-    return full;
-  }
-
- private:
-  std::string path_;
-};
+#include "testsupport/command_line.h"
+#include "testsupport/temp_dir.h"
 
 // Lines ended with CR LF, as a DOS board writes them.
 inline std::string dos_lines(const std::vector<std::string>& lines) {
@@ -56,22 +31,6 @@ inline std::string door_config(const std::string& type, const std::string& dir,
   lines.insert(lines.end(), extra.begin(), extra.end());
   return dos_lines(lines);
 }
-
-// A command line that stays alive while it is in scope: argv[0] is "zorv".
-class CommandLine {
- public:
-  explicit CommandLine(std::vector<std::string> args) : args_(std::move(args)) {
-    args_.insert(args_.begin(), "zorv");
-    for (std::string& a : args_) ptrs_.push_back(a.data());
-    ptrs_.push_back(nullptr);
-  }
-  int argc() const { return static_cast<int>(ptrs_.size()) - 1; }
-  char** argv() { return ptrs_.data(); }
-
- private:
-  std::vector<std::string> args_;
-  std::vector<char*> ptrs_;
-};
 
 // The door fixture plus a temporary directory and the standard output of start-up.
 class StartupFixture : public DoorFixture {

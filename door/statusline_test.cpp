@@ -13,6 +13,7 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "door/sysop.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -205,9 +206,7 @@ class DropToShellTest : public StatusLineTest {
  protected:
   void SetUp() override {
     StatusLineTest::SetUp();
-    char dir[] = "/tmp/zorv-shell-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    base = dir;
+    base = temp.path();
     script = base + "/shell";
     mark = base + "/ran";
     std::FILE* f = std::fopen(script.c_str(), "w");
@@ -220,9 +219,6 @@ class DropToShellTest : public StatusLineTest {
   }
   void TearDown() override {
     setenv("SHELL", old_shell.c_str(), 1);
-    std::remove(mark.c_str());
-    std::remove(script.c_str());
-    rmdir(base.c_str());
     StatusLineTest::TearDown();
   }
   bool shell_ran() const { return access(mark.c_str(), F_OK) == 0; }
@@ -237,6 +233,7 @@ class DropToShellTest : public StatusLineTest {
     UpdateStatusLine();
   }
 
+  TempDir temp{"shell"};
   std::string base, script, mark, old_shell;
 };
 

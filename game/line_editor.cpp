@@ -1,5 +1,6 @@
 #include "game/line_editor.h"
 
+#include "console/keys.h"
 #include "door/door.h"
 #include "game/colour_text.h"
 #include "game/state.h"
@@ -14,7 +15,7 @@ constexpr int kPauseMs = 5;
 
 // A key the editor stores: printable ASCII and the code page's glyphs. A control key in a
 // line would end a message early in the mail file (a line feed) or cut the file (Ctrl-Z).
-bool storable(int key) { return (key >= 32 && key < 127) || (key >= 128 && key <= 255); }
+bool storable(int key) { return console::is_printable(key); }
 
 // Ends the line in `s` and starts the next one empty; -1 as get_ln returns it.
 int end_line(std::string& s) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "door/door.h"
 #include "game/colour_text.h"
@@ -26,14 +25,6 @@ std::string alias_of(int i) { return std::string(field_text(user_rec(i).alias));
 
 bool same_address(const std::string& a, const std::string& b) {
   return a.size() == b.size() && mail_address(a) == mail_address(b);
-}
-
-// The lines of a message starting at `first`: its header, sender and body; returns the
-// index after its end line (or the end of the file).
-std::size_t message_end(const std::vector<std::string>& lines, std::size_t first) {
-  std::size_t i = first + 1;
-  while (i < lines.size() && !lines[i].empty()) ++i;
-  return i < lines.size() ? i + 1 : i;
 }
 
 // The lines the caller types, at most kMaxTypedLines; an empty line ends them.
@@ -77,12 +68,20 @@ void show_message(const MailFile& file, std::size_t first, std::size_t end) {
 }
 
 // The mail file's text; a missing file is created empty (false: there is nothing to read).
+// A file that is there but cannot be read ends the call: it is never taken for no mail.
 bool mail_text(std::string& text) {
-  const std::string path = game_path(kMailFile);
-  // Only a missing file is made anew: one that cannot be read must not be emptied.
-  if (read_game_text(path, text, "\n" + path + " not found")) return true;
-  if (!write_text_file(path, "")) fatal_error("\n" + path + " not found");
+  const std::string path = game_path(kMailFile), not_found = "\n" + path + " not found";
+  std::string err;
+  if (read_game_text(path, text, not_found)) return true;
+  if (!write_text_file(path, "", &err)) fatal_file_error(not_found, err);
   return false;
+}
+
+// The purge could not be done: the mail stays as it was, for the next visit.
+int purge_failed(const std::string& path, const std::string& why) {
+  TDPrintf("\nYour read mail stays in %s: it cannot be rewritten.", path.c_str());
+  sysop_error(why);
+  return 0;
 }
 
 }  // namespace
@@ -99,7 +98,8 @@ std::string mail_message(const std::string& receiver_alias, const std::string& s
 }
 
 void append_mail(const std::string& message_lines) {
-  if (!append_text_file(game_path(kMailFile), message_lines)) fatal_error("\nFile not found");
+  const std::string path = game_path(kMailFile);
+  if (!append_text_file(path, message_lines)) fatal_file_error("\nFile not found", "cannot append to " + path);
 }
 
 int write_mes() {
@@ -126,6 +126,12 @@ int send_message(long code, int account) {
   return 1;
 }
 
+std::size_t end_of_message(const MailFile& file) {
+  std::size_t i = file.next + 1;
+  while (i < file.lines.size() && !file.lines[i].empty()) ++i;
+  return i < file.lines.size() ? i + 1 : i;
+}
+
 int contloop(MailFile& file, const std::string& address) {
   const std::vector<std::string>& lines = file.lines;
   std::size_t i = file.next;
@@ -134,11 +140,9 @@ int contloop(MailFile& file, const std::string& address) {
       ++i;
       continue;
     }
-    if (same_address(lines[i], address)) {
-      file.next = i;
-      return 1;
-    }
-    i = message_end(lines, i);
+    file.next = i;
+    if (same_address(lines[i], address)) return 1;
+    i = end_of_message(file);
   }
   file.next = i;
   return 0;
@@ -152,7 +156,7 @@ int read_message() {
   const std::string address = mail_address(alias_of(g.cur_user));
   int shown = 0;
   while (contloop(file, address)) {
-    const std::size_t first = file.next, end = message_end(file.lines, first);
+    const std::size_t first = file.next, end = end_of_message(file);
     ++shown;
     g.mail_shown = std::max(g.mail_shown, shown);
     show_message(file, first, end);
@@ -163,8 +167,12 @@ int read_message() {
 
 int kill_message() {
   const std::string path = game_path(kMailFile);
-  std::string text;
-  if (g.mail_shown <= 0 || !read_text_file(path, text)) return 1;
+  std::string text, err;
+  if (g.mail_shown <= 0) return 1;
+  // Inside the exit handler: a failure is reported and the exit goes on.
+  const FileRead read = read_text(path, text, &err);
+  if (read == FileRead::kMissing) return 1;
+  if (read == FileRead::kFailed) return purge_failed(path, err);
   MailFile file{split_lines(text)};
   const std::string address = mail_address(alias_of(g.cur_user));
   std::string kept;
@@ -172,17 +180,12 @@ int kill_message() {
   std::size_t copied = 0;  // lines before this index are in `kept` or removed
   while (removed < g.mail_shown && contloop(file, address)) {
     for (; copied < file.next; ++copied) kept += file.lines[copied] + "\n";
-    copied = file.next = message_end(file.lines, file.next);
+    copied = file.next = end_of_message(file);
     ++removed;
   }
   if (removed == 0) return 1;
   for (; copied < file.lines.size(); ++copied) kept += file.lines[copied] + "\n";
-  std::string err;
-  if (!write_text_file(path, kept, &err)) {
-    TDPrintf("\nYour read mail stays in %s: it cannot be rewritten.", path.c_str());
-    std::fprintf(stderr, "%s\n", err.c_str());
-    return 0;
-  }
+  if (!write_text_file(path, kept, &err)) return purge_failed(path, err);
   g.mail_shown = 0;
   return 1;
 }

@@ -47,9 +47,13 @@ struct MailFile {
   std::size_t next = 0;
 };
 
-// Moves `file.next` to the start of the next message whose header equals `address`
-// without regard to case. Returns 1 when found, 0 at the end of the file.
+// Moves `file.next` (a message start) to the start of the next message whose header
+// equals `address` without regard to case. Returns 1 when found, 0 at the end of the file.
 int contloop(MailFile& file, const std::string& address);
+
+// The line after the end line of the message that starts at `file.next` (or the end of
+// the file): the next message's start.
+std::size_t end_of_message(const MailFile& file);
 
 // Removes from the mail file the caller's messages that the reader has shown (a message
 // that came later stays). The file is rewritten atomically; when that fails it stays as it

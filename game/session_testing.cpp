@@ -9,6 +9,7 @@
 #include "ems/emssubr.h"
 #include "records/field.h"
 #include "records/record_samples.h"
+#include "testsupport/command_line.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ std::time_t fixed_start() { return time_of(2026, 3, 7, 14, 30); }
 void Session::SetUp() {
   setenv("TZ", "UTC0", 1);
   tzset();
-  char tmpl[] = "/tmp/zorv_session_XXXXXX";
-  dir_ = std::string(mkdtemp(tmpl)) + "/";
+  temp_ = std::make_unique<TempDir>("session");
+  dir_ = temp_->prefix();
   char cwd[4096];
   old_cwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
   if (chdir(dir_.c_str()) != 0) FAIL() << "cannot enter " << dir_;
@@ -69,7 +70,7 @@ void Session::TearDown() {
   td.connection = nullptr;
   reset_exit_routines();
   if (chdir(old_cwd_.c_str()) != 0) return;
-  std::system(("rm -rf '" + dir_ + "'").c_str());
+  temp_.reset();
 }
 
 config Session::make_config(const std::string& dir) { return sample_config(dir); }
@@ -215,12 +216,8 @@ int Session::play(std::vector<std::string> args) {
     caller.push("\x1b[24;80R", 100);
     for (const auto& in : scripted) caller.incoming.push_back(in);
   }
-  std::vector<std::string> argv_text = {"zorv"};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return zorv_main(static_cast<int>(argv_text.size()), argv.data());
+  CommandLine line(args);
+  return zorv_main(line.argc(), line.argv());
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "game/state.h"
 #include "records/record_file.h"
 #include "records/text_file.h"
+#include "testsupport/temp_dir.h"
 
 class Session : public ::testing::Test {
  public:
@@ -112,6 +114,7 @@ class Session : public ::testing::Test {
   int ems_pages_ = -1;  // -1: the driver's default
   int64_t next_key_ms_ = kKeysFrom;
   std::string old_cwd_;
+  std::unique_ptr<TempDir> temp_;
 };
 
 // Where a whole-visit suite keeps its player and story-line tables.

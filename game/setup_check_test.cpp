@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "records/game_lock.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -23,9 +25,8 @@ namespace fs = std::filesystem;
 class SetupCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zorv-check-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = std::string(pattern) + "/";
+    temp_ = std::make_unique<TempDir>("check");
+    dir_ = temp_->prefix();
     for (const fs::directory_entry& e : fs::directory_iterator(ZORV_GAME_DATA))
       if (e.is_regular_file()) fs::copy_file(e.path(), dir_ + e.path().filename().string());
     config c = sample_config(dir_);
@@ -43,7 +44,7 @@ class SetupCheck : public ::testing::Test {
   }
   void TearDown() override {
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    temp_.reset();
   }
   void write(const std::string& name, const std::string& bytes) {
     std::FILE* f = std::fopen((dir_ + name).c_str(), "wb");
@@ -71,6 +72,7 @@ class SetupCheck : public ::testing::Test {
   }
   bool says(const std::string& text) const { return report.find(text) != std::string::npos; }
 
+  std::unique_ptr<TempDir> temp_;
   std::string dir_, report;
   fs::path old_;
 };

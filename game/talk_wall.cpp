@@ -1,6 +1,5 @@
 #include "game/talk_wall.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "door/door.h"
@@ -16,23 +15,27 @@ namespace {
 
 constexpr int kLongestWall = 26;  // a longer wall loses its oldest line when read
 constexpr int kLinesPerPage = 10;
-constexpr int kRemarkSize = 50;   // TDGets size: at most 49 characters
+constexpr int kRemarkSize = 50;   // the line size: at most 49 characters
 
 std::string wall_path() { return game_path(kTalkFile); }
 
-[[noreturn]] void not_found(const std::string& path) { fatal_error("\n" + path + " not found"); }
+std::string not_found(const std::string& path) { return "\n" + path + " not found"; }
+
+// The wall cannot be written: the caller is told and presses a key, the sysop learns
+// why, and the call ends.
+[[noreturn]] void wall_failed(const std::string& path, const std::string& why) {
+  TDPrintf("%s", not_found(path).c_str());
+  press_any_key(2);
+  sysop_error(why);
+  end_program(1);
+}
 
 // The wall's lines; a missing wall is created empty.
 std::vector<std::string> wall_lines() {
   const std::string path = wall_path();
-  std::string text;
-  // Only a missing wall is made anew: one that cannot be read must not be emptied.
-  if (read_game_text(path, text, "\n" + path + " not found")) return split_lines(text);
-  if (!write_text_file(path, "")) {
-    TDPrintf("\n%s not found", path.c_str());
-    press_any_key(2);
-    end_program(1);
-  }
+  std::string text, err;
+  if (read_game_text(path, text, not_found(path))) return split_lines(text);
+  if (!write_text_file(path, "", &err)) wall_failed(path, err);
   return {};
 }
 
@@ -49,17 +52,12 @@ void show_wall(const std::vector<std::string>& lines) {
   }
 }
 
-// The remark as typed.
-std::string typed_remark() {
-  char buf[kRemarkSize];
-  TDGets(buf, kRemarkSize);
-  return buf;
-}
 
 }  // namespace
 
 int write_talk(const std::string& string) {
-  if (!append_text_file(wall_path(), string)) not_found(wall_path());
+  const std::string path = wall_path();
+  if (!append_text_file(path, string)) fatal_file_error(not_found(path), "cannot append to " + path);
   return 1;
 }
 
@@ -75,7 +73,7 @@ int read_talk() {
 int add_talk() {
   putscol("~!Enter your texts up to 50 charaters", 2, 0);
   putscol("~!>", 2, 0);
-  const std::string remark = typed_remark();
+  const std::string remark = get_text(kRemarkSize);
   write_talk(std::string(field_text(cur().alias)) + " says \"" + remark + "\"\n");
   putscol("~!Texts written press a key.", 2, 0);
   TDGetch();
@@ -84,17 +82,12 @@ int add_talk() {
 
 int del_line() {
   const std::string path = wall_path();
-  std::string text;
-  if (!read_text_file(path, text)) not_found(path);
-  std::vector<std::string> lines = split_lines(text);
+  std::string text, err;
+  if (!read_game_text(path, text, not_found(path))) return 0;  // gone: nothing to trim
+  const std::vector<std::string> lines = split_lines(text);
   std::string rest;
   for (size_t i = 1; i < lines.size(); ++i) rest += lines[i] + "\n";
-  std::string err;
-  if (!write_text_file(path, rest, &err)) {
-    TDPrintf("\n%s not found", path.c_str());
-    std::fprintf(stderr, "%s\n", err.c_str());
-    press_any_key(2);
-    end_program(1);
-  }
+  // The wall is replaced whole or not at all; a failure is never reported as done.
+  if (!write_text_file(path, rest, &err)) wall_failed(path, err);
   return 0;
 }

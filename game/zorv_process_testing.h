@@ -6,10 +6,11 @@
 // is dropped.
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "testsupport/process.h"
 
 class ZorvProcess {
  public:
@@ -37,11 +38,7 @@ class ZorvProcess {
   const std::string& output() const { return output_; }
 
  private:
-  void read_available(int timeout_ms);
-
-  pid_t pid_ = -1;
   int to_zorv_ = -1, from_zorv_ = -1;
-  int status_ = -1;
-  bool ended_ = false;
+  std::unique_ptr<ChildProcess> process_;
   std::string output_;
 };

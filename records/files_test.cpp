@@ -9,23 +9,18 @@
 #include "records/install_files.h"
 #include "records/record_file.h"
 #include "records/text_file.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
-class TempDir : public ::testing::Test {
+class Files : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zorv_records_XXXXXX";
-    dir_ = std::string(mkdtemp(tmpl)) + "/";
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-  void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + name, std::ios::binary) << bytes;
-  }
-  std::string dir_;
+  void put(const std::string& name, const std::string& bytes) { temp_.write(name, bytes); }
+  TempDir temp_{"records"};
+  std::string dir_ = temp_.prefix();
 };
 
-TEST_F(TempDir, TrailingPartialRecordIsNotARecord) {
+TEST_F(Files, TrailingPartialRecordIsNotARecord) {
   auto a = zero_record<user_base>(), b = a;
   a.user_num = 0, b.user_num = 1;
   user_base both[] = {a, b};
@@ -45,7 +40,7 @@ TEST_F(TempDir, TrailingPartialRecordIsNotARecord) {
   EXPECT_EQ(got[1].user_num, 1);
 }
 
-TEST_F(TempDir, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
+TEST_F(Files, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
   put("f", "old");
   ASSERT_TRUE(write_file_atomic(dir_ + "f", "new"));
   std::string bytes;
@@ -57,7 +52,7 @@ TEST_F(TempDir, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
   EXPECT_NE(err.find("temporary"), std::string::npos);
 }
 
-TEST_F(TempDir, StaleTemporariesOfACrashedRewriteAreRemoved) {
+TEST_F(Files, StaleTemporariesOfACrashedRewriteAreRemoved) {
   put("userbase.dat", "keep");
   put("userbase.dat.tmpAb12Cd", "torn");
   put("dstats.dat.tmpzzzzzz", "torn");
@@ -74,7 +69,7 @@ TEST(DosText, LineEndsAndCtrlZ) {
   EXPECT_EQ(split_lines("x\n\ny"), (std::vector<std::string>{"x", "", "y"}));
 }
 
-TEST_F(TempDir, InstallFilesAreFoundWhateverTheirCase) {
+TEST_F(Files, InstallFilesAreFoundWhateverTheirCase) {
   put("zorvopen.ans", "x");
   put("ITEM_01.DAT", "");
   put("item_02.dat", "");
@@ -85,7 +80,7 @@ TEST_F(TempDir, InstallFilesAreFoundWhateverTheirCase) {
             (std::vector<std::string>{"ITEM_01.DAT", "item_02.dat"}));
 }
 
-TEST_F(TempDir, SecondLockOnTheSameDirectoryIsRefused) {
+TEST_F(Files, SecondLockOnTheSameDirectoryIsRefused) {
   GameLock first, second;
   ASSERT_TRUE(first.try_acquire(dir_));
   EXPECT_FALSE(second.try_acquire(dir_));
