@@ -7,6 +7,10 @@
 //                                the same kind of line
 //   line_bench latency [KEYS]    time from a key written by the caller to its echo by
 //                                TDGets at the alias prompt (default 1000 keys)
+//   line_bench sysop [SECONDS]   processor time while zorv waits (default 30 s) for a
+//                                caller on pipes with the local screen headless, with a
+//                                LOCAL_CONSOLE terminal that hung up, and for a caller
+//                                who stopped reading in the middle of a 1 MB screen
 //
 // Lines: stdio (pipes), stdio on a pty, telnet (a 127.0.0.1 socket via DOOR32.SYS) and
 // serial (a socat pty pair, the door opening its end itself). Build it with
@@ -30,9 +34,9 @@
 #include <thread>
 #include <vector>
 
-#include "bench/zorv_run.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
+#include "tests/e2e/zorv_run.h"
 
 namespace {
 
@@ -248,6 +252,12 @@ double cat_to_pty(const std::string& path, size_t expect) {
   return cat_to(path, slave, master, expect);
 }
 
+double cat_to_pipe(const std::string& path, size_t expect) {
+  int p[2];
+  pipe2(p, O_CLOEXEC);
+  return cat_to(path, p[1], p[0], expect);
+}
+
 double cat_to_socket(const std::string& path, size_t expect) {
   int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
@@ -283,8 +293,8 @@ double cat_to_pty_pair(const std::string& dir, const std::string& path, size_t e
   return ms;
 }
 
-// What a caller feels: from the key that asks for a 1 MB screen (the key that ends the
-// opening screen, which brings the opening menu's screen) to the screen's last byte,
+// What a caller feels: from the key that asks for a 1 MB screen (a key the opening menu
+// does not know, which shows the menu and its screen again) to the screen's last byte,
 // next to cat of the same file over the same kind of line, in the same run.
 void throughput() {
   const std::string screen = big_screen();
@@ -292,7 +302,7 @@ void throughput() {
     LineMaker make;
     const char* cat_kind;
   };
-  const Line lines[] = {{stdio_pty, "a pty"}, {telnet, "a TCP socket"}, {serial, "a socat pty pair"}};
+  const Line lines[] = {{stdio_pipes, "a pipe"}, {stdio_pty, "a pty"}, {telnet, "a TCP socket"}, {serial, "a socat pty pair"}};
   for (const Line& line : lines) {
     prepare_game = [](GameDir& game) {
       game.write("zrvintro.ans", big_screen());
@@ -307,11 +317,18 @@ void throughput() {
       std::printf("%-24s could not reach the opening screen\n", c->kind.c_str());
       continue;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // in the key wait
+    // The key that ends the opening screen brings the opening menu with the big screen;
+    // once it is all there, a key the menu does not know asks for the screen again.
+    send_all(c->in, " ");
+    if (!read_until(c->out, got, "END-OF-SCREEN", 60, got.size()) || !read_until(c->out, got, "selection ? >", 10)) {
+      std::printf("%-24s the opening menu did not arrive\n", c->kind.c_str());
+      continue;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // in the key wait
     size_t first = got.size();
     double cpu_before = c->zorv->cpu_seconds();
     auto start = Clock::now();
-    send_all(c->in, " ");
+    send_all(c->in, "x");
     if (!read_until(c->out, got, "END-OF-SCREEN", 60, first)) {
       std::printf("%-24s the screen did not arrive (%zu bytes; exit %d; %s)\n", c->kind.c_str(), got.size() - first,
                   c->zorv->wait(1), c->game->read("userbase.dat").size() ? "players" : "no players");
@@ -320,7 +337,8 @@ void throughput() {
     double door_ms = ms_since(start);
     double cpu_ms = (c->zorv->cpu_seconds() - cpu_before) * 1000;
     const std::string file = c->game->path() + "zrvintro.ans";
-    double cat_ms = line.make == stdio_pty   ? cat_to_pty(file, screen.size())
+    double cat_ms = line.make == stdio_pipes ? cat_to_pipe(file, screen.size())
+                    : line.make == stdio_pty ? cat_to_pty(file, screen.size())
                     : line.make == telnet    ? cat_to_socket(file, screen.size())
                                              : cat_to_pty_pair(c->game->path(), file, screen.size());
     std::printf("%-24s 1 MB screen from the key: %6.1f ms (door CPU %5.1f ms); cat to %-16s %6.1f ms; door at %.2f x cat\n",
@@ -354,6 +372,65 @@ void latency(int keys) {
   }
 }
 
+// The processor time `c` uses over `seconds`, from now.
+double cpu_over(Caller& c, int seconds) {
+  double before = c.zorv->cpu_seconds();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  return c.zorv->cpu_seconds() - before;
+}
+
+void sysop(int seconds) {
+  {
+    auto c = stdio_pipes();
+    std::string got;
+    if (to_opening_screen(*c, got, "ZORV ")) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      std::printf("%-40s idle %d s: %.3f s of processor time\n", "caller on pipes, local screen headless", seconds,
+                  cpu_over(*c, seconds));
+    }
+  }
+  {
+    auto c = std::make_unique<Caller>();
+    int master, slave;
+    openpty(&master, &slave, nullptr, nullptr, nullptr);
+    const std::string tty = ptsname(master);
+    close(slave);
+    int to[2], from[2];
+    pipe2(to, O_CLOEXEC);
+    pipe2(from, O_CLOEXEC);
+    c->game->door_cfg("GAP", {"LOCAL_CONSOLE=" + tty});
+    c->game->door_sys("Bench Caller");
+    c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
+                                     std::vector<std::pair<int, int>>{{0, to[0]}, {1, from[1]}},
+                                     std::vector<std::string>{"TERM=xterm"});
+    close(to[0]);
+    close(from[1]);
+    c->in = to[1];
+    c->out = from[0];
+    c->fds = {to[1], from[0]};
+    std::string got, drawn;
+    if (to_opening_screen(*c, got, "ZORV ")) {
+      read_for(master, drawn, 500);  // the local screen as the sysop's terminal got it
+      close(master);                 // and the sysop's terminal hangs up
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      std::printf("%-40s idle %d s: %.3f s of processor time (%zu bytes drawn before)\n",
+                  "LOCAL_CONSOLE terminal that hung up", seconds, cpu_over(*c, seconds), drawn.size());
+    }
+  }
+  {
+    auto c = stdio_pipes();
+    const std::string screen = big_screen();
+    for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"}) c->game->write(name, screen);
+    std::string got;
+    if (read_until(c->out, got, kQuery, 20)) {
+      send_all(c->in, "\x1b[24;80R");  // and from now on reads nothing
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      std::printf("%-40s stalled %d s: %.3f s of processor time\n", "caller who stopped reading", seconds,
+                  cpu_over(*c, seconds));
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -366,8 +443,10 @@ int main(int argc, char* argv[]) {
     throughput();
   } else if (what == "latency") {
     latency(n > 0 ? n : 1000);
+  } else if (what == "sysop") {
+    sysop(n > 0 ? n : 30);
   } else {
-    std::fprintf(stderr, "usage: line_bench idle [SECONDS] | throughput | latency [KEYS]\n");
+    std::fprintf(stderr, "usage: line_bench idle [SECONDS] | throughput | latency [KEYS] | sysop [SECONDS]\n");
     return 2;
   }
   return 0;

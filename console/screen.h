@@ -51,6 +51,8 @@ class Backend {
   virtual int read_key() = 0;
   // A descriptor that becomes readable when a key may be waiting, for poll; -1 for none.
   virtual int input_fd() const { return -1; }
+  // The descriptor the screen is drawn on, for a shell run there; -1 for none.
+  virtual int output_fd() const { return -1; }
   // Sounds the bell on the local console.
   virtual void bell() {}
   // Gives the terminal back (for a shell) and takes it again.

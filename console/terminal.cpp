@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "console/terminal_link.h"
 #include "console/screen.h"
 
 namespace console {
@@ -27,11 +29,6 @@ namespace console {
 namespace {
 
 constexpr int kEscDelayMs = 25;  // tells a lone ESC from the start of a function key
-
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
 
 // PC colour numbers 0-7 (blue is 1, red 4) to the curses ones (red is 1, blue 4).
 constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -99,20 +96,31 @@ class Palette {
   int foregrounds_ = 0;
 };
 
+// Set by SIGWINCH. The screen library sees only the link's pipe and could not find the
+// terminal's new size; the screen stays 80 x 25 and is drawn afresh.
+volatile std::sig_atomic_t resized_flag = 0;
+void on_resize(int) { resized_flag = 1; }
+
 class TerminalBackend : public Backend {
  public:
-  TerminalBackend(SCREEN* screen, File out, File in)
-      : screen_(screen), out_(std::move(out)), in_(std::move(in)) {
+  TerminalBackend(SCREEN* screen, std::unique_ptr<TerminalLink> link) : screen_(screen), link_(std::move(link)) {
     palette_.init();
+    link_->pump();
   }
   ~TerminalBackend() override {
     set_term(screen_);
     endwin();
+    link_->drain(kGoodbyeMs);
     delscreen(screen_);
   }
 
   void present(const Screen& screen) override {
     set_term(screen_);
+    if (link_->take_damage()) {
+      clearok(curscr, TRUE);
+      drawn_ = false;
+      cursor_visibility_ = -1;
+    }
     for (int row = 1; row <= kRows; ++row)
       for (int col = 1; col <= kCols; ++col)
         if (!drawn_ || screen.at(row, col) != last_.at(row, col)) draw_cell(row, col, screen.at(row, col));
@@ -120,9 +128,11 @@ class TerminalBackend : public Backend {
     drawn_ = true;
     place_cursor();
     refresh();
+    link_->pump();
   }
 
   bool key_waiting() override {
+    link_->pump();  // what the terminal could not take before
     if (keys_.empty()) read_input();
     return !keys_.empty();
   }
@@ -134,20 +144,25 @@ class TerminalBackend : public Backend {
     return key;
   }
 
-  int input_fd() const override { return fileno(in_.get()); }
+  int input_fd() const override { return link_->in_fd(); }
+  int output_fd() const override { return link_->out_fd(); }
 
   void bell() override {
     set_term(screen_);
     beep();
+    link_->pump();
   }
 
   void suspend() override {
     set_term(screen_);
     endwin();
+    link_->drain(kGoodbyeMs);
+    link_->restore_mode();
   }
 
   void resume() override {
     set_term(screen_);
+    link_->make_raw();
     refresh();
     redraw();
   }
@@ -192,12 +207,18 @@ class TerminalBackend : public Backend {
       if (function_key && ch == KEY_RESIZE) resized = true;
       burst.push_back({function_key, static_cast<int>(ch)});
     }
+    if (resized_flag) {
+      resized_flag = 0;
+      resized = true;
+    }
     if (resized) redraw();
     for (int key : decode_keys(burst)) keys_.push_back(key);
   }
 
+  static constexpr int kGoodbyeMs = 500;  // for the last output before the terminal is given back
+
   SCREEN* screen_;
-  File out_, in_;
+  std::unique_ptr<TerminalLink> link_;
   Palette palette_;
   Screen last_;  // what the terminal shows
   bool drawn_ = false;
@@ -212,40 +233,46 @@ void use_utf8_characters() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-// Opens the terminal for reading and writing; the descriptors are our own copies, so
-// closing them leaves standard input and output alone.
-bool open_terminal(const std::string& tty_path, File& out, File& in, std::string& err) {
+// Opens the terminal for reading and writing as open files of the door's own (a path
+// opened anew, /proc/self/fd/N for standard input and output), so that neither their
+// flags nor their closing touch anyone else's.
+bool open_terminal(const std::string& tty_path, int& in_fd, int& out_fd, std::string& err) {
   const std::string name = tty_path.empty() ? "standard input/output" : tty_path;
-  int in_fd = -1, out_fd = -1;
-  if (tty_path.empty()) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-      err = name + " is not a terminal";
-      return false;
-    }
-    in_fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-    out_fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-  } else {
-    in_fd = open(tty_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (in_fd < 0) {
-      err = "cannot open " + name + ": " + std::strerror(errno);
-      return false;
-    }
-    if (!isatty(in_fd)) {
-      close(in_fd);
-      err = name + " is not a terminal";
-      return false;
-    }
-    out_fd = fcntl(in_fd, F_DUPFD_CLOEXEC, 0);
+  if (tty_path.empty() && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
+    err = name + " is not a terminal";
+    return false;
   }
-  in.reset(in_fd >= 0 ? fdopen(in_fd, "r") : nullptr);
-  out.reset(out_fd >= 0 ? fdopen(out_fd, "w") : nullptr);
-  if (!in || !out) {
-    if (!in && in_fd >= 0) close(in_fd);
-    if (!out && out_fd >= 0) close(out_fd);
+  in_fd = open(tty_path.empty() ? "/proc/self/fd/0" : tty_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (in_fd < 0) {
+    err = "cannot open " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!isatty(in_fd)) {
+    close(in_fd);
+    err = name + " is not a terminal";
+    return false;
+  }
+  out_fd = tty_path.empty() ? open("/proc/self/fd/1", O_RDWR | O_NOCTTY | O_CLOEXEC) : fcntl(in_fd, F_DUPFD_CLOEXEC, 0);
+  if (out_fd < 0) {
+    close(in_fd);
     err = "cannot open " + name + ": " + std::strerror(errno);
     return false;
   }
   return true;
+}
+
+// The screen library takes its size from the environment: the link's pipe has none.
+SCREEN* new_screen(TerminalLink& link) {
+  const winsize ws = link.size();
+  const char* old_lines = std::getenv("LINES");
+  const char* old_cols = std::getenv("COLUMNS");
+  const std::string keep_lines = old_lines ? old_lines : "", keep_cols = old_cols ? old_cols : "";
+  setenv("LINES", std::to_string(ws.ws_row).c_str(), 1);
+  setenv("COLUMNS", std::to_string(ws.ws_col).c_str(), 1);
+  SCREEN* screen = newterm(nullptr, link.library_output(), link.library_input());
+  if (old_lines) setenv("LINES", keep_lines.c_str(), 1); else unsetenv("LINES");
+  if (old_cols) setenv("COLUMNS", keep_cols.c_str(), 1); else unsetenv("COLUMNS");
+  return screen;
 }
 
 // Raw keys (Ctrl-C is a key, not a signal), no echo, function keys decoded, reads that
@@ -263,18 +290,32 @@ void configure_terminal() {
 }  // namespace
 
 std::unique_ptr<Backend> make_terminal_backend(const std::string& tty_path, std::string& err) {
-  File out, in;
-  if (!open_terminal(tty_path, out, in, err)) return nullptr;
+  int in_fd = -1, out_fd = -1;
+  if (!open_terminal(tty_path, in_fd, out_fd, err)) return nullptr;
+  std::unique_ptr<TerminalLink> link = TerminalLink::take(in_fd, out_fd, err);
+  if (!link) {
+    close(in_fd);
+    close(out_fd);
+    return nullptr;
+  }
   use_utf8_characters();
-  SCREEN* screen = newterm(nullptr, out.get(), in.get());
+  // Installed first, the screen library leaves SIGWINCH to us (it could not size the
+  // terminal through the pipe anyway).
+  struct sigaction sa = {};
+  sa.sa_handler = on_resize;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &sa, nullptr);
+  SCREEN* screen = new_screen(*link);
   if (screen == nullptr) {
     const char* term = std::getenv("TERM");
     err = std::string("cannot use terminal type \"") + (term != nullptr ? term : "") + "\"";
     return nullptr;
   }
   set_term(screen);
+  link->make_raw();
   configure_terminal();
-  return std::make_unique<TerminalBackend>(screen, std::move(out), std::move(in));
+  return std::make_unique<TerminalBackend>(screen, std::move(link));
 }
 
 }  // namespace console

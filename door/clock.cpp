@@ -41,3 +41,13 @@ void SystemClock::wait_input(const int* fds, int n, int timeout_ms) {
   // EINTR (a signal such as SIGHUP) simply ends the wait early; the caller looks again.
   ::poll(p.data(), p.size(), timeout_ms);
 }
+
+void SystemClock::wait_output(int fd, int timeout_ms) {
+  pollfd p{fd, POLLOUT, 0};
+  ::poll(&p, 1, timeout_ms);
+}
+
+void FakeClock::wait_output(int fd, int timeout_ms) {
+  pollfd p{fd, POLLOUT, 0};
+  if (::poll(&p, 1, 0) <= 0) now_ms += timeout_ms;
+}

@@ -18,6 +18,9 @@ class Clock {
   virtual void sleep_ms(int ms) = 0;
   // Blocks until one of the `n` descriptors is readable or `timeout_ms` has passed.
   virtual void wait_input(const int* fds, int n, int timeout_ms) = 0;
+  // Blocks until `fd` has room for output or `timeout_ms` has passed (a signal ends the
+  // wait early too).
+  virtual void wait_output(int fd, int timeout_ms) = 0;
 
   // Local broken-down time of wall_seconds().
   std::tm local_time();
@@ -33,6 +36,7 @@ class SystemClock : public Clock {
   std::time_t wall_seconds() override;
   void sleep_ms(int ms) override;
   void wait_input(const int* fds, int n, int timeout_ms) override;
+  void wait_output(int fd, int timeout_ms) override;
 };
 
 // Time stands still until a sleep or a wait moves it on.
@@ -43,6 +47,8 @@ class FakeClock : public Clock {
   std::time_t wall_seconds() override { return start_wall_ + static_cast<std::time_t>(now_ms / 1000); }
   void sleep_ms(int ms) override { now_ms += ms; }
   void wait_input(const int*, int, int timeout_ms) override { now_ms += timeout_ms; }
+  // A descriptor with room returns at once; one without has the whole wait pass.
+  void wait_output(int fd, int timeout_ms) override;
   void advance_ms(int64_t ms) { now_ms += ms; }
   int64_t now_ms = 0;
 

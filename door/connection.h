@@ -24,6 +24,8 @@ class Connection {
   virtual int get_char() = 0;
   // A descriptor that becomes readable when input may be waiting; -1 for none.
   virtual int input_fd() const { return -1; }
+  // The descriptor the caller's output is written to; -1 for none.
+  virtual int output_fd() const { return -1; }
   virtual void close() {}
 };
 

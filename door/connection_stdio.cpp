@@ -1,10 +1,23 @@
 #include "door/connection_stdio.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+bool same_terminal(int a, int b) {
+  struct stat sa, sb;
+  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && sa.st_rdev == sb.st_rdev;
+}
+
+}  // namespace
+
+// Each terminal's mode is saved once, before any is changed: standard input and output
+// on one pty must not have the raw mode of the first saved as the second's.
 StdioConnection::StdioConnection(int in_fd, int out_fd) : FdConnection(in_fd, out_fd) {
-  make_raw(in_fd, in_mode_);
-  if (out_fd != in_fd) make_raw(out_fd, out_mode_);
+  save_mode(in_fd, in_mode_);
+  if (out_fd != in_fd && !same_terminal(in_fd, out_fd)) save_mode(out_fd, out_mode_);
+  for (const SavedMode* s : {&in_mode_, &out_mode_}) make_raw(*s);
 }
 
 StdioConnection::~StdioConnection() { restore(); }
@@ -14,20 +27,23 @@ void StdioConnection::close() {
   restore();
 }
 
-void StdioConnection::make_raw(int fd, SavedMode& saved) {
-  termios mode;
-  if (!isatty(fd) || tcgetattr(fd, &mode) != 0) return;
+void StdioConnection::save_mode(int fd, SavedMode& saved) {
+  if (!isatty(fd) || tcgetattr(fd, &saved.mode) != 0) return;
   saved.fd = fd;
-  saved.mode = mode;
+}
+
+void StdioConnection::make_raw(const SavedMode& saved) {
+  if (saved.fd < 0) return;
+  termios mode = saved.mode;
   cfmakeraw(&mode);
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
-  tcsetattr(fd, TCSANOW, &mode);
+  tcsetattr(saved.fd, TCSANOW, &mode);
 }
 
 void StdioConnection::restore() {
   for (SavedMode* s : {&in_mode_, &out_mode_}) {
-    if (s->fd >= 0) tcsetattr(s->fd, TCSADRAIN, &s->mode);
+    if (s->fd >= 0) tcsetattr(s->fd, TCSANOW, &s->mode);
     s->fd = -1;
   }
 }

@@ -20,7 +20,8 @@ class StdioConnection : public FdConnection {
     int fd = -1;
     termios mode{};
   };
-  void make_raw(int fd, SavedMode& saved);
+  static void save_mode(int fd, SavedMode& saved);
+  static void make_raw(const SavedMode& saved);
   void restore();
   SavedMode in_mode_, out_mode_;
 };

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <string>
 
+#include "door/clock.h"
 #include "door/exit.h"
+#include "door/state.h"
 
 namespace {
 
@@ -90,6 +92,78 @@ TEST_F(StdioConnectionTest, HangUpSignalIsLossOfCarrier) {
   StdioConnection c(to_door[0], from_door[1]);
   hangup_signalled = 1;
   EXPECT_FALSE(c.carrier());
+}
+
+// A caller behind a raw listener (nc, a line-mode telnet client) ends his lines with
+// CR LF: the LF must not answer the next prompt.
+struct EnterCase {
+  const char* name;
+  std::string typed, keys;
+};
+
+class EnterTest : public StdioConnectionTest, public testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterTest, IsOneKey) {
+  StdioConnection c(to_door[0], from_door[1]);
+  const std::string& typed = GetParam().typed;
+  ASSERT_EQ(write(to_door[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  std::string keys;
+  while (c.char_waiting()) keys.push_back(static_cast<char>(c.get_char()));
+  EXPECT_EQ(keys, GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EnterTest,
+                         testing::Values(EnterCase{"CrLf", "ab\r\ny\r\n", "ab\ry\r"},
+                                         EnterCase{"CrNul", std::string("ab\r\0y", 5), "ab\ry"},
+                                         EnterCase{"LoneCr", "ab\ry", "ab\ry"},
+                                         EnterCase{"LoneLf", "ab\ny", "ab\ry"},
+                                         EnterCase{"TwoEnters", "\r\r\n\n", "\r\r\r"},
+                                         EnterCase{"NulAlone", std::string("a\0", 2), std::string("a\0", 2)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The door's output on the fake clock: the waits for room and the regular flush.
+class StdioOutputTimeTest : public StdioConnectionTest {
+ protected:
+  void SetUp() override {
+    StdioConnectionTest::SetUp();
+    reset_door_state();
+    set_clock(&clock);
+  }
+  void TearDown() override {
+    set_clock(nullptr);
+    StdioConnectionTest::TearDown();
+  }
+  FakeClock clock{1700000000};
+};
+
+// Nobody reads the caller's side: the wait for room ends with the call's time left, at
+// most three minutes, and the caller counts as gone (the player is then saved as by Q).
+TEST_F(StdioOutputTimeTest, ACallerWhoStopsReadingHasGoneAfterTheTimeLeftAtMostThreeMinutes) {
+  for (auto [minutes, waited_ms] : {std::pair<int, int64_t>{60, 180000}, {2, 120000}}) {
+    td.TDMinutesLeft = minutes;
+    td.timeon_ms = clock.now_ms;
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    StdioConnection c(to_door[0], out[1]);
+    const std::string screen(1 << 20, 'x');
+    const int64_t before = clock.now_ms;
+    c.write(screen.data(), screen.size());
+    c.flush();
+    EXPECT_FALSE(c.carrier());
+    EXPECT_EQ(clock.now_ms - before, waited_ms) << minutes;
+    close(out[0]);
+    close(out[1]);
+  }
+}
+
+TEST_F(StdioOutputTimeTest, OutputGoesAtLeastEveryHundredMillisecondsWhileTheDoorWrites) {
+  StdioConnection c(to_door[0], from_door[1]);
+  const std::string part(1000, 'y');
+  c.write(part.data(), part.size());
+  EXPECT_EQ(read_some(from_door[0], 0), "");
+  clock.advance_ms(StdioConnection::kFlushEveryMs);
+  c.write(part.data(), part.size());
+  EXPECT_EQ(read_some(from_door[0]).size(), 2000u);
 }
 
 TEST(StdioConnectionTerminalTest, PutsATerminalInRawModeAndRestoresIt) {

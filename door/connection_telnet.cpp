@@ -2,6 +2,8 @@
 
 #include <libtelnet.h>
 
+#include <cstring>
+
 namespace {
 
 // What the door agrees to: it echoes and suppresses go-ahead, and takes binary both
@@ -33,25 +35,25 @@ void TelnetConnection::on_event(telnet_t*, telnet_event_t* ev, void* self) {
   auto* c = static_cast<TelnetConnection*>(self);
   switch (ev->type) {
     case TELNET_EV_DATA:
-      c->take_data(ev->data.buffer, ev->data.size);
+      if (!c->dropping_subnegotiation_) c->take_keys(ev->data.buffer, ev->data.size);
+      break;
+    case TELNET_EV_IAC:
+      c->dropping_subnegotiation_ = false;  // the IAC SE that ends an oversized one
       break;
     case TELNET_EV_SEND:
       c->send_raw(ev->data.buffer, ev->data.size);
+      break;
+    case TELNET_EV_WARNING:
+      // A subnegotiation longer than the library's buffer: the library goes on with
+      // the rest of it as data, which is no caller's key. (Its error code is not set
+      // for warnings in every version of the library; the message is.)
+      if (ev->error.msg != nullptr && std::strstr(ev->error.msg, "buffer size limit") != nullptr)
+        c->dropping_subnegotiation_ = true;
       break;
     case TELNET_EV_ERROR:
       c->lose_carrier();  // the stream cannot be followed any more
       break;
     default:
       break;  // negotiation is answered by libtelnet from kOptions
-  }
-}
-
-void TelnetConnection::take_data(const char* data, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    char c = data[i];
-    bool pair_of_cr = after_cr_ && (c == '\0' || c == '\n');
-    after_cr_ = c == '\r';
-    if (pair_of_cr) continue;
-    add_key(c == '\n' ? '\r' : c);
   }
 }

@@ -26,11 +26,10 @@ class TelnetConnection : public FdConnection {
 
  private:
   static void on_event(telnet_t* t, telnet_event_t* ev, void* self);
-  void take_data(const char* data, size_t n);
 
   struct TelnetFree {
     void operator()(telnet_t* t) const;
   };
   std::unique_ptr<telnet_t, TelnetFree> telnet_;
-  bool after_cr_ = false;  // the last data byte was a CR: a NUL or LF now is its pair
+  bool dropping_subnegotiation_ = false;  // up to the next telnet command
 };

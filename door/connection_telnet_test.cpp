@@ -81,6 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
                     KeysCase{"Commands", kIac + "\xf6" + kIac + "\xf1" + "m", "m"}),  // AYT, NOP
     [](const testing::TestParamInfo<KeysCase>& info) { return info.param.name; });
 
+// Beyond the telnet library's buffer, the rest of a subnegotiation would come out as
+// data: all of it is dropped up to the IAC SE, and the call goes on.
+TEST_F(TelnetConnectionTest, AnOversizedSubnegotiationIsDroppedWhole) {
+  TelnetConnection c(fds[0]);
+  const std::string flood = kIac + "\xfa" + kTtype + std::string(40000, 'A') + kIac + "\xf0";
+  const std::string keys = keys_for(c, flood + "ok");
+  EXPECT_TRUE(keys == "ok") << keys.size() << " keys";
+  EXPECT_TRUE(c.carrier());
+  EXPECT_EQ(keys_for(c, "more"), "more");
+}
+
 TEST_F(TelnetConnectionTest, CrAndItsPairMayArriveApart) {
   TelnetConnection c(fds[0]);
   EXPECT_EQ(keys_for(c, "n\r"), "n\r");

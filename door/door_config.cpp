@@ -92,6 +92,8 @@ void ReadConfigFile() {
     door32_line = Door32Line{};
     local_logon();
   } else {
+    td.caller_expected = true;
     read_drop_file_of(board_type);
+    td.caller_expected = remote_mode();
   }
 }

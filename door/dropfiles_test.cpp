@@ -169,7 +169,7 @@ TEST_P(DropFailureTest, EndsStartUpNamingTheFile) {
   std::string message = c.message;
   message.replace(message.find("DIR"), 3, upper_ascii(dir.path() + "/"));
   EXPECT_EQ(start({cfg}), 1);
-  EXPECT_EQ(out, message);
+  EXPECT_EQ(err, message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,7 +190,7 @@ TEST_F(StartupFixture, ADirectoryNamedLikeTheDropFileIsNotIt) {
   std::filesystem::create_directory(dir.path() + "/DOOR.SYS");
   std::string cfg = dir.write("door.cfg", door_config("GAP", dir.path()));
   EXPECT_EQ(start({cfg}), 1);
-  EXPECT_EQ(out, "\376 ERROR: " + upper_ascii(dir.path()) + "/DOOR.SYS not found!\a\a\n");
+  EXPECT_EQ(err, "\376 ERROR: " + upper_ascii(dir.path()) + "/DOOR.SYS not found!\a\a\n");
 }
 
 struct NumberCase {

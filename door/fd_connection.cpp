@@ -1,44 +1,98 @@
 #include "door/fd_connection.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "door/clock.h"
 #include "door/exit.h"
 #include "door/line_choice.h"
+#include "door/state.h"
 
+namespace {
+
+// The call's time left in milliseconds, within 1 second and kSendWaitMaxMs.
+int64_t send_wait_limit_ms(int64_t now) {
+  int64_t left = td.TDMinutesLeft * 60000LL - (now - td.timeon_ms);
+  if (left > FdConnection::kSendWaitMaxMs) left = FdConnection::kSendWaitMaxMs;
+  return left < 1000 ? 1000 : left;
+}
+
+}  // namespace
+
+// Standard output is shared with the board (the same open file): its own blocking mode
+// stays as it is, and the door writes through a second open file of the same pipe or
+// terminal that does not block. A socket takes MSG_DONTWAIT instead. (A regular file is
+// not opened again: a second open file would not append.)
 FdConnection::FdConnection(int in_fd, int out_fd)
-    : in_fd_(in_fd), out_fd_(out_fd), out_is_socket_(is_socket(out_fd)) {}
+    : in_fd_(in_fd), out_fd_(out_fd), out_is_socket_(is_socket(out_fd)) {
+  struct stat st;
+  const bool pipe_or_terminal =
+      out_fd >= 0 && fstat(out_fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+  if (!out_is_socket_ && pipe_or_terminal) {
+    const std::string self = "/proc/self/fd/" + std::to_string(out_fd);
+    own_out_fd_ = ::open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  }
+  last_flush_ms_ = clock_now().monotonic_ms();
+}
+
+FdConnection::~FdConnection() {
+  if (own_out_fd_ >= 0) ::close(own_out_fd_);
+}
 
 void FdConnection::write(const char* data, size_t n) { send_raw(data, n); }
 
+// The clock is read once per 1024 bytes queued, not for every character.
 void FdConnection::send_raw(const char* data, size_t n) {
   if (lost_) return;
+  const size_t before = out_.size();
   out_.append(data, n);
-  if (out_.size() >= kFlushAt) flush();
+  if (out_.size() >= kFlushAt) {
+    flush();
+  } else if (before / 1024 != out_.size() / 1024 && clock_now().monotonic_ms() - last_flush_ms_ >= kFlushEveryMs) {
+    flush();
+  }
 }
 
 void FdConnection::flush() {
+  last_flush_ms_ = clock_now().monotonic_ms();
   if (!out_.empty() && !lost_ && !write_all(out_.data(), out_.size())) lose_carrier();
   out_.clear();
 }
 
-// A write that blocks while the caller's side is full is the flow control of the line;
-// SIGHUP interrupts it (the handler is installed without SA_RESTART).
+ssize_t FdConnection::write_some(const char* data, size_t n) {
+  if (out_is_socket_) return ::send(out_fd_, data, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (own_out_fd_ >= 0) return ::write(own_out_fd_, data, n);
+  // No second open file: wait for room first, then write no more than a pipe takes
+  // at once without blocking.
+  pollfd p{out_fd_, POLLOUT, 0};
+  if (::poll(&p, 1, 0) == 0) {
+    errno = EAGAIN;
+    return -1;
+  }
+  return ::write(out_fd_, data, n < 4096 ? n : 4096);
+}
+
+// A full line is the caller's flow control: the door waits for room, but not for ever.
+// SIGHUP and SIGTERM end the wait (their handler is installed without SA_RESTART).
 bool FdConnection::write_all(const char* data, size_t n) {
+  Clock& clock = clock_now();
+  const int64_t deadline = clock.monotonic_ms() + send_wait_limit_ms(clock.monotonic_ms());
   while (n > 0) {
-    ssize_t w = out_is_socket_ ? ::send(out_fd_, data, n, MSG_NOSIGNAL) : ::write(out_fd_, data, n);
+    ssize_t w = write_some(data, n);
     if (w > 0) {
       data += w;
       n -= static_cast<size_t>(w);
     } else if (w < 0 && errno == EINTR && !hangup_signalled) {
       continue;
     } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{out_fd_, POLLOUT, 0};
-      if (::poll(&p, 1, -1) < 0 && errno != EINTR) return false;
-      if (hangup_signalled) return false;
+      const int64_t left = deadline - clock.monotonic_ms();
+      if (hangup_signalled || left <= 0) return false;  // a caller who stopped reading has gone
+      clock.wait_output(out_fd_, static_cast<int>(left < 1000 ? left : 1000));
     } else {
       return false;  // EPIPE, EIO, ECONNRESET, a signalled hang-up
     }
@@ -46,12 +100,30 @@ bool FdConnection::write_all(const char* data, size_t n) {
   return true;
 }
 
+void FdConnection::take_keys(const char* data, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    const char c = data[i];
+    const bool pair_of_cr = after_cr_ && (c == '\0' || c == '\n');
+    after_cr_ = c == '\r';
+    if (!pair_of_cr) add_key(c == '\n' ? '\r' : c);
+  }
+}
+
 void FdConnection::lose_carrier() {
   lost_ = true;
   out_.clear();
 }
 
+// A caller who closed only his side of the output (the reading end of the pipe, or the
+// other end of the pty) shows as POLLERR or POLLHUP there, with nothing to write yet.
+bool FdConnection::output_gone() const {
+  if (out_fd_ < 0 || out_fd_ == in_fd_) return false;
+  pollfd p{out_fd_, 0, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL));
+}
+
 void FdConnection::read_waiting() {
+  if (!lost_ && output_gone()) lose_carrier();
   while (!lost_) {
     pollfd p{in_fd_, POLLIN, 0};
     int ready = ::poll(&p, 1, 0);
@@ -81,12 +153,14 @@ bool FdConnection::carrier() {
   return !lost_;
 }
 
+// New input is read even while keys are queued (up to a limit), so the end of input
+// is noticed during a pause in which the caller typed ahead.
 bool FdConnection::char_waiting() {
-  if (next_key_ >= keys_.size()) {
-    keys_.clear();
+  if (next_key_ >= keys_.size() || next_key_ >= kKeysHeld) {
+    keys_.erase(0, next_key_);
     next_key_ = 0;
-    read_waiting();
   }
+  if (keys_.size() < kKeysHeld) read_waiting();
   return next_key_ < keys_.size();
 }
 

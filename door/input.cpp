@@ -10,6 +10,7 @@
 #include "door/clock.h"
 #include "door/comm.h"
 #include "door/exit.h"
+#include "door/local_console.h"
 #include "door/output.h"
 #include "door/slice.h"
 #include "door/state.h"
@@ -44,7 +45,10 @@ bool wait_for_key(int& remote) {
       return false;
     }
     if (caller_gone()) end_program(0);
-    if (clock_now().monotonic_ms() - start > kIdleSpellMs) {
+    // A local call whose terminal has gone (or never was): no key can come any more.
+    if (!remote_mode() && local_keyboard_gone()) end_program(0);
+    // Whole seconds, as the time of day counts them: a spell is over at 61 s.
+    if ((clock_now().monotonic_ms() - start) / 1000 > kIdleSpellMs / 1000) {
       UpdateStatusLine();
       start = clock_now().monotonic_ms();
       if (++idle >= kIdleSpells) expire("\nKeyboard input time has expired!\n");
@@ -57,6 +61,9 @@ bool wait_for_key(int& remote) {
 }  // namespace
 
 int TDGetch() {
+  // Whatever the game wrote goes out before the caller is asked for a key, even when
+  // his keys keep coming (a paste) and the wait never has to wait.
+  TDCommFlush();
   for (;;) {
     UpdateStatusLine();
     if (caller_gone()) end_program(0);

@@ -28,6 +28,17 @@ size_t count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// What the game wrote goes out before each key read, even when a key is already there
+// (a caller who pastes never lets the wait wait).
+TEST_F(InputTest, OutputIsSentBeforeEveryKeyRead) {
+  remote();
+  caller.push("ab");
+  TDPuts("prompt");
+  const int before = caller.flushes;
+  EXPECT_EQ(TDGetch(), 'a');
+  EXPECT_GT(caller.flushes, before);
+}
+
 TEST_F(InputTest, LocalKeysComeFirstThenTheCaller) {
   remote();
   caller.push("R");
@@ -92,7 +103,7 @@ TEST_P(IdleTest, EndsAfterThreeSilentMinutes) {
     return;
   }
   EXPECT_EQ(code, 0);
-  EXPECT_GT(clock.now_ms, 3 * kMinute);
+  EXPECT_GE(clock.now_ms, 183 * 1000);  // three spells of more than 60 whole seconds
   EXPECT_EQ(ui.UIFore, 14);
   EXPECT_EQ(row(2), "Keyboard input time has expired!");
   if (c.remote) {
@@ -105,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(IdleCase{"RemoteNoKeys", true, 0, true}, IdleCase{"LocalNoKeys", false, 0, true},
                     IdleCase{"RemoteKeyTooLate", true, 4 * kMinute, true},
                     IdleCase{"KeyJustInTime", true, 3 * kMinute, false},
+                    IdleCase{"KeyAfter182Seconds", true, 182 * 1000, false},
                     IdleCase{"LocalKeyAfterTwoMinutes", false, 2 * kMinute, false}),
     [](const testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
 

@@ -11,8 +11,12 @@ bool is_socket(int fd) {
 }
 
 LineChoice choose_line() {
+  if (!remote_mode()) return LineChoice{};
+  return line_for_setting();
+}
+
+LineChoice line_for_setting() {
   LineChoice c;
-  if (!remote_mode()) return c;
   const std::string& setting = td.connection_setting;
   if (setting == "TTY") {
     if (td.TDSerialPort < 1 || td.TDSerialPort > 4) return c;

@@ -18,6 +18,8 @@ struct LineChoice {
 // The line for the current td and door32_line; kNone in local mode and for a serial
 // port number outside 1-4.
 LineChoice choose_line();
+// The line the settings name, whether or not the drop file has given a caller yet.
+LineChoice line_for_setting();
 
 // True when `fd` is an open socket.
 bool is_socket(int fd);

@@ -1,10 +1,12 @@
 #include "door/local_console.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -19,23 +21,41 @@ namespace {
 std::unique_ptr<console::Backend>& own_backend = td.resources.backend;
 bool& own_is_terminal = td.resources.backend_is_terminal;
 
-bool same_device(dev_t rdev, int fd) {
+// The device number of the process's controlling terminal (field 7 of /proc/self/stat),
+// 0 for none. A descriptor opened from /dev/tty reports the device of /dev/tty itself
+// (5:0), never the real terminal, so its own fstat cannot tell which terminal it is.
+dev_t controlling_terminal_device() {
+  FILE* f = std::fopen("/proc/self/stat", "r");
+  if (f == nullptr) return 0;
+  char buf[1024];
+  size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = '\0';
+  const char* after_name = std::strrchr(buf, ')');  // the program name may hold spaces
+  int tty_nr = 0;
+  if (after_name == nullptr || std::sscanf(after_name + 1, " %*c %*d %*d %*d %d", &tty_nr) != 1) return 0;
+  return static_cast<dev_t>(static_cast<unsigned>(tty_nr));
+}
+
+bool is_terminal_device(int fd, dev_t rdev) {
   struct stat st;
   return fd >= 0 && fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == rdev;
 }
 
-// The controlling terminal, unless the caller is on it.
+// The controlling terminal, unless the caller is on it. A board that starts the door on
+// a pty makes that pty its standard input, output and controlling terminal at once.
 bool controlling_terminal_is_free(const LineChoice& line) {
+  const dev_t tty = controlling_terminal_device();
+  if (tty == 0) return false;
   int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0;
   ::close(fd);
-  if (!ok) return false;
-  if (line.kind == LineKind::kStdio) return !same_device(st.st_rdev, 0) && !same_device(st.st_rdev, 1);
+  for (int own : {0, 1})
+    if (line.kind == LineKind::kStdio && is_terminal_device(own, tty)) return false;
+  if (line.kind == LineKind::kTelnet) return !is_terminal_device(line.fd, tty);
   if (line.kind == LineKind::kSerial) {
     struct stat dev;
-    return stat(line.device.c_str(), &dev) != 0 || dev.st_rdev != st.st_rdev;
+    return stat(line.device.c_str(), &dev) != 0 || dev.st_rdev != tty;
   }
   return true;
 }
@@ -75,6 +95,21 @@ void open_local_console() {
   if (!own_backend) open_headless();
   ui.backend = own_backend.get();
 }
+
+int local_console_wait_fd() {
+  if (ui.backend == nullptr) return -1;
+  const int fd = ui.backend->input_fd();
+  if (fd < 0 || ui.backend != own_backend.get() || !own_is_terminal) return fd;
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    open_headless();  // the terminal is given back as its backend goes; the cells stay
+    ui.backend = own_backend.get();
+    return -1;
+  }
+  return fd;
+}
+
+bool local_keyboard_gone() { return own_backend != nullptr && ui.backend == own_backend.get() && !own_is_terminal; }
 
 bool local_console_has_keyboard() {
   if (ui.backend == nullptr) return false;

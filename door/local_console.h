@@ -14,6 +14,15 @@ void open_local_console();
 // outside that has keys waiting.
 bool local_console_has_keyboard();
 
+// The descriptor to wait on for local keys, -1 for none. A terminal the door opened that
+// has hung up (POLLHUP, POLLERR, POLLNVAL) stays "readable" for ever: it is dropped here,
+// and the call goes on with the local screen kept in memory.
+int local_console_wait_fd();
+
+// True when the door's own local screen has no terminal, so no local key can ever come
+// (in local mode: the end of the sysop's input).
+bool local_keyboard_gone();
+
 // Gives back a terminal the door opened (its screen cells stay in ui.screen) and clears
 // ui.backend if it was that terminal; a backend set from outside is left alone.
 void close_local_console();

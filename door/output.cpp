@@ -1,13 +1,17 @@
 // Door output: the local mirror always, the caller in remote mode.
 #include "door/output.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "console/ui.h"
 #include "door/clock.h"
 #include "door/comm.h"
+#include "door/connection.h"
+#include "door/exit.h"
 #include "door/mirror.h"
 #include "door/state.h"
 #include "door/statusline.h"
@@ -25,6 +29,26 @@ void TDWrite(const char* s, size_t n) {
   LocalWrite(s, n);
   if (!remote_mode() || !TDCommIsCarrier()) return;
   TDCommWrite(s, n);
+}
+
+void TDWriteScreen(const char* s, size_t n) {
+  constexpr size_t kPiece = 4096;
+  constexpr size_t kWorthAThread = 64 * 1024;
+  if (!remote_mode() || n < kWorthAThread) {
+    for (size_t at = 0; at < n; at += kPiece) {
+      TDWrite(s + at, std::min(kPiece, n - at));
+      TDCommFlush();
+    }
+    return;
+  }
+  // The mirror only touches the local cells and its parser state, the sending only the
+  // connection: the two halves of TDWrite share nothing while the screen goes out.
+  std::thread mirror([s, n] { LocalWrite(s, n); });
+  for (size_t at = 0; at < n && TDCommIsCarrier(); at += kPiece) {
+    TDCommWrite(s + at, std::min(kPiece, n - at));
+    TDCommFlush();
+  }
+  mirror.join();
 }
 
 int TDPrintf(const char* format, ...) {
@@ -61,8 +85,35 @@ void TDGotoXY(int x, int y) {
   if (td.TDAnsiColor) TDPrintf("\x1b[%d;%dH", y, x);
 }
 
+namespace {
+
+constexpr int kPauseSliceMs = 100;
+
+// The caller has gone or the board has asked the door to end. Looking for keys reads
+// what is waiting (the keys stay queued) and so notices the end of input.
+bool pause_cut_short() {
+  if (hangup_signalled) return true;
+  if (!remote_mode()) return false;
+  TDCommKeyPressed();
+  return !TDCommIsCarrier();
+}
+
+// The line's descriptor while nothing is queued from it: once keys are queued it may
+// stay readable, and waiting on it would not wait at all.
+int line_to_wait_on() {
+  if (!td.connection || TDCommKeyPressed()) return -1;
+  return td.connection->input_fd();
+}
+
+}  // namespace
+
 void TDDelay(int ms) {
   TDCommFlush();
   UIRefresh();
-  clock_now().sleep_ms(ms);
+  Clock& clock = clock_now();
+  const int64_t end = clock.monotonic_ms() + ms;
+  for (int64_t left = ms; left > 0 && !pause_cut_short(); left = end - clock.monotonic_ms()) {
+    const int line = line_to_wait_on();
+    clock.wait_input(&line, 1, static_cast<int>(left < kPauseSliceMs ? left : kPauseSliceMs));
+  }
 }

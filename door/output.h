@@ -9,6 +9,11 @@ void TDPuts(const char* s);
 // The same as TDPutch of each byte, for a whole buffer at once: the mirror takes it in
 // runs, and the caller's copy gets its line ends made and the carrier checked once.
 void TDWrite(const char* s, size_t n);
+// TDWrite of a whole screen file. In remote mode the caller's copy goes out in pieces of
+// a few KB while the local window takes the screen on a second thread, so the line
+// carries the screen in the time the slower of the two needs, not in their sum. The
+// caller's bytes and the local cells are exactly those of TDWrite.
+void TDWriteScreen(const char* s, size_t n);
 // Formats like printf into a 1024-byte work area (at most 1023 characters).
 int TDPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void TDSetColor(int fore, int back);
@@ -16,5 +21,7 @@ int TDGetForeground();
 int TDGetBackground();
 void TDClrScr();
 void TDGotoXY(int x, int y);
-// Sends what is queued for the caller, shows the local screen, then pauses `ms` milliseconds.
+// Sends what is queued for the caller, shows the local screen, then pauses `ms`
+// milliseconds; the pause ends at once when the caller hangs up or SIGHUP or SIGTERM
+// comes, so a board that kills the door seconds later loses nothing.
 void TDDelay(int ms);

@@ -176,4 +176,38 @@ TEST_F(OutputTest, DelaySendsWhatIsQueuedAndWaits) {
   EXPECT_GE(caller.flushes, 1);
 }
 
+// A board sends SIGHUP, then SIGTERM and SIGKILL a few seconds later: no pause may outlive
+// the caller or those signals.
+struct CutShortCase {
+  const char* name;
+  bool remote, hang_up, signalled;
+  int64_t waited_ms;
+};
+
+class DelayCutShortTest : public DoorFixture, public testing::WithParamInterface<CutShortCase> {};
+
+TEST_P(DelayCutShortTest, EndsAtOnceOnAHangUpOrASignal) {
+  const CutShortCase& c = GetParam();
+  if (c.remote) remote();
+  caller.push("typed ahead");
+  if (c.hang_up) {
+    caller.incoming.clear();
+    caller.hang_up_when_done();
+  }
+  hangup_signalled = c.signalled ? 1 : 0;
+  TDDelay(10000);
+  EXPECT_EQ(clock.now_ms, c.waited_ms);
+  if (c.remote && !c.hang_up) {
+    EXPECT_EQ(caller.get_char(), 't');  // the keys stay queued
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DelayCutShortTest,
+                         testing::Values(CutShortCase{"CallerThere", true, false, false, 10000},
+                                         CutShortCase{"CallerGone", true, true, false, 0},
+                                         CutShortCase{"HangUpSignal", true, false, true, 0},
+                                         CutShortCase{"SignalInLocalMode", false, false, true, 0},
+                                         CutShortCase{"LocalMode", false, false, false, 10000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -7,21 +7,12 @@
 #include "console/ui.h"
 #include "door/clock.h"
 #include "door/connection.h"
+#include "door/local_console.h"
 #include "door/state.h"
 
 namespace {
 
 constexpr int kSliceMs = 100;
-
-// A local terminal that has hung up stays "readable" for ever; waiting on it would turn
-// the key wait into a busy loop, so it is left out and the wait runs on the line alone.
-int usable_console_fd() {
-  int fd = ui.backend ? ui.backend->input_fd() : -1;
-  if (fd < 0) return -1;
-  pollfd p{fd, POLLIN, 0};
-  if (::poll(&p, 1, 0) > 0 && !(p.revents & POLLIN)) return -1;
-  return fd;
-}
 
 }  // namespace
 
@@ -34,6 +25,9 @@ int detect_multitasker() {
 void timeslice() {
   if (td.connection) td.connection->flush();
   if (ui.dirty) UIRefresh();
-  int fds[2] = {usable_console_fd(), td.connection ? td.connection->input_fd() : -1};
-  clock_now().wait_input(fds, 2, kSliceMs);
+  // The caller's output as well: a reader that closes it wakes the wait (POLLERR).
+  int fds[3] = {local_console_wait_fd(), td.connection ? td.connection->input_fd() : -1,
+                td.connection ? td.connection->output_fd() : -1};
+  if (fds[2] == fds[1]) fds[2] = -1;
+  clock_now().wait_input(fds, 3, kSliceMs);
 }

@@ -30,6 +30,14 @@ void check_nonstandard_irq() {
     startup_fail("\376 ERROR: Invalid Nonstandard IRQ!\a\a\n");
 }
 
+// CONNECTION=TTY maps COM1-COM4 to /dev/ttyS0-3; any other port (or none) has no
+// device, and a caller who can never be reached must not start a silent visit.
+void check_serial_port() {
+  if (!remote_mode() || td.connection_setting != "TTY" || (td.TDSerialPort >= 1 && td.TDSerialPort <= 4)) return;
+  const std::string port = td.TDSerialPort == 0 ? "no port" : "COM" + std::to_string(td.TDSerialPort);
+  startup_fail("\376 ERROR: CONNECTION=TTY takes COM1 to COM4, the drop file names " + port + "!\a\a\n");
+}
+
 void note_time_on() {
   std::tm now = clock_now().local_time();
   td.timeonh = now.tm_hour;
@@ -54,6 +62,7 @@ void TDInitialize(int argc, char* argv[]) {
   td.TDUserFirstName = td.TDUserName.substr(0, td.TDUserName.find(' '));
   TDDetectFOSSIL();
   check_nonstandard_irq();
+  check_serial_port();
   TDCommOpen(td.TDSerialPort);
   TDCommSetPort(td.TDLockedBaudRate ? td.TDLockedBaudRate : td.TDBaudRate, 8, 0, 1);
   register_exit_routine(ExitHandler);
@@ -88,10 +97,7 @@ void ExitHandler() {
   TDSetColor(7, 0);
   // The pause lets the caller read the last line; after a hang-up nobody reads it, and
   // the board's SIGTERM and SIGKILL follow within seconds.
-  if (!remote_mode() || TDCommIsCarrier()) {
-    TDCommFlush();
-    clock_now().sleep_ms(1000);
-  }
+  if (!remote_mode() || TDCommIsCarrier()) TDDelay(1000);
   TDCommClose();
   blank_local_screen();
   UIRefresh();

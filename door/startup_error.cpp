@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "door/exit.h"
-#include "door/local_console.h"
+#include "door/sysop_notes.h"
 
 std::string startup_message(const char* pattern, const std::string& name) {
   std::string out(pattern);
@@ -21,8 +21,6 @@ StartupCheck::~StartupCheck() { --checks_running; }
 
 void startup_fail(const std::string& message) {
   if (checks_running > 0) throw StartupCheckFailure{message};
-  close_local_console();
-  std::fwrite(message.data(), 1, message.size(), stdout);
-  std::fflush(stdout);
+  startup_error_line(message);
   end_program(1);
 }

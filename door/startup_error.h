@@ -1,5 +1,6 @@
-// Start-up failures: the message goes to the local console on standard output and the
-// program ends with exit code 1, before anything has been sent to the caller.
+// Start-up failures: the message goes to standard error unless that is the caller's line
+// (sysop_notes.h), and the program ends with exit code 1, before anything has been sent
+// to the caller.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@
 std::string startup_message(const char* pattern, const std::string& name);
 
 // Gives the terminal back if the local screen holds it, writes `message` exactly as given
-// to standard output and ends the program with exit code 1.
+// as a start-up error line and ends the program with exit code 1.
 [[noreturn]] void startup_fail(const std::string& message);
 
 // While a StartupCheck is alive (zorv --check), a start-up failure throws this instead of

@@ -46,7 +46,8 @@ TEST_F(StartupTest, LocalLogonWithoutAnyInputEndsStartUp) {
   std::string cfg = dir.write("zorv.cfg", door_config("GAP", dir.path()));
   type_on_stdin("\n");
   EXPECT_EQ(start({cfg, "LOCAL"}), 1);
-  EXPECT_EQ(out, "\376 Local Logon\n" + kPrompt + kPrompt + "\n");
+  EXPECT_EQ(out, "\376 Local Logon\n" + kPrompt + kPrompt);
+  EXPECT_EQ(err, "\n");
 }
 
 TEST_F(StartupTest, StartUpNotesTheTimeAndTheExitRoutineBlanksTheScreen) {
@@ -97,7 +98,7 @@ TEST_P(StartupFailureTest, EndsWithItsMessage) {
   if (size_t at = message.find("CFG"); at != std::string::npos) message.replace(at, 3, upper_ascii(cfg));
   type_on_stdin("Ann\n");
   EXPECT_EQ(start(args), 1);
-  EXPECT_EQ(out, message);
+  EXPECT_EQ(err, message);  // the board's log; standard output may be the caller's line
   EXPECT_TRUE(caller.sent.empty());
 }
 
@@ -130,6 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NegativeIrq", with(kGapLocal, "connection=/dev/ttyUSB0"), {"CFG", "-1"},
                     "\376 ERROR: Invalid Nonstandard IRQ!\a\a\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// A serial port the door cannot map to a device ends start-up with its line, exit code 1.
+TEST_F(StartupTest, TtyConnectionNeedsComOneToFour) {
+  for (auto [port, named] : {std::pair<std::string, std::string>{"COM5:", "COM5"}, {"COM9:", "COM9"}}) {
+    std::string cfg = dir.write("door.cfg", door_config("GAP", dir.path(), {"CONNECTION=TTY"}));
+    std::vector<std::string> lines(36, "0");
+    lines[0] = port;
+    lines[1] = "38400";
+    dir.write("DOOR.SYS", dos_lines(lines));
+    EXPECT_EQ(start({cfg}), 1);
+    EXPECT_EQ(err, "\376 ERROR: CONNECTION=TTY takes COM1 to COM4, the drop file names " + named + "!\a\a\n");
+    EXPECT_TRUE(caller.sent.empty());
+    reset_door_state();
+    reset_exit_routines();
+  }
+}
 
 // The interrupt line is read only without a FOSSIL connection, and LOCAL reads as 0.
 struct IrqCase {

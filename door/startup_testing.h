@@ -48,16 +48,18 @@ class StartupFixture : public DoorFixture {
     set_logon_input(typed_);
   }
   // Runs TDInitialize with "zorv" and `args`; returns the exit code when it ended the
-  // program. What it wrote to standard output is in `out`.
+  // program. What it wrote to standard output is in `out`, to standard error in `err`.
   std::optional<int> start(const std::vector<std::string>& args) {
     CommandLine line(args);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     std::optional<int> code = run([&] { TDInitialize(line.argc(), line.argv()); });
+    err = testing::internal::GetCapturedStderr();
     out = testing::internal::GetCapturedStdout();
     return code;
   }
   TempDir dir;
-  std::string out;
+  std::string out, err;
 
  private:
   std::string typed_text_;

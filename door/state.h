@@ -67,6 +67,9 @@ struct DoorState {
 
   // The caller's line in remote mode; null in local mode. Not owned.
   Connection* connection = nullptr;
+  // A caller is expected on the line the settings name: from the reading of the drop
+  // file on (unless the logon is local) until it turns out to be a local call.
+  bool caller_expected = false;
 
   // Local mirror (ANSI parser over the local window).
   int crow = 1, ccol = 1;
@@ -75,6 +78,7 @@ struct DoorState {
 
   // Status line and chat.
   int statusline = 1;
+  std::string status_note;  // shown on row 25 in place of its texts until the next local key
   int help = 0;
   int chat = 0;
 

@@ -60,6 +60,10 @@ void UpdateStatusLine() {
     key_help();
   else
     caller_details();
+  if (!td.status_note.empty()) {
+    UIFill(25, 1, 25, 80, ' ', kStatusAttr);
+    put(25, 2, td.status_note);
+  }
   UICursorMove(row, col);
   UICursorOn();
 }

@@ -269,13 +269,24 @@ TEST_F(DropToShellTest, TheSysopsRoutineReplacesTheShellAndBothScreensComeBack) 
   EXPECT_EQ(s.substr(s.size() - tail.size()), tail);
 }
 
-TEST_F(DropToShellTest, WithoutARoutineTheShellRuns) {
+// The shell runs only on the sysop's own terminal (tests/e2e shows it there); with the
+// local screen kept in memory it would run on the door's standard input and output,
+// which may be the caller's line.
+TEST_F(DropToShellTest, WithoutALocalTerminalNoShellRunsAndTheStatusLineSaysSo) {
+  remote();
   paint();
+  clear_sent();
   keys({kAltD});
   EXPECT_EQ(SysopKey(), 0);
-  EXPECT_TRUE(shell_ran());
+  EXPECT_FALSE(shell_ran());
+  EXPECT_EQ(sent(), "");
   EXPECT_EQ(row(1), "Red on blue");
   EXPECT_EQ(cursor_row(), 7);
+  EXPECT_EQ(row(25), " [ALT]+[D]: no local terminal to run a shell on");
+  EXPECT_EQ(attr(25, 2), 0x70);
+  keys({'x'});
+  EXPECT_EQ(SysopKey(), 'x');  // the next local key clears the note
+  EXPECT_NE(row(25).find("[HOME] For Help"), std::string::npos);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,23 +18,45 @@
 #include "door/output.h"
 #include "door/state.h"
 #include "door/statusline.h"
+#include "door/sysop_notes.h"
 
 namespace {
 
 enum Key { kAltD = 288, kF6 = 320, kF7 = 321, kF9 = 323, kF10 = 324, kHome = 327 };
 
-void run_shell() {
+// The shell runs on the sysop's terminal only (never on the door's standard input and
+// output, which may be the caller's line). Like system(), the door ignores the
+// terminal's interrupt and quit keys while it waits; a hang-up ends the shell too.
+void run_shell(int in_fd, int out_fd) {
   const char* shell = std::getenv("SHELL");
   if (!shell || !*shell) shell = "/bin/sh";
+  struct sigaction ignore = {}, old_int, old_quit;
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
   pid_t pid = fork();
   if (pid == 0) {
+    dup2(in_fd, 0);
+    dup2(out_fd, 1);
+    dup2(out_fd, 2);
+    for (int sig : {SIGINT, SIGQUIT, SIGPIPE}) signal(sig, SIG_DFL);
     execl(shell, shell, static_cast<char*>(nullptr));
     _exit(127);
   }
   if (pid > 0) {
     int status;
+    bool told = false;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      if (hangup_signalled && !told) told = kill(pid, SIGHUP) == 0;
     }
+  }
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+}
+
+void say_on_terminal(int fd, const char* text) {
+  if (::write(fd, text, std::strlen(text)) < 0) {
+    // The sysop's terminal is gone; the shell will find that out itself.
   }
 }
 
@@ -58,6 +82,13 @@ void resend_screen(const std::vector<uint8_t>& saved) {
 }  // namespace
 
 void DropToShell() {
+  const int terminal_in = local_screen_is_drawn() ? ui.backend->input_fd() : -1;
+  const int terminal_out = local_screen_is_drawn() ? ui.backend->output_fd() : -1;
+  if (!td.TDDropToDOS && (terminal_in < 0 || terminal_out < 0)) {
+    td.status_note = "[ALT]+[D]: no local terminal to run a shell on";
+    UpdateStatusLine();
+    return;
+  }
   int fore = ui.UIFore, back = ui.UIBack;
   int col = UICursorColumn(), row = UICursorRow();
   std::vector<uint8_t> videobuffer(4000);
@@ -71,12 +102,11 @@ void DropToShell() {
   UICursorMove(1, 1);
   UIRefresh();
   if (ui.backend) ui.backend->suspend();
-  std::fputs("Type EXIT to return to the door.....\n", stdout);
-  std::fflush(stdout);
+  if (terminal_out >= 0) say_on_terminal(terminal_out, "Type EXIT to return to the door.....\n");
   if (td.TDDropToDOS)
     td.TDDropToDOS();
   else
-    run_shell();
+    run_shell(terminal_in, terminal_out);
   if (have_cwd && chdir(cwd) != 0) {
     // The directory went away while the sysop was out; stay where the shell left us.
   }
@@ -92,6 +122,10 @@ void DropToShell() {
 
 int SysopKey() {
   int key = UIGetKey();
+  if (!td.status_note.empty()) {
+    td.status_note.clear();
+    UpdateStatusLine();
+  }
   switch (key) {
     case kAltD:
       DropToShell();

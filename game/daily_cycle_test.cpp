@@ -111,9 +111,9 @@ TEST_P(DailyCycle, TheExitHandlerWritesInItsOrder) {
   caller_last_seen(7);
   write_stats(stats_of(7, 1, 3));
   keys(" q");
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(play(), 0);
-  const std::string local = testing::internal::GetCapturedStdout();
+  const std::string local = testing::internal::GetCapturedStderr();
   EXPECT_NE(local.find("\nSaving userbase.dat day is 7 "), std::string::npos);
   const std::string& out = sent();
   const char* steps[] = {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "door/door.h"
+#include "door/sysop_notes.h"
 #include "game/local_note.h"
 
 namespace {
@@ -37,7 +38,7 @@ void fatal_write_error(std::string_view message, std::string_view why) {
 
 void fatal_local(std::string_view message, int pause_ms) {
   local_note(message);
-  if (pause_ms > 0) clock_now().sleep_ms(pause_ms);
+  if (pause_ms > 0) TDDelay(pause_ms);  // ends at once on a hang-up
   end_program(1);
 }
 
@@ -45,7 +46,5 @@ void sysop_note(std::string_view message) { local_note(message); }
 
 void sysop_error(std::string_view message) {
   if (message.empty()) return;
-  std::fwrite(message.data(), 1, message.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
+  board_log_line(std::string(message) + "\n");
 }

@@ -29,8 +29,9 @@ TEST_F(Fail, EachHelperSpeaksToItsAudience) {
        "cannot open x\n\r", "", "x: Permission denied\n", 0},
       {"fatal_write_error", [] { fatal_write_error("\nCant open u", "u: No space left"); }, "\n\rCant open u",
        "", "u: No space left\n", Session::kKeysFrom},
-      {"fatal_local", [] { fatal_local("There is no configuration file", 10000); }, "",
-       "There is no configuration file", "", 10000},
+      // The harness's local screen is kept in memory: the sysop's note goes to the log.
+      {"fatal_local", [] { fatal_local("There is no configuration file", 10000); }, "", "",
+       "There is no configuration file", 10000},
       {"a text that looks like a format", [] { fatal_error("100% %s %n"); }, "100% %s %n", "", "", 0},
   };
   for (auto& c : cases) {
@@ -61,8 +62,9 @@ TEST_F(Fail, NotesLetTheProgramGoOn) {
   testing::internal::CaptureStderr();
   sysop_note("\nSaving");
   sysop_error("why it failed");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nSaving");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "why it failed\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nSavingwhy it failed\n");  // the screen is in memory
+  EXPECT_EQ(screen_row(2).substr(0, 6), "Saving");
   EXPECT_EQ(sent(), "");
 }
 

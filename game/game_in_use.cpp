@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "door/door.h"
-#include "game/fail.h"
+#include "door/sysop_notes.h"
 #include "game/state.h"
 #include "records/game_lock.h"
 #include "records/record_file.h"
@@ -28,7 +28,14 @@ void take_game_lock() {
     remove_stale_temporaries(game_dir());
     return;
   }
-  if (errno != EWOULDBLOCK) fatal_local("\ncannot open " + game_path("zorv.lck") + ": " + std::strerror(errno) + "\n");
+  if (errno != EWOULDBLOCK) {
+    // A read-only game directory, a lock file the door may not open: the sysop must
+    // learn of it from the board's log, and the caller why he is back at once.
+    const std::string why = std::strerror(errno);
+    startup_error_line("\376 ERROR: cannot open the game lock " + game_path("zorv.lck") + ": " + why + "!\a\a\n");
+    TDPrintf("\n\nZorv cannot open its game files right now. Please tell the sysop.\n");
+    end_program(1);
+  }
   TDPrintf("\n\nZorv is being played on another node right now.");
   TDPrintf("\nPlease come back in a few minutes.\n");
   TDDelay(kRefusalPauseMs);

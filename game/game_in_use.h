@@ -7,8 +7,8 @@
 #pragma once
 
 // Takes the lock on the game directory of g.conf, or ends the program: exit code 0 with
-// a message to the caller when another copy holds it, exit code 1 with a note on the
-// local console when the lock file cannot be made.
+// a message to the caller when another copy holds it, exit code 1 with a start-up error
+// line (standard error) and a line to the caller when the lock file cannot be made.
 void take_game_lock();
 
 // Gives the lock back (nothing when it is not held).

@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-// Shows `text` on the local screen when the sysop has one on a terminal, or when standard
-// output is the caller's line (the caller on standard input and output); otherwise
-// writes it to standard output (the board's log, or a test's capture).
+// Shows `text` on the local screen; when that is not drawn on a terminal, also writes it
+// to standard error unless that is the caller's line (door/sysop_notes.h).
 void local_note(std::string_view text);

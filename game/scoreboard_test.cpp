@@ -71,9 +71,9 @@ TEST_F(Scoreboard, TheDoorConfigurationMovesItOrTurnsItOff) {
 TEST_F(Scoreboard, APageThatCannotBeWrittenIsReportedAndTheExitGoesOn) {
   door_settings("SCOREBOARD=" + dir_ + "no such directory/top.html\n");
   keys(" q");
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(play(), 0);
-  std::string notes = testing::internal::GetCapturedStdout();
+  std::string notes = testing::internal::GetCapturedStderr();
   EXPECT_NE(notes.find("cannot write the scoreboard"), std::string::npos);
   EXPECT_EQ(stats().users_on_today, 1);
   EXPECT_EQ(sent().find("cannot write the scoreboard"), std::string::npos) << "never on the caller's line";

@@ -38,13 +38,7 @@ int Display_ans(const std::string& path) {
   std::string found = find_install_file(prefix, name);
   std::string text, why;
   if (read_text(found, text, &why) != FileRead::kRead) fatal_file_error("cannot open " + path + "\n", why);
-  // In pieces of a few KB, each sent as soon as it is mirrored, so that the caller's line
-  // carries one piece while the local window takes the next.
-  constexpr size_t kPiece = 4096;
-  for (size_t at = 0; at < text.size(); at += kPiece) {
-    TDWrite(text.data() + at, std::min(kPiece, text.size() - at));
-    TDCommFlush();
-  }
+  TDWriteScreen(text.data(), text.size());
   return 0;
 }
 

@@ -139,9 +139,9 @@ TEST_F(StorySet, AMissingStorySetIsNamedAndEndsTheVisit) {
   const std::string stats_before = read_file("dstats.dat");
   write_players({make_player("Ann Smith", "~!Bob", 0)});
   keys(" ");
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   const int code = play();
-  const std::string local = testing::internal::GetCapturedStdout();
+  const std::string local = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 0);  // the exit handler has run
   EXPECT_NE(local.find("cant open a story set: there is no item_??.dat file in the game directory " + dir_),
             std::string::npos) << local;
@@ -156,9 +156,9 @@ TEST_F(StorySet, AChosenFileThatCannotBeReadIsNamed) {
   u.games_won = 1;
   write_players({u});
   keys(" ");
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   play();
-  const std::string local = testing::internal::GetCapturedStdout();
+  const std::string local = testing::internal::GetCapturedStderr();
   EXPECT_NE(local.find("cant open " + dir_ + "item_02.dat"), std::string::npos) << local;
 }
 

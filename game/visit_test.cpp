@@ -126,9 +126,9 @@ TEST_P(Visit, DecliningToRegisterWritesNothing) {
 
 TEST_P(Visit, FailureBeforeTheHandlerWritesNothing) {
   ::unlink((dir_ + "zorv.cfg").c_str());
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(play(), 1);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = testing::internal::GetCapturedStderr();
   EXPECT_NE(out.find("There is no configuration file. Run Zorvcfg.exe"), std::string::npos);
   EXPECT_FALSE(file_exists("userbase.dat"));
   EXPECT_EQ(sent().find("ZORV"), std::string::npos);  // nothing of the game reached the caller

@@ -1,9 +1,10 @@
-#include "bench/zorv_run.h"
+#include "tests/e2e/zorv_run.h"
 
 
 #include <fcntl.h>
 #include <strings.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,12 +71,20 @@ void copy_installation(const std::string& to) {
 
 const char* zorv_binary() { return ZORV_BINARY; }
 
-GameDir::GameDir() : path_(dir_.prefix()) {
+GameDir::GameDir() {
+  char pattern[] = "/tmp/zorv-line-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+  path_ = std::string(pattern) + "/";
   std::filesystem::create_directory(node());
   copy_installation(path_);
   config c = sample_config(path_);
   write_records(path_ + "zorv.cfg", &c, 1);
   for (const auto& [name, text] : kScreens) write(name, text);
+}
+
+GameDir::~GameDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
 }
 
 void GameDir::door_cfg(const std::string& type, const std::vector<std::string>& extra) const {
@@ -84,10 +93,10 @@ void GameDir::door_cfg(const std::string& type, const std::vector<std::string>& 
   write("door.cfg", dos(lines));
 }
 
-void GameDir::door_sys(const std::string& name, long baud) const {
+void GameDir::door_sys(const std::string& name, long baud, int minutes) const {
   const std::pair<size_t, std::string> used[] = {
       {1, "COM1:"}, {2, std::to_string(baud)}, {4, "1"}, {10, name}, {11, "Testville"},
-      {12, "555-0100"}, {15, "30"}, {19, "60"}, {20, "GR"}, {36, name},
+      {12, "555-0100"}, {15, "30"}, {19, std::to_string(minutes)}, {20, "GR"}, {36, name},
   };
   std::vector<std::string> l(36);
   for (const auto& [line, text] : used) l[line - 1] = text;
@@ -121,26 +130,96 @@ std::vector<std::pair<std::string, std::string>> GameDir::players() const {
 }
 
 namespace {
-std::vector<std::string> zorv_argv(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {zorv_binary()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return argv;
+
+// In the child: the game directory, the environment, then zorv itself.
+[[noreturn]] void exec_zorv(const std::string& dir, const std::vector<std::string>& args,
+                            const std::vector<std::string>& env) {
+  std::vector<std::string> argv_s = {zorv_binary()};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (chdir(dir.c_str()) != 0) _exit(127);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  for (const std::string& e : env) putenv(strdup(e.c_str()));
+  execv(argv[0], argv.data());
+  _exit(127);
 }
+
 }  // namespace
 
-Zorv::Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds)
-    : ChildProcess(dir, zorv_argv(args), fds) {}
-
-double Zorv::cpu_seconds() const {
-  std::ifstream in("/proc/" + std::to_string(pid()) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::istringstream rest(text.substr(text.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+std::unique_ptr<Zorv> Zorv::on_pty(const std::string& dir, const std::vector<std::string>& args, int& master,
+                                   const std::vector<std::string>& env, const termios* mode) {
+  std::unique_ptr<Zorv> z(new Zorv());
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  z->pid_ = forkpty(&master, nullptr, mode, &size);
+  if (z->pid_ == 0) exec_zorv(dir, args, env);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  return z;
 }
 
+Zorv::Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds,
+           const std::vector<std::string>& env) {
+  pid_ = fork();
+  if (pid_ != 0) return;
+  setsid();
+  int null_fd = open("/dev/null", O_RDWR);
+  // Move the test's descriptors out of the way first, so a mapping never overwrites one
+  // that a later mapping still needs.
+  std::vector<std::pair<int, int>> moved;
+  for (auto [child, parent] : fds) moved.emplace_back(child, fcntl(parent, F_DUPFD_CLOEXEC, 100));
+  for (int fd : {0, 1, 2}) dup2(null_fd, fd);
+  for (auto [child, parent] : moved) dup2(parent, child);
+  exec_zorv(dir, args, env);
+}
+
+Zorv::~Zorv() {
+  if (status_ == -1 && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+int Zorv::wait(int seconds) {
+  if (status_ != -1) return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  for (int i = 0; i < seconds * 100; ++i) {
+    int st;
+    if (waitpid(pid_, &st, WNOHANG) == pid_) {
+      status_ = st;
+      return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid_, SIGKILL);
+  waitpid(pid_, &status_, 0);
+  return -1;
+}
+
+double Zorv::cpu_seconds() const {
+  // The scheduler's own count of the time on a processor, in nanoseconds: finer than the
+  // clock ticks of /proc/PID/stat, which only show whole hundredths of a second.
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
+  long long ns = 0;
+  if (in >> ns) return static_cast<double>(ns) / 1e9;
+  return 0;
+}
+
+std::string Tmux::run(const std::string& args) const {
+  std::string out;
+  if (FILE* p = popen(("tmux -S " + socket_ + " " + args + " 2>&1").c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+bool Tmux::shows(const std::string& target, const std::string& text) const {
+  for (int i = 0; i < 1000; ++i) {
+    if (screen(target).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/zorv_run.h"
+#include "tests/e2e/zorv_run.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
 

@@ -15,34 +15,16 @@
 #include <string>
 #include <thread>
 
-#include "bench/zorv_run.h"
+#include "tests/e2e/caller_testing.h"
+#include "tests/e2e/zorv_run.h"
 
 namespace {
-
-const std::string kQuery = "\x1b[6n\b \b\b \b\b \b\b \b";
-const std::string kMenu = "selection ? >";  // "Enter" has a colour of its own
 
 // Every line feed the door sends is followed by a carriage return.
 bool line_feeds_have_returns(const std::string& s) {
   for (size_t i = s.find('\n'); i != std::string::npos; i = s.find('\n', i + 1))
     if (i + 1 >= s.size() || s[i + 1] != '\r') return false;
   return true;
-}
-
-// Plays the registration of a new caller up to the opening menu, answering each prompt
-// only once it has shown. `enter` is the caller's Enter key.
-void register_caller(int in, int out, std::string& got, const std::string& alias, const std::string& enter) {
-  size_t from = got.size();
-  send_all(in, "  ");  // past the opening screen, and the key a new caller is asked for
-  ASSERT_TRUE(read_until(out, got, "Do you want to play y/n >", 10, from)) << got;
-  send_all(in, "y");
-  ASSERT_TRUE(read_until(out, got, "Enter an alias to use for the game >", 10, from)) << got;
-  send_all(in, alias + enter);
-  ASSERT_TRUE(read_until(out, got, "Is this what you want ? Y/N >", 10, from)) << got;
-  send_all(in, "y");
-  ASSERT_TRUE(read_until(out, got, "M/F", 10, from)) << got;
-  send_all(in, "m");
-  ASSERT_TRUE(read_until(out, got, kMenu, 10, from)) << got;
 }
 
 class LineTest : public testing::Test {
@@ -109,6 +91,37 @@ TEST_F(StdioLineTest, HangUpSignalSavesThePlayer) {
   EXPECT_EQ(zorv->wait(), 0);
   ASSERT_EQ(game.players().size(), 1u);
   EXPECT_EQ(game.players()[0].first, "~!Wren");
+}
+
+// A caller behind a raw listener (nc, line-mode telnet) ends his lines with CR LF: the LF
+// must not answer "Is this what you want ? Y/N" (which then asks again).
+TEST_F(StdioLineTest, CrLfIsOneEnter) {
+  auto zorv = start();
+  std::string got;
+  answer_ansi(to_door[1], from_door[0], got);
+  register_caller(to_door[1], from_door[0], got, "Lark", "\r\n");
+  size_t asked = 0;
+  for (size_t at = got.find("Is this what you want"); at != std::string::npos; at = got.find("Is this what", at + 1))
+    ++asked;
+  EXPECT_EQ(asked, 1u) << got;
+  hang_up();
+  EXPECT_EQ(zorv->wait(), 0);
+  ASSERT_EQ(game.players().size(), 1u);
+  EXPECT_EQ(game.players()[0].first, "~!Lark");
+}
+
+// A caller who closes only his side of the door's output is gone at the next key wait,
+// not after the three idle minutes.
+TEST_F(StdioLineTest, ClosingOnlyTheReadingSideIsAHangUp) {
+  auto zorv = start();
+  std::string got;
+  answer_ansi(to_door[1], from_door[0], got);
+  register_caller(to_door[1], from_door[0], got, "Finch", "\r");
+  close(from_door[0]);
+  from_door[0] = -1;
+  EXPECT_EQ(zorv->wait(5), 0);
+  ASSERT_EQ(game.players().size(), 1u);
+  EXPECT_EQ(game.players()[0].first, "~!Finch");
 }
 
 TEST_F(StdioLineTest, SilentTerminalGetsPlainScreens) {
@@ -319,20 +332,13 @@ class TerminalLineTest : public LineTest {
     for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return done();
   }
-  std::string tmux(const std::string& args) const {
-    std::string out;
-    if (FILE* p = popen(("tmux -S " + game.path() + "tmux.sock " + args + " 2>&1").c_str(), "r")) {
-      char buf[4096];
-      for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-      pclose(p);
-    }
-    return out;
-  }
+  std::string tmux(const std::string& args) const { return server.run(args); }
   std::string screen() const { return tmux("capture-pane -p -t caller"); }
   bool shows(const std::string& text) const {
     return wait_for([&] { return screen().find(text) != std::string::npos; });
   }
   void keys(const std::string& k) const { tmux("send-keys -t caller " + k); }
+  Tmux server{game.path() + "tmux.sock"};
   int port = 0;
   pid_t socat_ = -1;
 };
