@@ -11,6 +11,9 @@
 //                                caller on pipes with the local screen headless, with a
 //                                LOCAL_CONSOLE terminal that hung up, and for a caller
 //                                who stopped reading in the middle of a 1 MB screen
+//   line_bench charset [RUNS]    time from the ANSI query to the opening screen with
+//                                CHARSET=CP437 (ANSI detection alone) and with AUTO's probe
+//                                answered by a UTF-8 terminal or not answered (default 3)
 //
 // Lines: stdio (pipes), stdio on a pty, telnet (a 127.0.0.1 socket via DOOR32.SYS) and
 // serial (a socat pty pair, the door opening its end itself). Build it with
@@ -43,6 +46,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::string kQuery = "\x1b[6n\b \b\b \b\b \b\b \b";
+
+// Settings after line 5 of the door configuration file of every caller made.
+std::vector<std::string> door_settings;
 
 double ms_since(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -89,7 +95,7 @@ std::unique_ptr<Caller> stdio_pipes() {
   int to[2], from[2];
   pipe2(to, O_CLOEXEC);
   pipe2(from, O_CLOEXEC);
-  c->game->door_cfg("GAP");
+  c->game->door_cfg("GAP", door_settings);
   c->game->door_sys("Bench Caller");
   c->zorv = start_zorv(*c->game, {{0, to[0]}, {1, from[1]}});
   close(to[0]);
@@ -107,7 +113,7 @@ std::unique_ptr<Caller> stdio_pty() {
   openpty(&master, &slave, nullptr, nullptr, nullptr);
   fcntl(master, F_SETFD, FD_CLOEXEC);
   fcntl(slave, F_SETFD, FD_CLOEXEC);
-  c->game->door_cfg("GAP");
+  c->game->door_cfg("GAP", door_settings);
   c->game->door_sys("Bench Caller");
   c->zorv = start_zorv(*c->game, {{0, slave}, {1, slave}});
   close(slave);
@@ -131,7 +137,7 @@ std::unique_ptr<Caller> telnet() {
   connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
   close(listener);
-  c->game->door_cfg("DOOR32");
+  c->game->door_cfg("DOOR32", door_settings);
   c->game->door32_sys(2, 5, "Bench Caller");
   c->zorv = start_zorv(*c->game, {{5, accepted}});
   close(accepted);
@@ -154,7 +160,9 @@ std::unique_ptr<Caller> serial() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   char real[256] = {};
   if (readlink(a.c_str(), real, sizeof real - 1) <= 0) return nullptr;
-  c->game->door_cfg("GAP", {std::string("CONNECTION=") + real});
+  std::vector<std::string> settings = door_settings;
+  settings.push_back(std::string("CONNECTION=") + real);
+  c->game->door_cfg("GAP", settings);
   c->game->door_sys("Bench Caller", 115200);
   int fd = open(b.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   c->zorv = start_zorv(*c->game, {});
@@ -431,6 +439,50 @@ void sysop(int seconds) {
   }
 }
 
+// Milliseconds from the ANSI query to the opening screen on a new caller of `make`: the
+// caller's terminal answers the query at once, and the probe after it when `answer` is
+// not empty. Negative when the screen did not come. `kind` gets the line's name.
+double query_to_opening(LineMaker make, const std::string& answer, std::string& kind) {
+  auto c = make();
+  if (c) kind = c->kind;
+  std::string got;
+  if (!c || !read_until(c->out, got, kQuery, 20)) return -1;
+  auto start = Clock::now();
+  send_all(c->in, "\x1b[24;80R");
+  if (!answer.empty()) {
+    if (!read_until(c->out, got, "\x1b[6n\xC3\xA2\x1b[6n", 20)) return -1;
+    send_all(c->in, answer);
+  }
+  return read_until(c->out, got, "ZORV ", 20) ? ms_since(start) : -1;
+}
+
+void charset(int runs) {
+  struct Way {
+    const char* name;
+    const char* setting;
+    std::string answer;
+  };
+  const Way ways[] = {{"CHARSET=CP437 (no probe)", "CHARSET=CP437", ""},
+                      {"AUTO, a UTF-8 terminal", "CHARSET=AUTO", "\x1b[3;1R\x1b[3;2R"},
+                      {"AUTO, a CP437 terminal", "CHARSET=AUTO", "\x1b[3;1R\x1b[3;3R"},
+                      {"AUTO, no answer", "CHARSET=AUTO", ""}};
+  for (LineMaker make : kLines) {
+    double alone = 0;
+    for (const Way& way : ways) {
+      door_settings = {way.setting};
+      std::vector<double> ms;
+      std::string kind;
+      for (int i = 0; i < runs; ++i) ms.push_back(query_to_opening(make, way.answer, kind));
+      std::sort(ms.begin(), ms.end());
+      const double median = ms[ms.size() / 2];
+      if (way.setting == std::string("CHARSET=CP437")) alone = median;
+      std::printf("%-24s %-26s query to opening screen: median %7.1f ms (%+7.1f ms)\n", kind.c_str(), way.name,
+                  median, median - alone);
+    }
+  }
+  door_settings.clear();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -445,8 +497,11 @@ int main(int argc, char* argv[]) {
     latency(n > 0 ? n : 1000);
   } else if (what == "sysop") {
     sysop(n > 0 ? n : 30);
+  } else if (what == "charset") {
+    charset(n > 0 ? n : 3);
   } else {
-    std::fprintf(stderr, "usage: line_bench idle [SECONDS] | throughput | latency [KEYS] | sysop [SECONDS]\n");
+    std::fprintf(stderr,
+                 "usage: line_bench idle [SECONDS] | throughput | latency [KEYS] | sysop [SECONDS] | charset [RUNS]\n");
     return 2;
   }
   return 0;

@@ -7,12 +7,13 @@
 #include "cfg/screen_areas.h"
 #include "cfg/state.h"
 #include "console/conio.h"
+#include "console/keys.h"
 
 namespace cfg {
 
 namespace {
 
-constexpr int kUp = 72, kDown = 80, kEnter = 13;
+constexpr int kUp = console::scan::Up, kDown = console::scan::Down, kEnter = console::key::Enter;
 constexpr int kItems = 15, kQuitRow = 16;
 constexpr size_t kClearedBytes = 26;  // the bytes of an entry that a new name clears
 

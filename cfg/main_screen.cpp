@@ -10,13 +10,14 @@
 #include "cfg/screen_areas.h"
 #include "cfg/state.h"
 #include "console/conio.h"
+#include "console/keys.h"
 #include "records/field.h"
 
 namespace cfg {
 
 namespace {
 
-constexpr int kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kDown = 80, kEnter = 13;
+constexpr int kUp = console::scan::Up, kPageUp = console::scan::PgUp, kLeft = console::scan::Left, kRight = console::scan::Right, kDown = console::scan::Down, kEnter = console::key::Enter;
 constexpr int kLevelRow = 11, kQuitRow = 12;
 constexpr int kPathField = sizeof(config::zorv_path);
 

@@ -12,6 +12,7 @@
 #include "cfg/screen_areas.h"
 #include "cfg/state.h"
 #include "console/conio.h"
+#include "console/keys.h"
 #include "records/field.h"
 #include "records/install_files.h"
 #include "records/record_file.h"
@@ -20,7 +21,7 @@ namespace cfg {
 
 namespace {
 
-constexpr int kUp = 72, kLeft = 75, kRight = 77, kDown = 80, kEnter = 13;
+constexpr int kUp = console::scan::Up, kLeft = console::scan::Left, kRight = console::scan::Right, kDown = console::scan::Down, kEnter = console::key::Enter;
 constexpr int kQuitRow = 7;
 
 const char* const kLabels[] = {"Monster's description     ", "Prefix before description ",

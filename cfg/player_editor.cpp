@@ -8,6 +8,7 @@
 #include "cfg/screen_areas.h"
 #include "cfg/state.h"
 #include "console/conio.h"
+#include "console/keys.h"
 #include "records/field.h"
 #include "records/record_file.h"
 
@@ -15,8 +16,8 @@ namespace cfg {
 
 namespace {
 
-constexpr int kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kDown = 80, kPageDown = 81;
-constexpr int kEnter = 13;
+constexpr int kUp = console::scan::Up, kPageUp = console::scan::PgUp, kLeft = console::scan::Left, kRight = console::scan::Right, kDown = console::scan::Down, kPageDown = console::scan::PgDn;
+constexpr int kEnter = console::key::Enter;
 constexpr long kMoneyHigh = 2000000;
 constexpr long kExperienceHigh = 1000000;
 constexpr int kQuitRow = 21;

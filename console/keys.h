@@ -9,6 +9,13 @@
 
 namespace console {
 
+// Scan codes of the keys without a character: conio's getch reports them after a 0 byte
+// (the sysop tools), and a key code is kScan + the scan code (below).
+namespace scan {
+constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81;
+constexpr int Ins = 82, Del = 83;
+}  // namespace scan
+
 // Key codes of keys without a character (256 + scan code).
 namespace key {
 constexpr int kScan = 256;
@@ -17,16 +24,16 @@ constexpr int F10 = kScan + 68;
 constexpr int F11 = kScan + 133;
 constexpr int F12 = kScan + 134;
 constexpr int ShiftTab = kScan + 15;
-constexpr int Home = kScan + 71;
-constexpr int Up = kScan + 72;
-constexpr int PgUp = kScan + 73;
-constexpr int Left = kScan + 75;
-constexpr int Right = kScan + 77;
-constexpr int End = kScan + 79;
-constexpr int Down = kScan + 80;
-constexpr int PgDn = kScan + 81;
-constexpr int Ins = kScan + 82;
-constexpr int Del = kScan + 83;
+constexpr int Home = kScan + scan::Home;
+constexpr int Up = kScan + scan::Up;
+constexpr int PgUp = kScan + scan::PgUp;
+constexpr int Left = kScan + scan::Left;
+constexpr int Right = kScan + scan::Right;
+constexpr int End = kScan + scan::End;
+constexpr int Down = kScan + scan::Down;
+constexpr int PgDn = kScan + scan::PgDn;
+constexpr int Ins = kScan + scan::Ins;
+constexpr int Del = kScan + scan::Del;
 constexpr int Backspace = 8;
 constexpr int Enter = 13;
 constexpr int Esc = 27;

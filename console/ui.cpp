@@ -5,6 +5,8 @@
 // memory, here it would land outside the array.
 #include "console/ui.h"
 
+#include "console/keys.h"
+
 #include <poll.h>
 
 #include <cerrno>
@@ -23,7 +25,6 @@ constexpr int kWindowBottom = 23;     // last row of the door's window
 constexpr uint8_t kBlankAttr = 0x07;  // light grey on black
 constexpr int kCursorStart = 6;       // shape noted for the cursor: an underline
 constexpr int kCursorEnd = 7;
-constexpr int kEsc = 27;
 
 bool on_screen(int row, int col) { return row >= 1 && row <= kRows && col >= 1 && col <= kCols; }
 
@@ -237,7 +238,7 @@ int UIKeyPressed() {
 int UIGetKey() {
   if (ui.dirty) UIRefresh();
   console::Backend* backend = ui.backend;
-  if (backend == nullptr) return kEsc;
+  if (backend == nullptr) return console::key::Esc;
   for (;;) {
     if (backend->key_waiting()) {
       const int key = backend->read_key();
@@ -247,6 +248,6 @@ int UIGetKey() {
     // No descriptor: a script that has run out. A descriptor that has hung up: a keyboard
     // that is gone. Either way no key can come, and waiting would never end.
     const int fd = backend->input_fd();
-    if (fd < 0 || !wait_readable(fd)) return kEsc;
+    if (fd < 0 || !wait_readable(fd)) return console::key::Esc;
   }
 }

@@ -5,10 +5,13 @@
 // Chat looks for a key on each pass and reads one only when it is already waiting, so the
 // key wait's idle and time limits never run here; a pass that finds nothing gives the
 // idle time away. Only the sysop's ESC ends chat; a hang-up ends the program.
+#include "door/chat.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "console/keys.h"
 #include "console/ui.h"
 #include "door/comm.h"
 #include "door/exit.h"
@@ -22,11 +25,9 @@
 namespace {
 
 constexpr int kNone = -1;
-constexpr int kBackspace = 8;
 constexpr int kFormFeed = 12;
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-constexpr int kDelete = 127;  // what today's terminals send for the backspace key
+using console::key::Enter;
+using console::key::Esc;
 constexpr int kSysopColor = 15;
 constexpr int kCallerColor = 11;
 constexpr int kLastRow = 23;
@@ -55,7 +56,6 @@ void end_if_caller_gone() {
   if (hangup_signalled || (remote_mode() && !TDCommIsCarrier())) end_program(0);
 }
 
-bool is_backspace(int key) { return key == kBackspace || key == kDelete; }
 
 // The waiting local key, or kNone. The sysop's function keys work as in the key wait; a
 // handled one gives 0. SysopKey is called directly rather than through TDGetch: after a
@@ -114,11 +114,11 @@ void resend_to_cursor(const ChatStart& start) {
 // Writes one key of either side; true for the sysop's ESC, which ends chat.
 bool line_chat_key(int key, bool from_sysop) {
   if (from_sysop && (key == 0 || key > 255)) return false;  // handled, or no character
-  if (is_backspace(key))
+  if (console::is_backspace(key))
     TDPuts("\b \b");
-  else if (key == kEnter)
+  else if (key == Enter)
     TDPrintf("\n\n");
-  else if (key == kEsc && from_sysop)
+  else if (key == Esc && from_sysop)
     return true;
   else if (key == ' ')
     TDPutch(' ');
@@ -206,9 +206,9 @@ void word_wrap(Half& half, int key) {
 }
 
 void split_chat_key(Half& half, int key) {
-  if (key == kEnter || (key == ' ' && half.col == 79)) {
+  if (key == Enter || (key == ' ' && half.col == 79)) {
     new_line(half);
-  } else if (is_backspace(key)) {
+  } else if (console::is_backspace(key)) {
     if (half.col > 1) {
       TDPuts("\b \b");
       --half.col;
@@ -226,7 +226,7 @@ bool split_chat_pass(SplitScreen& screen) {
   if (const int key = local_key(); key != kNone) {
     if (key == 0 || key == kFormFeed || key > 255) return true;
     take_turn(screen, screen.sysop);
-    if (key == kEsc) return false;
+    if (key == Esc) return false;
     split_chat_key(screen.sysop, key);
   } else if (const int received = caller_key(); received != kNone) {
     if (received == kFormFeed) return true;

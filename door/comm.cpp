@@ -20,8 +20,6 @@
 
 namespace {
 
-SerialConnection* serial_line() { return dynamic_cast<SerialConnection*>(td.connection); }
-
 bool door_opens_device() {
   const std::string& s = td.connection_setting;
   return s == "TTY" || s.rfind("/dev/", 0) == 0;
@@ -64,18 +62,6 @@ void TDCommSetPort(long rate, int databits, int parity, int stopbits) {
 
 // The kernel's serial driver manages the UART's FIFO and its own buffers.
 void TDCommSetFIFO(int) {}
-
-int TDCommGetch8250() {
-  SerialConnection* serial = serial_line();
-  return serial ? serial->get_char() : -1;
-}
-
-void TDCommPutch8250(int c) {
-  if (SerialConnection* serial = serial_line()) {
-    char ch = static_cast<char>(c);
-    serial->write(&ch, 1);
-  }
-}
 
 int TDCommKeyPressed() {
   if (!remote_mode() || !td.connection) return 0;

@@ -2,6 +2,11 @@
 // UART's routines were), used by TDCommGetch and TDCommPutch when TDFOSSIL is 0.
 #pragma once
 
+class SerialConnection;
+
+// The serial device the door opened itself as the caller's line, or null.
+SerialConnection* serial_line();
+
 // The next byte of the receive ring 0-255, or -1 when it is empty (or there is no
 // serial device).
 int TDCommGetch8250();

@@ -7,13 +7,31 @@ bool available(const CaptureConnection& c) {
 }
 }  // namespace
 
+void CaptureConnection::hold_until(std::function<bool()> ready, std::function<void(int64_t)> released) {
+  hold_ready_ = std::move(ready);
+  hold_released_ = std::move(released);
+}
+
+void CaptureConnection::release_when_ready() {
+  if (!hold_ready_ || !hold_ready_()) return;
+  hold_ready_ = nullptr;
+  const int64_t now = clock ? clock() : 0;
+  for (const Incoming& in : held) incoming.push_back({in.ch, in.at_ms + now});
+  held.clear();
+  if (hold_released_) hold_released_(now);
+}
+
 bool CaptureConnection::carrier() {
   if (hung_up) return false;
-  if (hang_up_after_input && incoming.empty()) hung_up = true;
+  release_when_ready();
+  if (hang_up_after_input && incoming.empty() && !hold_ready_) hung_up = true;
   return !hung_up;
 }
 
-bool CaptureConnection::char_waiting() { return !hung_up && available(*this); }
+bool CaptureConnection::char_waiting() {
+  release_when_ready();
+  return !hung_up && available(*this);
+}
 
 int CaptureConnection::get_char() {
   if (!char_waiting()) return -1;

@@ -41,6 +41,10 @@ class CaptureConnection : public Connection {
   void push(const std::string& text, int64_t at_ms = 0);
   // The caller hangs up once his scripted input is used up (at once when `now`).
   void hang_up_when_done() { hang_up_after_input = true; }
+  // Holds the scripted input back until `ready()` is true at a poll of the line; from that
+  // moment on each character comes its at_ms later, and `released(moment)` is told. A
+  // whole visit holds the caller's keys until the door's ANSI detection is over.
+  void hold_until(std::function<bool()> ready, std::function<void(int64_t)> released = {});
 
   std::string sent;
   struct Incoming {
@@ -48,8 +52,14 @@ class CaptureConnection : public Connection {
     int64_t at_ms;
   };
   std::deque<Incoming> incoming;
+  std::deque<Incoming> held;  // scripted input not yet released (hold_until)
   bool hung_up = false;
   bool hang_up_after_input = false;
   int flushes = 0;
   std::function<int64_t()> clock;
+
+ private:
+  void release_when_ready();
+  std::function<bool()> hold_ready_;
+  std::function<void(int64_t)> hold_released_;
 };

@@ -1,13 +1,13 @@
-// Everything the game uses of the door layer.
+// Everything the game uses of the door layer: the clock, the carrier test, ending the
+// program, key and line input, output, start-up and the door's state. The status line,
+// the sysop's keys, chat and time slicing run inside TDGetch and are the door's own.
 #pragma once
 
+#include "door/charset.h"
 #include "door/clock.h"
 #include "door/comm.h"
 #include "door/exit.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/slice.h"
 #include "door/startup.h"
 #include "door/state.h"
-#include "door/statusline.h"
-#include "door/sysop.h"

@@ -36,6 +36,12 @@ void set_scoreboard(const std::string& value, const std::string& shown) {
   td.scoreboard = upper_ascii(value) == "NONE" ? "NONE" : value;
 }
 
+void set_charset(const std::string& value, const std::string& shown) {
+  std::string word = upper_ascii(value);
+  if (word != "AUTO" && word != "CP437" && word != "UTF8") fail("Invalid value " + value + " for CHARSET in " + shown);
+  td.charset = word;
+}
+
 void read_drop_file_of(const std::string& board_type) {
   if (!td.doorfilepath.ends_with('/')) td.doorfilepath += '/';
   std::string type = upper_ascii(board_type);
@@ -70,6 +76,8 @@ void apply_config_setting(const std::string& line, const std::string& shown) {
     set_local_console(value, shown);
   } else if (eq != std::string::npos && name == "SCOREBOARD") {
     set_scoreboard(value, shown);
+  } else if (eq != std::string::npos && name == "CHARSET") {
+    set_charset(value, shown);
   } else {
     fail("Unknown setting " + drop_text(text) + " in " + shown);
   }

@@ -1,8 +1,8 @@
 // The door configuration file named on the command line.
 //
 // Lines 1-5: board type, drop-file directory, board name, sysop name, locked port speed.
-// Any further lines are NAME=VALUE settings (CONNECTION, LOCAL_CONSOLE, SCOREBOARD), so a
-// five-line file from an old installation still works. ReadConfigFile (startup.h) reads it.
+// Any further lines are NAME=VALUE settings (CONNECTION, LOCAL_CONSOLE, SCOREBOARD,
+// CHARSET), so a five-line file from an old installation still works.
 #pragma once
 
 #include <string>
@@ -14,6 +14,10 @@ void set_command_line(int argc, char* argv[]);
 int command_line_count();
 // Argument n (0 is the program); empty when not given.
 std::string command_line_argument(int n);
+
+// Reads the door configuration file named by argument 1 and then the drop file it names
+// (or runs the local logon); a failure ends start-up with its message.
+void ReadConfigFile();
 
 // True when argument 2 is the word LOCAL in any case.
 bool local_logon_requested();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/keys.h"
 #include "console/ui.h"
 #include "door/local_console.h"
 #include "door/startup_error.h"
@@ -12,9 +13,8 @@
 namespace {
 
 constexpr size_t kNameMax = 80;
-constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
-constexpr int kEsc = 27;
+using console::key::Enter;
+using console::key::Esc;
 
 // Ends start-up: no name can come any more.
 [[noreturn]] void keyboard_gone() { startup_fail("\n"); }
@@ -44,14 +44,14 @@ bool keyboard_hung_up() {
 int next_key() {
   if (!local_console_has_keyboard()) keyboard_gone();
   int key = UIGetKey();
-  if (key == kEsc && keyboard_hung_up()) keyboard_gone();
+  if (key == Esc && keyboard_hung_up()) keyboard_gone();
   return key;
 }
 
 std::string read_name_from_console() {
   std::string name;
-  for (int key = next_key(); key != kEnter; key = next_key()) {
-    if (key == kBackspace) {
+  for (int key = next_key(); key != Enter; key = next_key()) {
+    if (console::is_backspace(key)) {
       if (!name.empty()) {
         name.pop_back();
         show("\b \b", true);

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 
+// One character to the local mirror and the caller (a line feed goes as LF CR).
 void TDPutch(int c);
+// A string, as TDPutch of each character.
 void TDPuts(const char* s);
 // The same as TDPutch of each byte, for a whole buffer at once: the mirror takes it in
 // runs, and the caller's copy gets its line ends made and the carrier checked once.
@@ -14,12 +16,18 @@ void TDWrite(const char* s, size_t n);
 // carries the screen in the time the slower of the two needs, not in their sum. The
 // caller's bytes and the local cells are exactly those of TDWrite.
 void TDWriteScreen(const char* s, size_t n);
-// Formats like printf into a 1024-byte work area (at most 1023 characters).
+// Formats like printf into a 1024-byte work area (at most 1023 characters). Never pass a
+// typed or stored text as the format: use "%s".
 int TDPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Sets foreground 0-15 and background 0-15 (above 7: blinking); with ANSI it sends the
+// sequence, without it sends nothing and keeps the old colours.
 void TDSetColor(int fore, int back);
+// The colours set last.
 int TDGetForeground();
 int TDGetBackground();
+// Clears the local window and, with ANSI, the caller's screen (ESC [2J ESC [H).
 void TDClrScr();
+// Moves the cursor to column x, row y (1-based); the local cursor stays in its window.
 void TDGotoXY(int x, int y);
 // Sends what is queued for the caller, shows the local screen, then pauses `ms`
 // milliseconds; the pause ends at once when the caller hangs up or SIGHUP or SIGTERM

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/keys.h"
 #include "console/ui.h"
 #include "door/clock.h"
 #include "door/comm.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kEsc = 27;
 constexpr int kBlankAttr = 0x07;
 
 // Argument 2 as the interrupt line of a UART; LOCAL and other words read as 0.
@@ -84,10 +84,8 @@ int WaitRemoteChar(int seconds) {
 int TDDetectANSI() {
   if (!remote_mode()) return 1;
   while (TDCommIsCarrier() && TDCommKeyPressed()) TDCommGetch();
-  // The query, then backspace-space-backspace four times over its echo on a terminal
-  // that prints it instead of answering.
-  TDCommPuts("\033[6n\b \b\b \b\b \b\b \b");
-  if (WaitRemoteChar(td.TDBaudRate >= 2400 ? 3 : 6) != kEsc) return 0;
+  TDCommPuts(kAnsiProbe);
+  if (WaitRemoteChar(td.TDBaudRate >= 2400 ? 3 : 6) != console::key::Esc) return 0;
   while (WaitRemoteChar(1) != -1) {
   }
   return 1;

@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "\376 ERROR: Unknown setting hello in CFG!\a\a\n"},
         FailureCase{"UnknownConnection", with(kGapLocal, "CONNECTION=modem"), {"CFG", "LOCAL"},
                     "\376 ERROR: Invalid value modem for CONNECTION in CFG!\a\a\n"},
+        FailureCase{"UnknownCharset", with(kGapLocal, "CHARSET=latin1"), {"CFG", "LOCAL"},
+                    "\376 ERROR: Invalid value latin1 for CHARSET in CFG!\a\a\n"},
         FailureCase{"ConsoleNotADevice", with(kGapLocal, "LOCAL_CONSOLE=pts/3"), {"CFG", "LOCAL"},
                     "\376 ERROR: Invalid value pts/3 for LOCAL_CONSOLE in CFG!\a\a\n"},
         FailureCase{"IrqWithoutFossil", with(kGapLocal, "CONNECTION=TTY"), {"CFG", "16"},

@@ -41,6 +41,7 @@ struct ExitList {
 // What the door made for itself and owns until the program ends; the reset releases it.
 struct DoorResources {
   std::unique_ptr<Connection> connection;   // the line the door opened (td.connection)
+  std::unique_ptr<Connection> charset;      // UTF-8 over the caller's line (door/charset.h)
   std::unique_ptr<console::Backend> backend;  // the local screen it made (ui.backend)
   bool backend_is_terminal = false;           // that screen is drawn on a terminal
   bool operator==(const DoorResources&) const = default;
@@ -91,6 +92,8 @@ struct DoorState {
   // SCOREBOARD=: empty for the default page beside the ANSI bulletin, "NONE" for none,
   // else the page's path.
   std::string scoreboard;
+  // CHARSET=: "AUTO" (asked of the caller's terminal), "CP437" or "UTF8".
+  std::string charset = "AUTO";
 
   // The command line (door_config.h) and what DOOR32.SYS said about the line.
   std::vector<std::string> arguments;

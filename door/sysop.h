@@ -1,10 +1,10 @@
-// The sysop's function keys, the drop to a shell and chat.
+// The sysop's function keys and the drop to a shell; chat is in door/chat.h.
 #pragma once
+
+#include "door/chat.h"
 
 // Reads one local key; handles the sysop keys (returns 0 for those), else returns the key.
 int SysopKey();
+// Leaves the local console, runs the sysop's shell in the door's directory, then restores
+// the directory and both screens.
 void DropToShell();
-void ChatMode();
-void ChatWrap(int c);
-void ChatScroll(int color);
-void ChatWordWrap(char* line, char* word, int c);

@@ -73,8 +73,8 @@ TEST_P(Airport, BenchAtNewYorkWaitsForAKeyElsewhereFiveSeconds) {
   EXPECT_TRUE(saw("\nYou find a bench and lay down and go to sleep"));
   EXPECT_FALSE(saw("Keyboard input time has expired!"));
   EXPECT_FALSE(saw("go to sleep."));
-  EXPECT_GE(clock.now_ms, kKeysFrom + 5000 + 3000);  // the bench, then the exit's pause
-  EXPECT_LT(clock.now_ms, kKeysFrom + 60000);
+  EXPECT_GE(clock.now_ms, keys_started_ms() + 5000 + 3000);  // the bench, then the exit's pause
+  EXPECT_LT(clock.now_ms, keys_started_ms() + 60000);
   EXPECT_EQ(saved(0).bench, 1);
 }
 

@@ -18,10 +18,10 @@ const std::string kRule =
 
 // Bob (150, the caller), Dora (1200, dead) and Zed (2,000,000,000 at level 100, an alias
 // without a colour code), in this record order.
-class Bulletins : public Session {
+class Bulletins : public BothStores {
  public:
   void SetUp() override {
-    Session::SetUp();
+    BothStores::SetUp();
     auto bob = make_player("Ann Smith", "~!Bob", 0);
     bob.experience = 150;
     bob.level = 2;
@@ -38,7 +38,7 @@ class Bulletins : public Session {
   }
 };
 
-TEST_F(Bulletins, PlainBulletinOfThreePlayers) {
+TEST_P(Bulletins, PlainBulletinOfThreePlayers) {
   keys(" q");
   ASSERT_EQ(play(), 0);
   const std::string want =
@@ -52,7 +52,7 @@ TEST_F(Bulletins, PlainBulletinOfThreePlayers) {
   EXPECT_EQ(read_file("bull.txt"), want);
 }
 
-TEST_F(Bulletins, AnsiBulletinOfThreePlayers) {
+TEST_P(Bulletins, AnsiBulletinOfThreePlayers) {
   keys(" q");
   ASSERT_EQ(play(), 0);
   const std::string e = "\x1b", g = "\x1b[0;32m";  // every field ends in green
@@ -75,7 +75,7 @@ TEST_F(Bulletins, AnsiBulletinOfThreePlayers) {
 }
 
 // Both files are replaced whole: an old, longer bulletin leaves nothing behind.
-TEST_F(Bulletins, AnOldBulletinIsReplacedWhole) {
+TEST_P(Bulletins, AnOldBulletinIsReplacedWhole) {
   write_file("bull.txt", std::string(5000, '#'));
   keys(" q");
   ASSERT_EQ(play(), 0);
@@ -84,7 +84,7 @@ TEST_F(Bulletins, AnOldBulletinIsReplacedWhole) {
 }
 
 // The player file is written before the bulletins, the statistics after them.
-TEST_F(Bulletins, ABulletinThatCannotBeWrittenEndsWithCodeOne) {
+TEST_P(Bulletins, ABulletinThatCannotBeWrittenEndsWithCodeOne) {
   copy_field(conf.bull_path_txt, dir_ + "no such directory/bull.txt");
   write_config();
   keys(" q");
@@ -96,5 +96,7 @@ TEST_F(Bulletins, ABulletinThatCannotBeWrittenEndsWithCodeOne) {
   EXPECT_TRUE(file_exists("bull.ans"));
   EXPECT_EQ(stats().users_on_today, 0);  // only the start-up's creation of the file
 }
+
+ZORV_BOTH_STORES(Bulletins);
 
 }  // namespace

@@ -4,30 +4,9 @@
 
 #include "door/door.h"
 #include "game/state.h"
+#include "records/game_text.h"
 
 namespace {
-
-constexpr char kKnightMark = '\x8E';
-
-struct ColourCode {
-  char code;
-  int colour;            // on the caller's screen
-  const char* sequence;  // in files, after the escape character
-};
-
-// On the terminal ~7 is white, while in files it stays light grey.
-constexpr ColourCode kCodes[] = {
-    {'!', 14, "[1;33m"}, {'%', 11, "[1;36m"}, {'&', 10, "[1;32m"}, {'*', 13, "[1;35m"},
-    {'1', 1, "[0;34m"},  {'2', 2, "[0;32m"},  {'3', 3, "[0;36m"},  {'4', 4, "[0;31m"},
-    {'5', 5, "[0;35m"},  {'6', 6, "[0;33m"},  {'7', 15, "[0;37m"}, {'8', 8, "[1;30m"},
-    {'9', 9, "[1;34m"},  {'=', 15, "[1;37m"}, {'^', 12, "[1;31m"},
-};
-
-const ColourCode* find_code(char code) {
-  for (const ColourCode& c : kCodes)
-    if (c.code == code) return &c;
-  return nullptr;
-}
 
 void pad(int blank, int printed, void (*put)(char)) {
   for (int i = printed; i < blank; ++i) put(' ');
@@ -38,12 +17,12 @@ void put_file_char(char c) { std::fputc(c, g.stream); }
 }  // namespace
 
 int colour_code(char code) {
-  const ColourCode* c = find_code(code);
+  const ColourCode* c = find_colour_code(code);
   return c ? c->colour : -1;
 }
 
 int file_colour_code(char code) {
-  const ColourCode* c = find_code(code);
+  const ColourCode* c = find_colour_code(code);
   if (!c) return -1;
   // "[b;3Xm": bold b adds 8 to the PC colour of ANSI colour X (whose bits run red,
   // green, blue where the PC's run blue, green, red).
@@ -107,7 +86,7 @@ int putfcol(const std::string& string, int newline, int blank) {
       continue;
     }
     if (pos + 1 < string.size()) {
-      const ColourCode* code = find_code(string[pos + 1]);
+      const ColourCode* code = find_colour_code(string[pos + 1]);
       if (g.ansi && code) std::fprintf(g.stream, "\x1b%s", code->sequence);
     }
     ++pos;

@@ -178,7 +178,6 @@ TEST_F(Fight, KeeperWithoutAJewelAndMagicianWithACloakDrawAgainAfterTheSecondCha
   random.encounter(14);  // magician, cloak already
   random.encounter(12);  // the king
   keys(" ");
-  clock.advance_ms(kKeysFrom - clock.now_ms);  // the caller's key is there already
   const int64_t before = clock.now_ms;
   const std::time_t second = clock.wall_seconds();
   fight();

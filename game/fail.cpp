@@ -6,6 +6,7 @@
 #include "door/door.h"
 #include "door/sysop_notes.h"
 #include "game/local_note.h"
+#include "game/shared_io.h"
 
 namespace {
 
@@ -33,6 +34,13 @@ void fatal_write_error(std::string_view message, std::string_view why) {
   tell_caller(message);
   sysop_error(why);
   TDGetch();
+  end_program(1);
+}
+
+void fatal_then_pause(std::string_view message, std::string_view why) {
+  tell_caller(message);
+  sysop_error(why);
+  press_any_key(2);
   end_program(1);
 }
 

@@ -8,6 +8,8 @@
 // | fatal_error        | the caller                                | a pause (ms)    | 1    |
 // | fatal_file_error   | the caller; the path and reason: stderr   | a pause (ms)    | 1    |
 // | fatal_write_error  | the caller; the reason: standard error    | one key         | 1    |
+// | fatal_then_pause   | the caller; the reason (if any): stderr   | the standard    | 1    |
+// |                    |                                           | "Press any key" |      |
 // | fatal_local        | the sysop's console only (local_note)     | a pause (ms)    | 1    |
 // | sysop_note         | the sysop's console only (local_note)     | goes on         | -    |
 // | sysop_error        | standard error (the board's log)          | goes on         | -    |
@@ -30,6 +32,10 @@
 // A file that cannot be rewritten (the player file, the statistics): `message` to the
 // caller, `why` on standard error, then one key so the caller reads it, exit code 1.
 [[noreturn]] void fatal_write_error(std::string_view message, std::string_view why);
+
+// `message` to the caller, `why` (when not empty) on standard error, then the standard
+// pause ("~&Press any key to continue" after two line breaks, one key), exit code 1.
+[[noreturn]] void fatal_then_pause(std::string_view message, std::string_view why = {});
 
 // A failure only the sysop can mend (configuration, installation, lock file): `message`
 // on the sysop's console, never to the caller; a pause, exit code 1.

@@ -28,7 +28,9 @@ TEST_F(Fail, EachHelperSpeaksToItsAudience) {
       {"fatal_file_error", [] { fatal_file_error("cannot open x\n", "x: Permission denied"); },
        "cannot open x\n\r", "", "x: Permission denied\n", 0},
       {"fatal_write_error", [] { fatal_write_error("\nCant open u", "u: No space left"); }, "\n\rCant open u",
-       "", "u: No space left\n", Session::kKeysFrom},
+       "", "u: No space left\n", 0},
+      {"fatal_then_pause", [] { fatal_then_pause("\nwall not found", "wall: Read-only"); },
+       "\n\rwall not found\n\r\n\r\x1b[0;1;32;40mPress any key to continue\x1b[0;32;40m", "", "wall: Read-only\n", 0},
       // The harness's local screen is kept in memory: the sysop's note goes to the log.
       {"fatal_local", [] { fatal_local("There is no configuration file", 10000); }, "", "",
        "There is no configuration file", 10000},

@@ -27,20 +27,24 @@ struct list_row {
 // elements hold the records' file bytes). Like the table's window it shows one record
 // at a time: reaching another record of the table replaces it.
 //
-// Each record shown lives in an object of its own, freed (and overwritten) when the next
-// one is shown: a reference kept across the switch is a dangling one, which the Debug
-// build's AddressSanitizer reports at its first use, instead of a reference that quietly
-// reads or writes the other player's record.
+// In the Debug build each record shown lives in an object of its own, spoilt and freed
+// when the next one is shown: a reference kept across the switch is a dangling one, which
+// AddressSanitizer reports at its first use, instead of a reference that quietly reads or
+// writes the other player's record. The release build keeps one object, so such a fault
+// can never touch freed memory there.
 template <class R>
 struct RecordView {
   int index = -1;  // the record shown; -1 for none
   std::unique_ptr<R> record = std::make_unique<R>(zero_record<R>());
 
-  // A fresh object for the record about to be shown; the old one is spoilt, then freed.
+  // The object for the record about to be shown (Debug: a fresh one; the old one is
+  // spoilt, then freed).
   R& replace() {
+#ifndef NDEBUG
     auto fresh = std::make_unique<R>(zero_record<R>());
     std::memset(static_cast<void*>(record.get()), 0xA5, sizeof(R));
     record = std::move(fresh);
+#endif
     return *record;
   }
 

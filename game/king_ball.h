@@ -3,11 +3,13 @@
 
 #include <cstdio>
 
+#include "records/game_text.h"
+
 // Length in bytes of the open file `stream`; its position is left where it was.
 long filesize(std::FILE* stream);
 
-// The most the ball text may hold: its buffer has 4500 bytes with a terminating zero.
-constexpr long kBallTextMax = 4499;
+// The most the ball text may hold: its buffer has a terminating zero.
+constexpr long kBallTextMax = static_cast<long>(kBallBufferSize) - 1;
 
 // Reads the ball text for the caller's games_won into g.ball_buf (a DOS text file; a
 // longer text is cut at kBallTextMax). A missing file: "cannot open %s" to the caller,

@@ -8,7 +8,7 @@
 
 namespace {
 
-class PlayerList : public Session {
+class PlayerList : public BothStores {
  public:
   void table(const std::vector<user_base>& players) {
     g.user_cnt = static_cast<int>(players.size());
@@ -26,7 +26,7 @@ class PlayerList : public Session {
   }
 };
 
-TEST_F(PlayerList, RowsHoldAnyExperienceAndLevel) {
+TEST_P(PlayerList, RowsHoldAnyExperienceAndLevel) {
   struct {
     int32_t experience;
     int16_t level;
@@ -49,7 +49,7 @@ TEST_F(PlayerList, RowsHoldAnyExperienceAndLevel) {
   }
 }
 
-TEST_F(PlayerList, RowTextsComeFromTheRecord) {
+TEST_P(PlayerList, RowTextsComeFromTheRecord) {
   auto dead = make_player("A", "~^Dora", 0);
   dead.status = 2;
   copy_field(dead.role, "~%Knight");
@@ -65,7 +65,7 @@ TEST_F(PlayerList, RowTextsComeFromTheRecord) {
 
 // The pass exchanges only on strictly greater experience, which is not a stable sort:
 // a5 b7 c5 d9 becomes d9 b7 c5 a5.
-TEST_F(PlayerList, RankingIsTheExchangePass) {
+TEST_P(PlayerList, RankingIsTheExchangePass) {
   table({with_experience("a", 5), with_experience("b", 7), with_experience("c", 5), with_experience("d", 9)});
   int_list();
   sort_list();
@@ -80,7 +80,7 @@ TEST_F(PlayerList, RankingIsTheExchangePass) {
   EXPECT_EQ(ranked_aliases(), (std::vector<std::string>{"big", "small"}));
 }
 
-TEST_F(PlayerList, AliasesCompareWithoutColoursAndCase) {
+TEST_P(PlayerList, AliasesCompareWithoutColoursAndCase) {
   struct {
     const char *a, *b;
     int sign;
@@ -95,7 +95,7 @@ TEST_F(PlayerList, AliasesCompareWithoutColoursAndCase) {
 }
 
 // The list on the screen: with more than 16 rows a "<more>" pause after the 16th.
-TEST_F(PlayerList, TheScreenListPausesAfterSixteenRows) {
+TEST_P(PlayerList, TheScreenListPausesAfterSixteenRows) {
   for (int players : {15, 16, 17}) {
     SCOPED_TRACE(players);
     TearDown();
@@ -131,7 +131,7 @@ TEST_F(PlayerList, TheScreenListPausesAfterSixteenRows) {
   }
 }
 
-TEST_F(PlayerList, TheScreenListLayout) {
+TEST_P(PlayerList, TheScreenListLayout) {
   caller_answers_ansi(false);
   auto u = make_player("Ann Smith", "~!Bob", 0);
   u.experience = 1234567890;
@@ -150,5 +150,7 @@ TEST_F(PlayerList, TheScreenListLayout) {
       "\n\r\n\rPress any key to continue";
   EXPECT_NE(sent().find(want), std::string::npos) << sent();
 }
+
+ZORV_BOTH_STORES(PlayerList);
 
 }  // namespace

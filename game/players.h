@@ -1,9 +1,11 @@
 // The player file userbase.dat and the player table: loading, finding the caller,
-// registering a new player, removal, the new-day reset and who was on today.
+// registration (game/registration.h), removal, the new-day reset and who was on today.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "game/registration.h"  // new_user, declared beside its code
 
 // Loads the player file into the table and finds the caller, registering him when he is
 // not there; sets g.cur_user and g.user_cnt.
@@ -12,8 +14,6 @@ void openfile();
 void user_read(const std::string& bytes);
 // Rewrites the player file from the table, atomically; a failure ends with exit code 1.
 void user_write();
-// The registration dialogue of a caller who is not on the player list.
-int new_user();
 // Fills record g.cur_user with a new player's defaults and counts him.
 int int_dbase(const std::string& alias, const std::string& gender);
 // 1 (after telling the caller) when another player bears `alias`, colours and case aside.
@@ -31,6 +31,3 @@ int find_player(const std::string& name);
 // True when the stored `name` field text is the board's name `name` as it was stored.
 bool same_player_name(std::string_view stored, const std::string& name);
 
-// The longest alias a caller may type (the field holds 24 characters and the "~!"
-// prefix must fit with them).
-constexpr int kMaxTypedAlias = 22;

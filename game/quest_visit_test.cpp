@@ -66,7 +66,7 @@ TEST_P(QuestVisit, ANewPlayerFightsUntilHisFightsAreGone) {
   keys("h ");  // the hills and their picture
   // A caller who presses a key a second: the real generator, seeded each second anew.
   std::string day;
-  for (int f = 0; f < 20; ++f) day += "gaaaa";
+  for (int f = 0; f < 25; ++f) day += "gaaaa";  // more rounds than fights: the last ones find him tired
   keys(day, 1000);
   keys("r" "q ");
   EXPECT_EQ(play(), 0);

@@ -3,13 +3,29 @@
 //
 // The elements of the expanded-memory tables hold the records' file bytes (476 and 1167
 // bytes), so the page geometry is that of the files: 34 players and 14 story-line records
-// per 16 KB page. user_rec() and game_rec() (game/state.h) decode the element they reach
+// per 16 KB page. user_rec() and game_rec() decode the element they reach
 // into a view of one record per table and, for a player, encode the view back into its
 // element before another player is reached.
 #pragma once
 
-// Start-up step 8: sets g.ems and g.ems2 from the driver and the two tables, with the
-// local console messages, and arranges that every later end releases the tables.
+#include "game/state.h"
+
+// The record of player index i: element i + 1 of et2 when g.ems2 is set, else g.user[i].
+// Take it anew before every use: with expanded memory the reference stays valid only
+// until another player record is reached; keep a copy when two players are needed.
+// `i` runs from 0 to g.user_cnt (the record being registered); the Debug build stops the
+// program at any other index, the release build takes player 0 for a negative one.
+user_base& user_rec(int i);
+// The caller's record.
+inline user_base& cur() { return user_rec(g.cur_user); }
+
+// Story-line record k: element k + 1 of et1 when g.ems is set, else g.game[k]. The same
+// rule holds: valid until another story-line record is reached.
+const gameitem& game_rec(int k);
+
+// Sets g.ems and g.ems2 from the driver and the two tables, with the local console's
+// messages, and arranges that every later end releases the tables. Runs after the
+// opening screen and before the player file is read.
 void open_record_stores();
 
 // Releases both tables and the arrays (the last step of the exit handler); a table that

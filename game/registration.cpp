@@ -1,4 +1,5 @@
-// Registering a caller who is not on the player list yet.
+#include "game/registration.h"
+
 #include <cstdio>
 
 #include "door/door.h"

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -53,8 +54,10 @@ void Session::start_new_visit() {
   clock = FakeClock(fixed_start());
   caller = CaptureConnection{};
   local = console::HeadlessBackend{};
-  next_key_ms_ = kKeysFrom;
+  next_key_ms_ = 0;
+  keys_started_ms_ = 0;
   answer_ansi_ = true;
+  probe_columns_ = 0;
   reset_program_state();
   if (ems_pages_ >= 0) ems_configure(ems_pages_);
   set_clock(&clock);
@@ -208,13 +211,37 @@ void Session::sysop_key(int code) {
   next_key_ms_ += 10;
 }
 
+bool Session::ansi_probe_over() const {
+  const size_t at = caller.sent.find(kAnsiProbe);
+  if (at == std::string::npos || caller.sent.size() <= at + std::strlen(kAnsiProbe)) return false;
+  // A character-set probe after it ends with a cursor request of its own, and the door
+  // sends nothing more until that probe is over.
+  const size_t last_request = caller.sent.rfind("\x1b[6n");
+  return last_request == at || caller.sent.size() > last_request + 4;
+}
+
+void Session::hold_keys_until_ansi_is_detected() {
+  caller.held.insert(caller.held.end(), caller.incoming.begin(), caller.incoming.end());
+  caller.incoming.clear();
+  std::deque<console::HeadlessBackend::Key> sysop = std::move(local.keys);
+  local.keys.clear();
+  caller.hold_until([this] { return ansi_probe_over(); },
+                    [this, sysop](int64_t now) {
+                      keys_started_ms_ = now;
+                      for (const auto& k : sysop) local.push_key(k.code, k.at_ms + now);
+                    });
+}
+
 int Session::play(std::vector<std::string> args) {
+  // A local visit sends no probe: its keys start at once.
+  const bool local_visit = std::find(args.begin(), args.end(), "LOCAL") != args.end();
+  if (!local_visit) hold_keys_until_ansi_is_detected();
+  // The reply comes while the probe waits, after the door has emptied the input.
   if (answer_ansi_) {
-    // The reply comes while the probe waits, after the door has emptied the input.
-    std::deque<CaptureConnection::Incoming> scripted = caller.incoming;
-    caller.incoming.clear();
     caller.push("\x1b[24;80R", 100);
-    for (const auto& in : scripted) caller.incoming.push_back(in);
+    // ANSI detection is over a second after its answer; the character-set probe that
+    // follows waits for its two answers.
+    if (probe_columns_ > 0) caller.push("\x1b[5;1R\x1b[5;" + std::to_string(1 + probe_columns_) + "R", 1500);
   }
   CommandLine line(args);
   return zorv_main(line.argc(), line.argv());

@@ -29,9 +29,6 @@
 
 class Session : public ::testing::Test {
  public:
-  // When the caller's scripted keys start: after the ANSI detection is over.
-  static constexpr int64_t kKeysFrom = 8000;
-
   void SetUp() override;
   void TearDown() override;
 
@@ -69,7 +66,15 @@ class Session : public ::testing::Test {
 
   // The caller's terminal answers the ANSI probe (default) or stays silent.
   void caller_answers_ansi(bool answers) { answer_ansi_ = answers; }
-  // Queues the caller's keys after what is already queued; `gap_ms` apart.
+  // The caller's terminal also answers the character-set probe after it: its cursor moved
+  // `columns` over the probe's character (1 on a UTF-8 terminal, 2 on a CP437 one). By
+  // default it does not answer, and the door takes the caller for CP437.
+  void caller_answers_probe(int columns) { probe_columns_ = columns; }
+  // Queues the caller's keys after what is already queued; `gap_ms` apart. In a visit
+  // (play) the script of caller and sysop keys starts once the door's ANSI detection is
+  // over (the door has sent something after its probe), so no test depends on how long
+  // that takes, and after the character-set probe that may follow it); in a local visit and
+  // outside a visit it starts at once.
   void keys(const std::string& text, int64_t gap_ms = 10);
   // Queues a pause with no keys before the next ones.
   void pause_ms(int64_t ms) { next_key_ms_ += ms; }
@@ -97,6 +102,9 @@ class Session : public ::testing::Test {
   // returns the exit code.
   int play(std::vector<std::string> args = {"door.cfg"});
 
+  // The time of the test's clock at which the scripted keys started.
+  int64_t keys_started_ms() const { return keys_started_ms_; }
+
   // Everything the caller received, as text.
   const std::string& sent() const { return caller.sent; }
   // How often `text` is in what the caller received.
@@ -111,8 +119,12 @@ class Session : public ::testing::Test {
 
  private:
   bool answer_ansi_ = true;
+  int probe_columns_ = 0;
   int ems_pages_ = -1;  // -1: the driver's default
-  int64_t next_key_ms_ = kKeysFrom;
+  int64_t next_key_ms_ = 0;
+  int64_t keys_started_ms_ = 0;
+  bool ansi_probe_over() const;
+  void hold_keys_until_ansi_is_detected();
   std::string old_cwd_;
   std::unique_ptr<TempDir> temp_;
 };

@@ -138,7 +138,8 @@ DoorFile check_door_file(const std::string& path, bool local, Report& r) {
       r.ok("line " + std::to_string(n) + ", setting " + StripSpaces(file.line(n)));
     else
       r.fail("line " + std::to_string(n) + ": " + failure,
-             "settings are CONNECTION=STDIO|TTY|/dev/..., LOCAL_CONSOLE=/dev/..., SCOREBOARD=PATH|NONE");
+             "settings are CONNECTION=STDIO|TTY|/dev/..., LOCAL_CONSOLE=/dev/..., SCOREBOARD=PATH|NONE, "
+             "CHARSET=CP437|UTF8|AUTO");
   }
   return result;
 }
@@ -229,6 +230,20 @@ void check_connection(bool local, Report& r) {
              "or CONNECTION=/dev/ttyS0 for a serial line");
       return;
   }
+}
+
+// ---- the character set ------------------------------------------------------------------
+
+void check_charset(bool local, Report& r) {
+  std::string what = "character set: " + td.charset + ", ";
+  if (td.charset == "UTF8")
+    what += "every caller is sent UTF-8";
+  else if (td.charset == "CP437")
+    what += "every caller is sent code page 437, as the screens are written";
+  else
+    what += "each caller's ANSI terminal is asked whether it shows UTF-8 or code page 437";
+  if (local) what += " (not used for a local logon: the local screen is drawn as it is)";
+  r.ok(what);
 }
 
 // ---- zorv.cfg and the game directory ---------------------------------------------------
@@ -361,6 +376,7 @@ int setup_check(const std::vector<std::string>& args, std::ostream& out) {
   DoorFile door = check_door_file(args[0], local, r);
   if (door.read && !local && known_board_type(door.board_type)) check_drop_file(door.board_type, r);
   if (door.read) check_connection(local, r);
+  if (door.read) check_charset(local, r);
   config conf{};
   if (check_zorv_cfg(conf, r)) {
     check_game_files(conf, r);

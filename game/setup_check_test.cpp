@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 
+#include "door/state.h"
 #include "records/game_lock.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
@@ -137,6 +138,26 @@ TEST_F(SetupCheck, SettingsAndConnectionsAreChecked) {
   EXPECT_TRUE(says("line 6, setting CONNECTION=/dev/zorv-no-such-port")) << report;
   EXPECT_TRUE(says("line 7: ERROR: Unknown setting COLOUR=yes")) << report;
   EXPECT_TRUE(says("serial device /dev/zorv-no-such-port cannot be opened")) << report;
+}
+
+TEST_F(SetupCheck, TheCharacterSetIsReported) {
+  struct {
+    const char* setting;
+    int code;
+    const char* says;
+  } cases[] = {
+      {"", 0, "character set: AUTO, each caller's ANSI terminal is asked whether it shows UTF-8"},
+      {"CHARSET=utf8\n", 0, "character set: UTF8, every caller is sent UTF-8"},
+      {"CHARSET=CP437\n", 0, "character set: CP437, every caller is sent code page 437"},
+      {"CHARSET=latin1\n", 1, "line 6: ERROR: Invalid value latin1 for CHARSET in DOOR.CFG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    reset_door_state();
+    door_cfg(c.setting);
+    EXPECT_EQ(check(), c.code) << report;
+    EXPECT_TRUE(says(c.says)) << report;
+  }
 }
 
 TEST_F(SetupCheck, AHeldLockNamesItsProcess) {

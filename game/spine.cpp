@@ -47,8 +47,9 @@ void show_opening_menu() {
   putscol("~&Enter ~2selection ? >", 2, 0);
 }
 
-// Start-up steps 11 to 18: everything of the caller's visit that follows the player
-// file and the exit handler.
+// The rest of the start-up once the caller's record exists and the exit handler is in
+// place: his level, the story set, the statistics, the new-day reset and the daily
+// maintenance, the player list and the monsters of his level.
 void start_up_visit() {
   g.level_ = cur().level;
   g.user_hp = g.level_ * 30;
@@ -62,8 +63,8 @@ void start_up_visit() {
   openmon();
 }
 
-// Steps 6 to 10 of the exit handler: the bulletins, the purge of the mail shown, the
-// statistics and the stores.
+// The exit handler's writes after the player file: both bulletins, the purge of the mail
+// shown, the statistics, then the stores are released.
 void write_bulletins_and_statistics() {
   g.ansi = 1;
   putscol("Writing ansi player list to file bull.ans", 5, 0);
@@ -153,6 +154,7 @@ int zorv_main(int argc, char* argv[]) {
     cfg_open();
     take_game_lock();
     g.ansi = td.TDAnsiColor = TDDetectANSI();
+    TDSelectCharset(g.ansi);
     what_is_the_time();
     g.user_max = g.conf.max_users;
     g.list.assign(static_cast<size_t>(g.user_max > 0 ? g.user_max : 0), zero_record<list_row>());

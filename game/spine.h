@@ -9,8 +9,6 @@ int zorv_main(int argc, char* argv[]);
 int displayopen();
 // The opening menu: I, L, P, Q, R, S, V.
 [[noreturn]] void open_menu();
-// Enters the village (game/village.h).
-void playgame();
 // The exit handler: the exit log, the player file, both bulletins, the purge of the mail
 // shown, the statistics, then the tables are released. Installed once the caller's
 // record exists.

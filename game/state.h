@@ -72,19 +72,10 @@ void reset_game_state();
 // driver with its default free pages. Tests and benchmarks start each visit with it.
 void reset_program_state();
 
-// The record of player index i: element i + 1 of et2 when g.ems2 is set, else g.user[i].
-// Take it anew before every use: with expanded memory the reference stays valid only
-// until another player record is reached; keep a copy when two players are needed.
-// `i` runs from 0 to g.user_cnt (the record being registered); the Debug build stops the
-// program at any other index, the release build takes player 0 for a negative one.
-user_base& user_rec(int i);
-// The caller's record.
-inline user_base& cur() { return user_rec(g.cur_user); }
-
-// Story-line record k: element k + 1 of et1 when g.ems is set, else g.game[k]. The same
-// rule holds: valid until another story-line record is reached.
-const gameitem& game_rec(int k);
-
 // Path of a file in the game directory.
 inline std::string game_dir() { return std::string(field_text(g.conf.zorv_path)); }
 inline std::string game_path(const std::string& name) { return game_dir() + name; }
+
+// The caller's record and the two tables' records (user_rec, cur, game_rec) are reached
+// through the record store, declared beside its code.
+#include "game/record_store.h"  // IWYU pragma: export

@@ -7,10 +7,10 @@
 #include "game/shops.h"
 #include "game/state.h"
 #include "records/field.h"
+#include "records/game_text.h"
 
 namespace {
 
-const char* const kCities[6] = {"Village", "New York", "Detroit", "Chicago", "Nashville", "Hollywood"};
 
 // The name of item `n` from the shop's table (armor_table or weapon_table).
 std::string item_name(int (*table)(std::string&, int), int n) {
@@ -80,7 +80,7 @@ int items(const user_base& u) {
 
 std::string city_name(int where) {
   if (where < 0 || where > 5) return "an unknown place";
-  return kCities[where];
+  return kPlaceNames[where];
 }
 
 int print_city(const std::string& string, int where, int i) {

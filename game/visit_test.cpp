@@ -214,6 +214,23 @@ TEST_P(Visit, InstructionsAndPlainScreensWithoutAnsi) {
   EXPECT_EQ(sent().find("\x1b[0;1;33;40m"), std::string::npos);  // no colour without ANSI
 }
 
+// The script of keys starts once the door's ANSI detection is over, however long that
+// takes: a second of quiet after an answer, three seconds of waiting without one.
+TEST_P(Visit, TheKeysStartWhenTheAnsiDetectionIsOver) {
+  for (bool answers : {true, false}) {
+    SCOPED_TRACE(answers);
+    TearDown();
+    SetUp();
+    write_players({make_player("Ann Smith", "~!Bob", 0)});
+    caller_answers_ansi(answers);
+    press_key();
+    menu("q");
+    EXPECT_EQ(play(), 0);
+    EXPECT_GE(keys_started_ms(), answers ? 1000 : 3000);
+    EXPECT_NE(sent().find("Returning to Test Board"), std::string::npos);
+  }
+}
+
 TEST_P(Visit, ABoardNameLongerThanTheFieldFindsItsPlayerAgain) {
   const std::string name = "Bartholomew Fitzwilliam-Smythe III";
   write_door_sys(name);

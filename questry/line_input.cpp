@@ -1,15 +1,12 @@
 #include "questry/line_input.h"
 
 #include "console/conio.h"
+#include "console/keys.h"
 #include "questry/keyboard.h"
 
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
-constexpr int kDelete = 127;
-
-bool takes(int key) { return key >= 32 && key <= 255 && key != kDelete; }
+constexpr int kEnter = console::key::Enter;
 
 // Erases the character left of the cursor, which may be the last cell of the row above
 // when the line has wrapped. A character scrolled out of the top of the window is only
@@ -35,12 +32,12 @@ std::string get_line(size_t max_chars) {
   for (;;) {
     const int key = read_key();
     if (key == kEnter) break;
-    if (key == kBackspace || key == kDelete) {
+    if (console::is_backspace(key)) {
       if (!line.empty()) {
         line.pop_back();
         erase_last();
       }
-    } else if (takes(key)) {
+    } else if (console::is_printable(key)) {
       if (line.size() < max_chars) {
         line.push_back(static_cast<char>(key));
         conio::putch(key);

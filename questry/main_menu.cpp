@@ -1,6 +1,7 @@
 // The main menu: the current record's index, three options, and the keys that page
 // through the records and mark and choose an option.
 #include "console/conio.h"
+#include "console/keys.h"
 #include "console/ui.h"
 #include "questry/keyboard.h"
 #include "questry/questry.h"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr int kBlack = 0, kBlue = 1, kLightGrey = 7, kWhite = 15, kYellow = 14, kRed = 4;
 
-constexpr int kLeft = 75, kRight = 77, kDown = 80, kUp = 72, kEnter = 13;
+constexpr int kLeft = console::scan::Left, kRight = console::scan::Right, kDown = console::scan::Down, kUp = console::scan::Up, kEnter = console::key::Enter;
 constexpr int kRead = 1, kChange = 2, kQuit = 3;
 
 constexpr const char* kOptions[] = {"Read record              ", "Change record            ",

@@ -156,3 +156,22 @@ TEST(FieldText, NeverReadsPastTheField) {
 }
 
 }  // namespace
+
+#include "records/game_text.h"
+
+namespace {
+
+TEST(GameText, ColourCodesAndVisibleWidth) {
+  EXPECT_EQ(std::size(kColourCodes), 15u);
+  ASSERT_NE(find_colour_code('7'), nullptr);
+  EXPECT_EQ(find_colour_code('7')->colour, 15);  // white on the screen
+  EXPECT_STREQ(find_colour_code('7')->sequence, "[0;37m");  // light grey in files
+  EXPECT_EQ(find_colour_code('x'), nullptr);
+  EXPECT_EQ(visible_width("~!Bob~x"), 3u);  // any character after '~' takes no width
+  EXPECT_EQ(visible_width("end~"), 3u);
+  static_assert(visible_width("~^Sir Bo") == 6);
+  EXPECT_EQ(kBallBufferSize, 4500u);
+  EXPECT_STREQ(kPlaceNames[5], "Hollywood");
+}
+
+}  // namespace

@@ -53,7 +53,7 @@ bool printable_ascii(std::string_view s, char* bad) {
 }
 
 // Colour codes that the game's colour printer knows.
-bool known_colour_code(char c) { return std::strchr("!%&*123456789=^", c) != nullptr && c != 0; }
+bool known_colour_code(char c) { return find_colour_code(c) != nullptr; }
 
 // Checks the colour codes of a text that the game prints in colour.
 bool colour_codes_ok(std::string_view s, std::string& why) {
@@ -331,21 +331,8 @@ int level_of(int index) { return index == 0 ? 0 : (index + 3) / 4; }
 int city_of(int index) { return index % 5 + 1; }
 
 const char* city_name(int city) {
-  static const char* const names[] = {"the village", "New York", "Detroit",
-                                      "Chicago",     "Nashville", "Hollywood"};
-  return city >= 0 && city <= 5 ? names[city] : "";
-}
-
-size_t visible_width(std::string_view line) {
-  size_t w = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '~') {
-      ++i;
-      continue;
-    }
-    ++w;
-  }
-  return w;
+  if (city == 0) return "the village";
+  return city >= 1 && city <= 5 ? kPlaceNames[city] : "";
 }
 
 bool parse_story_set(std::string_view text, const std::string& file, std::vector<gameitem>& out,

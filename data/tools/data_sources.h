@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/game_text.h"
 #include "records/records.h"
 
 namespace data_sources {
@@ -25,10 +26,10 @@ constexpr int kMonstersPerLevel = 12;
 constexpr int kShopItems = 15;
 // Longest armor or weapon name the configuration program lets a sysop type.
 constexpr size_t kShopNameMax = 24;
-// The king's ball text must stay below the game's 4500-byte buffer.
-constexpr size_t kBallMax = 4500;
+// The king's ball text must stay below the game's buffer (records/game_text.h).
+constexpr size_t kBallMax = kBallBufferSize;
 // The character printed as the new knight's name in a ball text.
-constexpr char kKnightMark = '\x8E';
+using ::kKnightMark;
 // The widest line a caller's 80-column screen shows without wrapping.
 constexpr size_t kScreenLine = 79;
 
@@ -71,6 +72,6 @@ bool build_dos_text(std::string_view text, const std::string& file, std::string&
                     std::string& err);
 
 // Visible width of a game text: colour codes (a '~' and the next character) take none.
-size_t visible_width(std::string_view line);
+using ::visible_width;
 
 }  // namespace data_sources

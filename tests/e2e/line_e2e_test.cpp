@@ -295,8 +295,12 @@ class TerminalLineTest : public LineTest {
       _exit(127);
     }
     ASSERT_TRUE(wait_for([&] { return listening(port); })) << "socat does not listen";
+  }
+  // The caller dials in: `terminal` followed by the telnet client's host and port runs in
+  // the tmux pane.
+  void call(const std::string& terminal = "env TERM=xterm telnet") {
     std::ofstream(game.path() + "tmux.conf") << "set -g status off\n";
-    tmux("-f " + game.path() + "tmux.conf new-session -d -x 80 -y 25 -s caller 'env TERM=xterm telnet 127.0.0.1 " +
+    tmux("-f " + game.path() + "tmux.conf new-session -d -x 80 -y 25 -s caller '" + terminal + " 127.0.0.1 " +
          std::to_string(port) + "'");
   }
   void TearDown() override {
@@ -344,6 +348,7 @@ class TerminalLineTest : public LineTest {
 };
 
 TEST_F(TerminalLineTest, TheCallerSeesTheOpeningMenuAndTheVillage) {
+  call();
   // tmux answers the ANSI query itself, as a caller's terminal does.
   ASSERT_TRUE(shows("ZORV ")) << screen();
   keys("Space Space");
@@ -366,6 +371,32 @@ TEST_F(TerminalLineTest, TheCallerSeesTheOpeningMenuAndTheVillage) {
   ASSERT_TRUE(shows("Returning to Line Test BBS")) << screen();
   ASSERT_TRUE(wait_for([&] { return game.players().size() == 1; })) << screen();
   EXPECT_EQ(game.players()[0].first, "~!Quill");
+}
+
+// The opening screens with a box and two shades in code page 437, as the installation's
+// artwork is drawn; written before the caller dials in.
+void box_screens(const GameDir& game) {
+  for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"})
+    game.write(name, "\x1b[1;33m\xC9\xCD\xCD\xBB\r\n\xBA\xB0\xB1\xBA\r\n\xC8\xCD\xCD\xBC ZORV\x1b[0m\r\n");
+}
+
+const std::string kBoxShown = "\u2554\u2550\u2550\u2557\n\u2551\u2591\u2592\u2551\n\u255A\u2550\u2550\u255D ZORV";
+
+// A telnet client in a UTF-8 locale: the door finds it shows UTF-8 and sends the box so.
+TEST_F(TerminalLineTest, AUtf8TerminalShowsTheOpeningBoxRight) {
+  box_screens(game);
+  call("env LANG=C.UTF-8 TERM=xterm telnet");
+  ASSERT_TRUE(shows(kBoxShown)) << screen();
+  EXPECT_EQ(screen().find("\u00E2"), std::string::npos) << "the probe's character was erased";
+}
+
+// The same client behind a code page 437 terminal: the probe's character takes two
+// columns there, and the door sends the box in CP437 as it is written.
+TEST_F(TerminalLineTest, ACp437TerminalShowsTheOpeningBoxRight) {
+  box_screens(game);
+  call(std::string("env LANG=C.UTF-8 TERM=xterm python3 ") + ZORV_E2E_DIR + "/cp437_terminal.py telnet");
+  ASSERT_TRUE(shows(kBoxShown)) << screen();
+  EXPECT_EQ(screen().find("\u251C\u00F3"), std::string::npos) << "the probe's characters were erased";
 }
 
 }  // namespace
