@@ -198,12 +198,16 @@ int Zorv::wait(int seconds) {
 }
 
 double Zorv::cpu_seconds() const {
-  // The scheduler's own count of the time on a processor, in nanoseconds: finer than the
-  // clock ticks of /proc/PID/stat, which only show whole hundredths of a second.
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
+  // The scheduler's own count of each thread's time on a processor, in nanoseconds:
+  // finer than the clock ticks of /proc/PID/stat, which only show hundredths of a second.
   long long ns = 0;
-  if (in >> ns) return static_cast<double>(ns) / 1e9;
-  return 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ec)) {
+    std::ifstream in(task.path() / "schedstat");
+    long long thread_ns = 0;
+    if (in >> thread_ns) ns += thread_ns;
+  }
+  return static_cast<double>(ns) / 1e9;
 }
 
 std::string Tmux::run(const std::string& args) const {
