@@ -1,8 +1,10 @@
 // Measurements of zorv on the three kinds of line a board gives it.
 //
 //   line_bench idle [SECONDS]    processor time while zorv waits for a key (default 30 s)
-//   line_bench throughput        a 1 MB ANSI screen through Display_ans to a caller on a
-//                                pseudo-terminal, against cat of the same file to one
+//   line_bench throughput        a 1 MB ANSI screen through Display_ans, from the key that
+//                                asks for it to its last byte, on a pty, a telnet socket
+//                                and a serial pty pair, against cat of the same file over
+//                                the same kind of line
 //   line_bench latency [KEYS]    time from a key written by the caller to its echo by
 //                                TDGets at the alias prompt (default 1000 keys)
 //   line_bench sysop [SECONDS]   processor time while zorv waits (default 30 s) for a
@@ -35,6 +37,8 @@
 #include <thread>
 #include <vector>
 
+#include "records/record_file.h"
+#include "records/record_samples.h"
 #include "tests/e2e/zorv_run.h"
 
 namespace {
@@ -69,6 +73,15 @@ struct Caller {
   }
 };
 
+// What a measurement puts into the game directory before zorv starts (the program sweeps
+// the temporary files of a rewrite it finds, so nothing may be written while it starts).
+void (*prepare_game)(GameDir&) = nullptr;
+
+std::unique_ptr<Zorv> start_zorv(GameDir& game, std::vector<std::pair<int, int>> fds) {
+  if (prepare_game) prepare_game(game);
+  return std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg"}, std::move(fds));
+}
+
 void raw(int fd) {
   termios t;
   tcgetattr(fd, &t);
@@ -84,8 +97,7 @@ std::unique_ptr<Caller> stdio_pipes() {
   pipe2(from, O_CLOEXEC);
   c->game->door_cfg("GAP", door_settings);
   c->game->door_sys("Bench Caller");
-  c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
-                                   std::vector<std::pair<int, int>>{{0, to[0]}, {1, from[1]}});
+  c->zorv = start_zorv(*c->game, {{0, to[0]}, {1, from[1]}});
   close(to[0]);
   close(from[1]);
   c->in = to[1];
@@ -103,8 +115,7 @@ std::unique_ptr<Caller> stdio_pty() {
   fcntl(slave, F_SETFD, FD_CLOEXEC);
   c->game->door_cfg("GAP", door_settings);
   c->game->door_sys("Bench Caller");
-  c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
-                                   std::vector<std::pair<int, int>>{{0, slave}, {1, slave}});
+  c->zorv = start_zorv(*c->game, {{0, slave}, {1, slave}});
   close(slave);
   c->in = c->out = master;
   c->fds = {master};
@@ -128,8 +139,7 @@ std::unique_ptr<Caller> telnet() {
   close(listener);
   c->game->door_cfg("DOOR32", door_settings);
   c->game->door32_sys(2, 5, "Bench Caller");
-  c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
-                                   std::vector<std::pair<int, int>>{{5, accepted}});
+  c->zorv = start_zorv(*c->game, {{5, accepted}});
   close(accepted);
   c->in = c->out = client;
   c->fds = {client};
@@ -155,8 +165,7 @@ std::unique_ptr<Caller> serial() {
   c->game->door_cfg("GAP", settings);
   c->game->door_sys("Bench Caller", 115200);
   int fd = open(b.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
-                                   std::vector<std::pair<int, int>>{});
+  c->zorv = start_zorv(*c->game, {});
   c->in = c->out = fd;
   c->fds = {fd};
   return c;
@@ -213,53 +222,136 @@ std::string big_screen() {
   return s + "\x1b[0mEND-OF-SCREEN\r\n";
 }
 
-double cat_to_pty(const std::string& path, size_t expect) {
-  int master, slave;
-  openpty(&master, &slave, nullptr, nullptr, nullptr);
-  raw(slave);
-  char name[64];
-  std::snprintf(name, sizeof name, "/proc/self/fd/%d", slave);
+// Reads from `fd` until `expect` bytes came or the line closed; the milliseconds since
+// `start`.
+double drain(int fd, size_t expect, Clock::time_point start) {
+  size_t got = 0;
+  char buf[65536];
+  while (got < expect) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return ms_since(start);
+}
+
+// cat of `path` with its standard output on `out`; the reader reads `in`.
+double cat_to(const std::string& path, int out, int in, size_t expect) {
   auto start = Clock::now();
   pid_t pid = fork();
   if (pid == 0) {
     int fd = open(path.c_str(), O_RDONLY);
     dup2(fd, 0);
-    dup2(slave, 1);
+    dup2(out, 1);
     execlp("cat", "cat", static_cast<char*>(nullptr));
     _exit(127);
   }
-  close(slave);
-  std::string got;
-  while (got.size() < expect) {
-    char buf[65536];
-    ssize_t n = read(master, buf, sizeof buf);
-    if (n <= 0) break;
-    got.append(buf, static_cast<size_t>(n));
-  }
-  double ms = ms_since(start);
+  close(out);
+  double ms = drain(in, expect, start);
   waitpid(pid, nullptr, 0);
-  close(master);
+  close(in);
   return ms;
 }
 
+double cat_to_pty(const std::string& path, size_t expect) {
+  int master, slave;
+  openpty(&master, &slave, nullptr, nullptr, nullptr);
+  raw(slave);
+  return cat_to(path, slave, master, expect);
+}
+
+double cat_to_pipe(const std::string& path, size_t expect) {
+  int p[2];
+  pipe2(p, O_CLOEXEC);
+  return cat_to(path, p[1], p[0], expect);
+}
+
+double cat_to_socket(const std::string& path, size_t expect) {
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  listen(listener, 1);
+  socklen_t len = sizeof addr;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  close(listener);
+  return cat_to(path, accepted, client, expect);
+}
+
+// cat into one end of a socat pty pair, read from the other: the serial line's path.
+double cat_to_pty_pair(const std::string& dir, const std::string& path, size_t expect) {
+  std::string a = dir + "cat_in", b = dir + "cat_out";
+  std::string pa = "pty,raw,echo=0,link=" + a, pb = "pty,raw,echo=0,link=" + b;
+  pid_t socat = fork();
+  if (socat == 0) {
+    execlp("socat", "socat", pa.c_str(), pb.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (int i = 0; i < 500 && (access(a.c_str(), F_OK) || access(b.c_str(), F_OK)); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  int in = open(b.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  int out = open(a.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  double ms = cat_to(path, out, in, expect);
+  kill(socat, SIGTERM);
+  waitpid(socat, nullptr, 0);
+  return ms;
+}
+
+// What a caller feels: from the key that asks for a 1 MB screen (a key the opening menu
+// does not know, which shows the menu and its screen again) to the screen's last byte,
+// next to cat of the same file over the same kind of line, in the same run.
 void throughput() {
   const std::string screen = big_screen();
-  auto c = stdio_pty();
-  for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"}) c->game->write(name, screen);
-  std::string got;
-  if (!read_until(c->out, got, kQuery, 20)) return;
-  send_all(c->in, "\x1b[24;80R");
-  if (!read_until(c->out, got, "\x1b[", 20, kQuery.size())) return;  // the first byte of the screen
-  size_t first = got.size();
-  auto start = Clock::now();
-  if (!read_until(c->out, got, "END-OF-SCREEN", 120, first)) return;
-  double door_ms = ms_since(start);
-  size_t bytes = got.size() - first;
-  double cat_ms = cat_to_pty(c->game->path() + "ZORVOPEN.ANS", screen.size());
-  std::printf("1 MB ANSI screen through Display_ans to a pty: %.1f ms (%zu bytes, %.1f MB/s)\n", door_ms, bytes,
-              static_cast<double>(bytes) / door_ms / 1000.0);
-  std::printf("cat of the same file to a pty:               %.1f ms\n", cat_ms);
-  std::printf("ratio door / cat: %.1f\n", door_ms / cat_ms);
+  struct Line {
+    LineMaker make;
+    const char* cat_kind;
+  };
+  const Line lines[] = {{stdio_pipes, "a pipe"}, {stdio_pty, "a pty"}, {telnet, "a TCP socket"}, {serial, "a socat pty pair"}};
+  for (const Line& line : lines) {
+    prepare_game = [](GameDir& game) {
+      game.write("zrvintro.ans", big_screen());
+      user_base player = sample_player("Bench Caller", "Bench", 0);
+      write_records(game.path() + "userbase.dat", &player, 1);
+    };
+    auto c = line.make();
+    prepare_game = nullptr;
+    if (!c) continue;
+    std::string got;
+    if (!to_opening_screen(*c, got, "ZORV ")) {
+      std::printf("%-24s could not reach the opening screen\n", c->kind.c_str());
+      continue;
+    }
+    // The key that ends the opening screen brings the opening menu with the big screen;
+    // once it is all there, a key the menu does not know asks for the screen again.
+    send_all(c->in, " ");
+    if (!read_until(c->out, got, "END-OF-SCREEN", 60, got.size()) || !read_until(c->out, got, "selection ? >", 10)) {
+      std::printf("%-24s the opening menu did not arrive\n", c->kind.c_str());
+      continue;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // in the key wait
+    size_t first = got.size();
+    double cpu_before = c->zorv->cpu_seconds();
+    auto start = Clock::now();
+    send_all(c->in, "x");
+    if (!read_until(c->out, got, "END-OF-SCREEN", 60, first)) {
+      std::printf("%-24s the screen did not arrive (%zu bytes; exit %d; %s)\n", c->kind.c_str(), got.size() - first,
+                  c->zorv->wait(1), c->game->read("userbase.dat").size() ? "players" : "no players");
+      continue;
+    }
+    double door_ms = ms_since(start);
+    double cpu_ms = (c->zorv->cpu_seconds() - cpu_before) * 1000;
+    const std::string file = c->game->path() + "zrvintro.ans";
+    double cat_ms = line.make == stdio_pipes ? cat_to_pipe(file, screen.size())
+                    : line.make == stdio_pty ? cat_to_pty(file, screen.size())
+                    : line.make == telnet    ? cat_to_socket(file, screen.size())
+                                             : cat_to_pty_pair(c->game->path(), file, screen.size());
+    std::printf("%-24s 1 MB screen from the key: %6.1f ms (door CPU %5.1f ms); cat to %-16s %6.1f ms; door at %.2f x cat\n",
+                c->kind.c_str(), door_ms, cpu_ms, line.cat_kind, cat_ms, cat_ms / door_ms);
+  }
 }
 
 void latency(int keys) {

@@ -1,5 +1,6 @@
-// Throughput of the local mirror: characters per second through LocalPutch on a large
-// ANSI screen file made of colour changes, cursor moves, box drawing and text.
+// Throughput of the local mirror on a large ANSI screen file made of colour changes,
+// cursor moves, box drawing and text: a character at a time (LocalPutch) and as one
+// buffer (LocalWrite, the way screens are shown).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -86,6 +87,22 @@ void BM_LocalPutch(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LocalPutch)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// The same file as a screen is shown: the whole buffer through LocalWrite.
+void BM_LocalWrite(benchmark::State& state) {
+  const std::string file = make_ansi_file(static_cast<size_t>(state.range(0)));
+  reset_door_state();
+  ui.backend = nullptr;
+  UIReset();
+  for (auto _ : state) {
+    LocalWrite(file.data(), file.size());
+    benchmark::DoNotOptimize(ui.screen.cells[0][0]);
+  }
+  const auto chars = static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size());
+  state.SetBytesProcessed(chars);
+}
+
+BENCHMARK(BM_LocalWrite)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 UIState ui;
@@ -41,8 +42,11 @@ void note_cursor_shape() {
 
 // The window's scroll: rows 2-23 up one, row 23 blanked; rows 24-25 stay.
 void scroll_window() {
-  UIMove(2, 1, kWindowBottom, kCols, 1, 1);
-  UIFill(kWindowBottom, 1, kWindowBottom, kCols, ' ', kBlankAttr);
+  // Whole rows lie one after another in the cell array: one block copy moves them all.
+  console::Screen& sc = ui.screen;
+  std::memmove(&sc.cells[0][0], &sc.cells[1][0], sizeof(Cell) * kCols * (kWindowBottom - 1));
+  for (Cell& c : sc.cells[kWindowBottom - 1]) c = Cell{' ', kBlankAttr};
+  ui.dirty = true;
 }
 
 void backspace() {
@@ -129,12 +133,26 @@ void UIRestore(int top, int left, int bottom, int right, const uint8_t* buf) {
   ui.dirty = true;
 }
 
-// Copying through a saved copy moves overlapping rectangles intact in either direction.
+// A rectangle that lies on the screen at both ends moves row by row with block copies,
+// in the order that never overwrites a row before it has been copied. One that reaches
+// off the screen goes through a saved copy: cells outside read as zero and are not
+// written, as the video memory's unused parts were.
 void UIMove(int top, int left, int bottom, int right, int row, int col) {
   if (bottom < top || right < left) return;
-  std::vector<uint8_t> saved(static_cast<size_t>(bottom - top + 1) * (right - left + 1) * 2);
-  UISave(top, left, bottom, right, saved.data());
-  UIRestore(row, col, row + bottom - top, col + right - left, saved.data());
+  const int rows = bottom - top + 1, width = right - left + 1;
+  if (!on_screen(top, left) || !on_screen(bottom, right) || !on_screen(row, col) ||
+      !on_screen(row + rows - 1, col + width - 1)) {
+    std::vector<uint8_t> saved(static_cast<size_t>(rows) * width * 2);
+    UISave(top, left, bottom, right, saved.data());
+    UIRestore(row, col, row + rows - 1, col + width - 1, saved.data());
+    return;
+  }
+  const bool upward = row <= top;
+  for (int k = 0; k < rows; ++k) {
+    const int r = upward ? k : rows - 1 - k;
+    std::memmove(&ui.screen.at(row + r, col), &ui.screen.at(top + r, left), sizeof(Cell) * width);
+  }
+  ui.dirty = true;
 }
 
 // The text runs on like it did through the PC's video memory: past column 80 into the
@@ -156,6 +174,31 @@ int UIPutc(int c) {
   }
   ui.dirty = true;
   return c;
+}
+
+void UIWrite(const uint8_t* s, size_t n) {
+  console::Screen& sc = ui.screen;
+  const auto attr = static_cast<uint8_t>(ui.UIBack * 16 + ui.UIFore);
+  while (n > 0) {
+    if (!on_screen(sc.cursor_row, sc.cursor_col)) {  // off the screen: cell by cell
+      write_char(*s++);
+      --n;
+      continue;
+    }
+    const size_t room = static_cast<size_t>(kCols - sc.cursor_col + 1);
+    const size_t k = n < room ? n : room;
+    Cell* cell = &sc.at(sc.cursor_row, sc.cursor_col);
+    for (size_t j = 0; j < k; ++j) cell[j] = Cell{s[j], attr};
+    s += k;
+    n -= k;
+    if (k == room) {
+      sc.cursor_col = 1;
+      line_feed();
+    } else {
+      sc.cursor_col += static_cast<int>(k);
+    }
+  }
+  ui.dirty = true;
 }
 
 void UICursorMove(int row, int col) {

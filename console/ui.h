@@ -5,6 +5,7 @@
 // row after row, each cell as two bytes (character, then attribute).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "console/screen.h"
@@ -41,6 +42,10 @@ void UIMove(int top, int left, int bottom, int right, int row, int col);
 void UIOutStr(int row, int col, const char* s);
 // Teletype output inside rows 1-23 (backspace, line feed, carriage return); returns `c`.
 int UIPutc(int c);
+// Teletype output of `n` characters that are neither control characters nor DEL (32-126,
+// 128-255): the same cells, cursor and scrolling as UIPutc of each one, written a row at
+// a time.
+void UIWrite(const uint8_t* s, size_t n);
 // Moves the cursor.
 void UICursorMove(int row, int col);
 // The cursor row, 1-based.

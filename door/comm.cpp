@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "door/comm_uart.h"
 #include "door/connection.h"
@@ -79,6 +80,26 @@ void TDCommPutch(int c) {
   if (!td.TDFOSSIL && serial_line()) return TDCommPutch8250(c);
   char ch = static_cast<char>(c);
   td.connection->write(&ch, 1);
+}
+
+void TDCommWrite(const char* s, size_t n) {
+  if (!remote_mode() || !td.connection) return;
+  // Each line feed goes out as line feed + carriage return, as TDPutch sends it. The
+  // stretches between line feeds are copied whole into one buffer, handed over at once.
+  static std::string wire;
+  wire.clear();
+  const char* end = s + n;
+  while (s < end) {
+    const char* lf = static_cast<const char*>(std::memchr(s, '\n', static_cast<size_t>(end - s)));
+    if (!lf) {
+      wire.append(s, static_cast<size_t>(end - s));
+      break;
+    }
+    wire.append(s, static_cast<size_t>(lf - s));
+    wire.append("\n\r", 2);
+    s = lf + 1;
+  }
+  td.connection->write(wire.data(), wire.size());
 }
 
 void TDCommPuts(const char* s) {

@@ -1,6 +1,8 @@
 // The serial operations over the caller's connection (td.connection).
 #pragma once
 
+#include <cstddef>
+
 // Sets td.TDFOSSIL: 1 when the board hands the line over (standard I/O, a socket), 0 when
 // the door opens a serial device itself; returns it.
 int TDDetectFOSSIL();
@@ -25,6 +27,8 @@ int TDCommGetch();
 void TDCommPutch(int c);
 // Queues a string for the caller, unchanged (no line-end translation).
 void TDCommPuts(const char* s);
+// Queues `n` bytes for the caller with each line feed followed by a carriage return.
+void TDCommWrite(const char* s, size_t n);
 // 1 while the caller is there (carrier present, no hang-up), else 0.
 int TDCommIsCarrier();
 // Sends what the connection has queued.

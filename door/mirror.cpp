@@ -217,6 +217,60 @@ void LocalPutch(int c) {
   }
 }
 
+namespace {
+
+// The bytes the window shows as they are: no control character, no DEL (and so no ESC).
+struct PlainTable {
+  bool plain[256];
+  constexpr PlainTable() : plain() {
+    for (int c = 0; c < 256; ++c) plain[c] = c >= 32 && c != 127;
+  }
+};
+constexpr PlainTable kPlain;
+
+// The length of a whole "ESC [ digit {digit | ;} final" at `p` (at most `n` bytes), or 0
+// when the buffer does not hold one that fits the parameter buffer.
+size_t whole_sequence(const unsigned char* p, size_t n) {
+  if (n < 4 || p[0] != kEsc || p[1] != '[' || !bindigit(p[2])) return 0;
+  size_t k = 3;
+  while (k < n && (bindigit(p[k]) || p[k] == ';')) ++k;
+  if (k >= n || k + 1 >= static_cast<size_t>(kBufferSize) || p[k] == kEsc) return 0;
+  return k + 1;
+}
+
+// A whole sequence at once: the parameters go to td.buffer as the byte-by-byte parse
+// leaves them, then the final character acts.
+void run_sequence(const unsigned char* p, size_t len) {
+  leave_status_rows();
+  td.buffer[0] = kEsc;
+  td.buffer[1] = '[';
+  std::memcpy(td.buffer + 2, p + 2, len - 3);
+  td.buffer[len - 1] = 0;
+  sequence_final(p[len - 1]);
+  end_sequence();
+}
+
+}  // namespace
+
+void LocalWrite(const char* s, size_t n) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  size_t i = 0;
+  while (i < n) {
+    if (td.ansi_state == 0 && kPlain.plain[p[i]]) {
+      size_t run = 1;
+      while (i + run < n && kPlain.plain[p[i + run]]) ++run;
+      leave_status_rows();
+      UIWrite(p + i, run);
+      i += run;
+    } else if (size_t len = td.ansi_state == 0 ? whole_sequence(p + i, n - i) : 0) {
+      run_sequence(p + i, len);
+      i += len;
+    } else {
+      LocalPutch(p[i++]);
+    }
+  }
+}
+
 void LocalPuts(const char* s) {
   while (*s) LocalPutch(static_cast<unsigned char>(*s++));
 }

@@ -2,11 +2,16 @@
 // receives, and the conversions between PC attributes and ANSI colour sequences.
 #pragma once
 
+#include <cstddef>
+
 // Shows one character of what the caller receives on the local window, interpreting
 // ANSI sequences (a sequence may be split across calls).
 void LocalPutch(int c);
 // A string through LocalPutch.
 void LocalPuts(const char* s);
+// The same as LocalPutch of each byte; runs of plain characters go to the window a row at
+// a time.
+void LocalWrite(const char* s, size_t n);
 // Sets the local window's colours as TDSetColor does.
 void LocalSetColor(int fore, int back);
 // Writes the ANSI sequence for a PC attribute into `out` (at least 15 bytes); returns out.

@@ -1,8 +1,11 @@
 // Door output: the local mirror always, the caller in remote mode.
 #include "door/output.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 #include "console/ui.h"
 #include "door/clock.h"
@@ -20,8 +23,32 @@ void TDPutch(int c) {
   if ((c & 0xFF) == '\n') TDCommPutch('\r');
 }
 
-void TDPuts(const char* s) {
-  while (*s) TDPutch(static_cast<unsigned char>(*s++));
+void TDPuts(const char* s) { TDWrite(s, std::strlen(s)); }
+
+void TDWrite(const char* s, size_t n) {
+  LocalWrite(s, n);
+  if (!remote_mode() || !TDCommIsCarrier()) return;
+  TDCommWrite(s, n);
+}
+
+void TDWriteScreen(const char* s, size_t n) {
+  constexpr size_t kPiece = 4096;
+  constexpr size_t kWorthAThread = 64 * 1024;
+  if (!remote_mode() || n < kWorthAThread) {
+    for (size_t at = 0; at < n; at += kPiece) {
+      TDWrite(s + at, std::min(kPiece, n - at));
+      TDCommFlush();
+    }
+    return;
+  }
+  // The mirror only touches the local cells and its parser state, the sending only the
+  // connection: the two halves of TDWrite share nothing while the screen goes out.
+  std::thread mirror([s, n] { LocalWrite(s, n); });
+  for (size_t at = 0; at < n && TDCommIsCarrier(); at += kPiece) {
+    TDCommWrite(s + at, std::min(kPiece, n - at));
+    TDCommFlush();
+  }
+  mirror.join();
 }
 
 int TDPrintf(const char* format, ...) {

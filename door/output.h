@@ -2,10 +2,20 @@
 // to the caller, with a line feed sent as line feed + carriage return.
 #pragma once
 
+#include <cstddef>
+
 // One character to the local mirror and the caller (a line feed goes as LF CR).
 void TDPutch(int c);
-// A string, character by character as TDPutch.
+// A string, as TDPutch of each character.
 void TDPuts(const char* s);
+// The same as TDPutch of each byte, for a whole buffer at once: the mirror takes it in
+// runs, and the caller's copy gets its line ends made and the carrier checked once.
+void TDWrite(const char* s, size_t n);
+// TDWrite of a whole screen file. In remote mode the caller's copy goes out in pieces of
+// a few KB while the local window takes the screen on a second thread, so the line
+// carries the screen in the time the slower of the two needs, not in their sum. The
+// caller's bytes and the local cells are exactly those of TDWrite.
+void TDWriteScreen(const char* s, size_t n);
 // Formats like printf into a 1024-byte work area (at most 1023 characters). Never pass a
 // typed or stored text as the format: use "%s".
 int TDPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "game/colour_text.h"
 #include "game/state.h"
@@ -40,12 +41,19 @@ void int_list() {
 
 void sort_list() {
   const size_t n = std::min(g.list.size(), static_cast<size_t>(g.user_cnt < 0 ? 0 : g.user_cnt));
+  // The ranking exchanges rows exactly as the game always has (each row against every
+  // later one, a greater experience moving up), so rows of equal experience keep the
+  // order players know from the bulletins. Each row's number is read from its text once
+  // and travels with it; the rows themselves are put in order at the end.
+  std::vector<std::pair<long, size_t>> keys(n);
+  for (size_t i = 0; i < n; ++i) keys[i] = {std::atol(g.list[i].experience), i};
   for (size_t i = 0; i < n; ++i)
     for (size_t j = i + 1; j < n; ++j)
-      if (std::atol(g.list[j].experience) > std::atol(g.list[i].experience))
-        std::swap(g.list[i], g.list[j]);
+      if (keys[j].first > keys[i].first) std::swap(keys[i], keys[j]);
+  std::vector<list_row> ranked(n);
+  for (size_t i = 0; i < n; ++i) ranked[i] = g.list[keys[i].second];
+  std::copy(ranked.begin(), ranked.end(), g.list.begin());
 }
-
 std::array<list_field, 6> list_fields(const list_row& row) {
   return {{{std::string(field_text(row.alias)), 28},
            {std::string(field_text(row.experience)), 15},

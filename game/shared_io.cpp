@@ -1,5 +1,6 @@
 #include "game/shared_io.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -37,7 +38,7 @@ int Display_ans(const std::string& path) {
   std::string found = find_install_file(prefix, name);
   std::string text, why;
   if (read_text(found, text, &why) != FileRead::kRead) fatal_file_error("cannot open " + path + "\n", why);
-  for (unsigned char c : text) TDPutch(c);
+  TDWriteScreen(text.data(), text.size());
   return 0;
 }
 

@@ -25,6 +25,7 @@
 #include "game/story_set.h"
 #include "game/village.h"
 #include "records/install_files.h"
+#include "records/record_file.h"
 
 namespace {
 
@@ -135,8 +136,12 @@ void exitpro() {
   int_list();
   sort_list();
   cur().date = static_cast<int16_t>(g.now_date);
-  user_write();
-  write_bulletins_and_statistics();
+  {
+    // The four rewrites share one flush of the game directory.
+    DirectorySyncBatch one_directory_flush;
+    user_write();
+    write_bulletins_and_statistics();
+  }
   TDPrintf("\n\n\n\n\n\n                       Returning to %s", td.TDBBSName.c_str());
   TDPrintf("\n\nThis game has been running for %d days", g.ds.days_played);
   // The pause lets the caller read these lines; after a hang-up nobody reads them.

@@ -1,5 +1,7 @@
 #include "records/record_file.h"
 
+#include <set>
+
 #include "records/install_files.h"
 
 #include <fcntl.h>
@@ -47,6 +49,18 @@ bool fail(std::string* err, const std::string& what) {
   return false;
 }
 
+void sync_directory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// Directories whose flush waits for the end of the outermost DirectorySyncBatch.
+int batch_depth = 0;
+std::set<std::string> batch_directories;
+
 }  // namespace
 
 bool write_file_atomic(const std::string& path, std::string_view bytes, std::string* err) {
@@ -82,13 +96,20 @@ bool write_file_atomic(const std::string& path, std::string_view bytes, std::str
     errno = saved;
     return fail(err, "cannot rename " + tmp + " to " + path);
   }
-  // Make the rename itself durable.
-  int dir = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  // Make the rename itself durable, now or when the batch ends.
+  if (batch_depth > 0)
+    batch_directories.insert(directory_of(path));
+  else
+    sync_directory(directory_of(path));
   return true;
+}
+
+DirectorySyncBatch::DirectorySyncBatch() { ++batch_depth; }
+
+DirectorySyncBatch::~DirectorySyncBatch() {
+  if (--batch_depth > 0) return;
+  for (const std::string& dir : batch_directories) sync_directory(dir);
+  batch_directories.clear();
 }
 
 int remove_stale_temporaries(const std::string& prefix) {

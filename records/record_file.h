@@ -30,6 +30,18 @@ FileRead read_file(const std::string& path, std::string& bytes, std::string* err
 // read_file.
 bool read_whole_file(const std::string& path, std::string& bytes);
 
+// While one is alive, write_file_atomic leaves the directory's own flush to it: each
+// directory written into is flushed once when it ends. Every file is still flushed before
+// its rename, so a crash leaves each file old or new, never torn; only the renames wait
+// for the batch to be made durable together. The exit handler's rewrites use it.
+class DirectorySyncBatch {
+ public:
+  DirectorySyncBatch();
+  ~DirectorySyncBatch();
+  DirectorySyncBatch(const DirectorySyncBatch&) = delete;
+  DirectorySyncBatch& operator=(const DirectorySyncBatch&) = delete;
+};
+
 // Replaces the file at `path` by `bytes` atomically (temporary file, fsync, rename).
 // On failure the old file is left as it was, `err` (if given) says why, and false returns.
 bool write_file_atomic(const std::string& path, std::string_view bytes, std::string* err = nullptr);

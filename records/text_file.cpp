@@ -1,17 +1,25 @@
 #include "records/text_file.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "records/record_file.h"
 
 std::string from_dos_text(std::string_view bytes) {
+  // A Ctrl-Z ends the text; each CR directly before a LF is dropped. Whole stretches
+  // between two CRs are copied at once.
+  const size_t end = std::min(bytes.find('\x1a'), bytes.size());
   std::string out;
-  out.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == 0x1A) break;
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    out.push_back(c);
+  out.reserve(end);
+  size_t from = 0;
+  while (from < end) {
+    size_t cr = bytes.find('\r', from);
+    if (cr >= end) cr = end;
+    out.append(bytes.data() + from, cr - from);
+    if (cr == end) break;
+    if (!(cr + 1 < bytes.size() && bytes[cr + 1] == '\n')) out.push_back('\r');
+    from = cr + 1;
   }
   return out;
 }

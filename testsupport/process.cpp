@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -99,9 +100,13 @@ int ms_left(std::chrono::steady_clock::time_point deadline) {
 
 bool read_until(int fd, std::string& got, const std::string& needle, int seconds, size_t from) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (got.find(needle, from) == std::string::npos) {
+  // Only what arrived since the last look is searched (with room for a needle that
+  // straddles two reads), so a megabyte read in small pieces is searched about once.
+  size_t look_from = from;
+  while (got.find(needle, look_from) == std::string::npos) {
+    look_from = std::max(from, got.size() >= needle.size() ? got.size() - needle.size() + 1 : size_t{0});
     const int left = ms_left(deadline);
-    if (left <= 0 || !read_some(fd, got, left)) return got.find(needle, from) != std::string::npos;
+    if (left <= 0 || !read_some(fd, got, left)) return got.find(needle, look_from) != std::string::npos;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "tests/e2e/zorv_run.h"
 
+
 #include <fcntl.h>
 #include <strings.h>
 #include <poll.h>
@@ -197,16 +198,16 @@ int Zorv::wait(int seconds) {
 }
 
 double Zorv::cpu_seconds() const {
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::istringstream rest(text.substr(text.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
+  // The scheduler's own count of each thread's time on a processor, in nanoseconds:
+  // finer than the clock ticks of /proc/PID/stat, which only show hundredths of a second.
+  long long ns = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ec)) {
+    std::ifstream in(task.path() / "schedstat");
+    long long thread_ns = 0;
+    if (in >> thread_ns) ns += thread_ns;
   }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return static_cast<double>(ns) / 1e9;
 }
 
 std::string Tmux::run(const std::string& args) const {
