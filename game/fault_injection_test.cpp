@@ -9,8 +9,11 @@
 #include <linux/fs.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -110,6 +113,7 @@ class FaultInjection : public Session {
 
   void TearDown() override {
     std::signal(SIGPIPE, old_sigpipe_);
+    if (!disk_.empty()) ::umount2(disk_.c_str(), MNT_DETACH);
     Session::TearDown();
   }
 
@@ -258,21 +262,52 @@ class FaultInjection : public Session {
     EXPECT_TRUE(clean_visit(dir)) << "worker " << w << ": the visit after the last fault";
   }
 
-  // The exit writes on a disk that is full at a random size: `ulimit -f` with SIGXFSZ
-  // ignored, so that a write past it fails as on a full disk (works for any user). The
-  // player file is the old or a whole new one; a failed write is told.
-  void disk_full_run(std::mt19937& rng) {
-    const rlim_t limit = 2000 + rng() % (old_players_.size() + 8000);
-    // The limit and the ignored signal are inherited by the program; this process writes
-    // nothing while they are set (the runs with a full disk run one at a time).
-    rlimit old{}, small{limit, limit};
-    getrlimit(RLIMIT_FSIZE, &old);
-    small.rlim_max = old.rlim_max;
-    auto before = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    auto z = std::make_unique<ZorvProcess>(dir_);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, before);
+  // A small tmpfs of its own at `at`, in a mount namespace of this test's process (and of
+  // the programs it starts), when the machine allows it; false otherwise. The test runs
+  // in a process of its own, with no other thread, as unshare needs.
+  bool mount_small_disk(const std::string& at) {
+    if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0) return false;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    fs::create_directory(at);
+    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=8m") != 0) return false;
+    disk_ = at;
+    return true;
+  }
+  // The small disk takes `size` bytes at most (at least what it holds now).
+  bool resize_disk(unsigned long size) {
+    const std::string options = "size=" + std::to_string((size + 4095) / 4096 * 4096);
+    return ::mount(nullptr, disk_.c_str(), nullptr, MS_REMOUNT, options.c_str()) == 0;
+  }
+  unsigned long disk_used() const {
+    struct statvfs v {};
+    ::statvfs(disk_.c_str(), &v);
+    return (v.f_blocks - v.f_bfree) * v.f_frsize;
+  }
+
+  // A visit whose writes meet a full disk: a small tmpfs filled up to a random number of
+  // bytes when the machine allows it, else `ulimit -f` with SIGXFSZ ignored, so that a
+  // write past the limit fails as on a full disk. The player file is the old or a whole
+  // new one, the statistics whole; a failed write is told; the next visit plays.
+  void disk_full_run(const std::string& dir, std::mt19937& rng) {
+    write_records(dir + "userbase.dat", decode_records<user_base>(old_players_).data(), kPlayers);
+    unsigned long room = rng() % (old_players_.size() + 6000);
+    std::unique_ptr<ZorvProcess> z;
+    if (!disk_.empty()) {
+      ASSERT_TRUE(resize_disk(disk_used() + room));
+      z = std::make_unique<ZorvProcess>(dir);
+    } else {
+      // The limit and the ignored signal are inherited by the program; this process
+      // writes nothing while they are set.
+      room += 2000;
+      rlimit old{}, small{room, room};
+      getrlimit(RLIMIT_FSIZE, &old);
+      small.rlim_max = old.rlim_max;
+      auto before = std::signal(SIGXFSZ, SIG_IGN);
+      setrlimit(RLIMIT_FSIZE, &small);
+      z = std::make_unique<ZorvProcess>(dir);
+      setrlimit(RLIMIT_FSIZE, &old);
+      std::signal(SIGXFSZ, before);
+    }
     ++figures_.disk_full;
     const int code = visit(*z);
     EXPECT_TRUE(code == 0 || code == 1) << code;
@@ -281,12 +316,15 @@ class FaultInjection : public Session {
       const std::string& out = z->output();
       EXPECT_TRUE(out.find("Cant open") != std::string::npos || out.find("Can't open") != std::string::npos ||
                   out.find("not found") != std::string::npos || out.find("cannot") != std::string::npos)
-          << "limit " << limit << ": " << out.substr(out.size() > 300 ? out.size() - 300 : 0);
+          << room << " bytes free: " << out.substr(out.size() > 300 ? out.size() - 300 : 0);
     }
-    if (!players_whole(dir_)) ++figures_.data_lost;
-    const std::string stats = read_file("dstats.dat");
+    if (!players_whole(dir)) ++figures_.data_lost;
+    const std::string stats = bytes_of(dir + "dstats.dat");
     if (!stats.empty() && stats.size() != date_stats::kSize) ++figures_.data_lost;
-    EXPECT_TRUE(clean_visit(dir_)) << "the visit after a full disk at " << limit << " bytes";
+    if (!disk_.empty()) {
+      ASSERT_TRUE(resize_disk(8 << 20));
+    }
+    EXPECT_TRUE(clean_visit(dir)) << "the visit after a full disk with " << room << " bytes free";
   }
 
   // A read-only player file, then a read-only game directory: the exit says it cannot
@@ -366,6 +404,7 @@ class FaultInjection : public Session {
   std::string old_players_;
   unsigned seed_ = 0;
   void (*old_sigpipe_)(int) = SIG_DFL;
+  std::string disk_;  // the small tmpfs of the full-disk runs, when there is one
   Figures figures_;
 };
 
@@ -384,8 +423,10 @@ TEST_F(FaultInjection, KillsAndHangUpsAtRandomMomentsLoseNothing) {
 
 TEST_F(FaultInjection, AFullDiskDuringAVisitTearsNothingAndIsTold) {
   std::mt19937 rng(seed_);
-  for (int i = std::max(2, env_int("ZORV_FAULT_RUNS", 16) / 8); i > 0; --i) disk_full_run(rng);
-  report("full disk");
+  const bool tmpfs = mount_small_disk(dir_ + "disk");
+  const std::string dir = tmpfs ? game_copy("disk") : dir_;
+  for (int i = std::max(2, env_int("ZORV_FAULT_RUNS", 16) / 8); i > 0; --i) disk_full_run(dir, rng);
+  report(tmpfs ? "full disk (a small tmpfs)" : "full disk (ulimit -f)");
 }
 
 TEST_F(FaultInjection, AReadOnlyPlayerFileOrGameDirectoryIsNeverReplaced) {
