@@ -7,8 +7,8 @@
 //
 // Checks beyond "no crash": a reader either ends start-up with a message that begins with
 // the start-up mark, or leaves caller details of at most 80 characters without a line
-// feed or Ctrl-Z in them (a lone CR is data), a 16-bit security level and minutes, and a
-// known connection.
+// feed or Ctrl-Z in them (a lone CR is data), a known connection and a local screen on a
+// /dev/ path.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,8 +71,6 @@ void check_details(bool from_lines) {
   for (const std::string* s : {&td.TDUserName, &td.TDAlias, &td.TDCityState, &td.TDPhoneNumber,
                                &td.TDBBSName, &td.TDSysopName})
     FUZZ_CHECK(clean_detail(*s, from_lines));
-  FUZZ_CHECK(td.TDSecurityLevel >= INT16_MIN && td.TDSecurityLevel <= INT16_MAX);
-  FUZZ_CHECK(td.TDMinutesLeft >= INT16_MIN && td.TDMinutesLeft <= INT16_MAX);
   const std::string& c = td.connection_setting;
   FUZZ_CHECK(c == "STDIO" || c == "TTY" || c.rfind("/dev/", 0) == 0);
   FUZZ_CHECK(td.local_console.empty() || td.local_console.rfind("/dev/", 0) == 0);

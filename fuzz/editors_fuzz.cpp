@@ -3,8 +3,8 @@
 // and questry.dat with its record screen.
 //
 // The first byte chooses the file (and the level); the second how many of the next bytes
-// are the sysop's keys, each one of the editors' moves (Left, Right, Up, Down); then the
-// editor is left by its last row. The rest is the file.
+// are the sysop's keys, each Left or Right (the previous or next player, monster or
+// questry record shown); then the editor is left by its last row. The rest is the file.
 //
 // Checks beyond "no crash": the cursor stays on the 80 x 25 screen; zorv.cfg is refused
 // when shorter than a record and otherwise saved back byte for byte; the player and
@@ -40,8 +40,7 @@ class Keys : public console::HeadlessBackend {
 };
 Keys keyboard;
 
-constexpr int kMoves[] = {console::key::Left, console::key::Right, console::key::Up,
-                          console::key::Down};
+constexpr int kMoves[] = {console::key::Left, console::key::Right};
 
 std::string file(const std::string& name) {
   std::string bytes;
@@ -63,7 +62,7 @@ void players(std::string_view bytes, std::string_view moves) {
   dir.write("userbase.dat", bytes);
   const size_t whole = bytes.size() / user_base::kSize;
   keyboard.keys.clear();
-  for (char m : moves) keyboard.push_key(kMoves[static_cast<unsigned char>(m) % 2]);  // players
+  for (char m : moves) keyboard.push_key(kMoves[static_cast<unsigned char>(m) % 2]);
   keyboard.push_key(console::key::Up);  // the last row: Quit & save
   keyboard.push_key(13);
   try {
@@ -82,7 +81,7 @@ void monsters(unsigned level, std::string_view bytes, std::string_view moves) {
   dir.write(name, bytes);
   const size_t whole = bytes.size() / monster::kSize;
   keyboard.keys.clear();
-  for (char m : moves) keyboard.push_key(kMoves[static_cast<unsigned char>(m) % 2]);  // monsters
+  for (char m : moves) keyboard.push_key(kMoves[static_cast<unsigned char>(m) % 2]);
   keyboard.push_key(console::key::Up);  // the last row: Quit and save
   keyboard.push_key(13);
   keyboard.push_key(13);  // a notice's key
