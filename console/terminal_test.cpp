@@ -60,19 +60,7 @@ class TmuxPane {
 // The Unicode text of code page 437 bytes, as a UTF-8 string.
 std::string glyphs(const std::string& cp437) {
   std::string out;
-  for (unsigned char c : cp437) {
-    const char32_t u = console::cp437_to_unicode(c);
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
+  for (unsigned char c : cp437) console::append_utf8(out, console::cp437_to_unicode(c));
   return out;
 }
 
