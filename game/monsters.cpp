@@ -9,10 +9,6 @@
 #include "records/install_files.h"
 #include "records/record_file.h"
 
-std::string level_file_name(int level) {
-  return std::string(level < 10 ? "level_0" : "level_") + std::to_string(level) + ".dat";
-}
-
 void openmon() {
   const std::string name = level_file_name(g.level_);
   std::string bytes, why;
