@@ -2,7 +2,7 @@
 #   make play   builds Zorv, makes a ready game directory in ./play and starts a local visit
 #   make test   builds the Debug build (AddressSanitizer, UBSan) and runs every test
 # and the continuous-integration run:
-#   make ci     the tests with warnings as errors, then a clang build (not run)
+#   make ci     a clang build (not run), then the tests (warnings are errors in both)
 #
 # Each first checks for the Debian packages it needs: as root it installs what is
 # missing, otherwise it prints the apt-get line that does.
@@ -14,6 +14,9 @@ TEST_PACKAGES := $(PLAY_PACKAGES) libgtest-dev libbenchmark-dev tmux socat telne
 CI_PACKAGES := $(TEST_PACKAGES) clang-14
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The tests build with warnings as errors (g++ and clang are kept clean); WERROR= turns
+# that off for a compiler that warns about more.
+WERROR ?= 1
 PLAY_DIR := $(CURDIR)/play
 
 .PHONY: play test ci packages-play packages-test packages-ci need-play need-test need-ci \
@@ -65,8 +68,8 @@ test: build-debug
 	cd build/debug && ctest --output-on-failure -j $(JOBS)
 
 ci: need-ci
-	$(MAKE) test WERROR=1
 	$(MAKE) build-clang
+	$(MAKE) test
 
 play: build-release
 	@cmake --install build/release --prefix $(PLAY_DIR) >/dev/null
