@@ -122,9 +122,13 @@ std::unique_ptr<Caller> stdio_pty() {
   return c;
 }
 
-std::unique_ptr<Caller> telnet() {
-  auto c = std::make_unique<Caller>();
-  c->kind = "telnet";
+// A connected TCP pair on the loopback interface (an ephemeral port, the listener closed
+// once accepted): the caller's end and the board's end.
+struct SocketPair {
+  int client, accepted;
+};
+
+SocketPair loopback_pair() {
   int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -137,6 +141,13 @@ std::unique_ptr<Caller> telnet() {
   connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
   close(listener);
+  return {client, accepted};
+}
+
+std::unique_ptr<Caller> telnet() {
+  auto c = std::make_unique<Caller>();
+  c->kind = "telnet";
+  const auto [client, accepted] = loopback_pair();
   c->game->door_cfg("DOOR32", door_settings);
   c->game->door32_sys(2, 5, "Bench Caller");
   c->zorv = start_zorv(*c->game, {{5, accepted}});
@@ -267,18 +278,7 @@ double cat_to_pipe(const std::string& path, size_t expect) {
 }
 
 double cat_to_socket(const std::string& path, size_t expect) {
-  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  listen(listener, 1);
-  socklen_t len = sizeof addr;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-  int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  close(listener);
+  const auto [client, accepted] = loopback_pair();
   return cat_to(path, accepted, client, expect);
 }
 

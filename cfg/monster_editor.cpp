@@ -39,10 +39,6 @@ static_assert(std::size(kLabels) == kQuitRow && std::size(kHelp) == kQuitRow);
 
 const char* const kPrefixes[] = {"", "a", "the"};
 
-std::string level_file_name(int level) {
-  return std::string(level < 10 ? "level_0" : "level_") + std::to_string(level) + ".dat";
-}
-
 // The level file as it is named in the game directory (any case), or as it is created.
 std::string level_path() {
   return find_install_file(std::string(field_text(state.conf.zorv_path)), state.filename_);

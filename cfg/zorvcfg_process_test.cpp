@@ -5,60 +5,28 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "records/field.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
+#include "testsupport/tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-  return s;
-}
-
-// Polls `done` for up to ten seconds (a generous bound for a loaded machine).
-template <typename Done>
-bool eventually(Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 // A private tmux server (its own socket in a temporary directory) with one 80 x 25 pane
 // whose shell prints a line, runs zorvcfg in the temporary directory as the game
 // directory, then prints its exit code and stays, so the screen it left can be seen.
 class ZorvcfgPane {
  public:
-  ZorvcfgPane() {
-    char tmpl[] = "/tmp/zorvcfg-e2e-XXXXXX";
-    if (mkdtemp(tmpl) != nullptr) dir_ = std::string(tmpl) + "/";
-  }
+  ZorvcfgPane() : dir_(fresh_dir()) {}
   ~ZorvcfgPane() {
-    tmux("kill-server");
+    server_.run("kill-server");  // before its socket goes with the directory
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -72,17 +40,10 @@ class ZorvcfgPane {
         << "exec sleep 600\n";
     tmux("-f " + dir_ + "tmux.conf new-session -d -x 80 -y 25 -s cfg -c " + dir_ + " 'sh run.sh'");
   }
-  std::string tmux(const std::string& args) const {
-    return run("tmux -S " + dir_ + "tmux.sock " + args + " 2>&1");
-  }
+  std::string tmux(const std::string& args) const { return server_.run(args); }
   void keys(const std::string& keys) const { tmux("send-keys -t cfg " + keys); }
-  std::vector<std::string> capture(bool with_colours = false) const {
-    std::vector<std::string> rows;
-    std::istringstream in(tmux(std::string("capture-pane -p -t cfg") + (with_colours ? " -e" : "")));
-    for (std::string line; std::getline(in, line);) rows.push_back(line);
-    return rows;
-  }
-  std::string format(const std::string& f) const { return trimmed(tmux("display -p -t cfg '" + f + "'")); }
+  std::vector<std::string> capture(bool with_colours = false) const { return server_.capture("cfg", with_colours); }
+  std::string format(const std::string& f) const { return server_.format("cfg", f); }
   bool shows(int row, const std::string& text) const {
     return eventually([&] {
       const std::vector<std::string> rows = capture();
@@ -107,12 +68,17 @@ class ZorvcfgPane {
     });
     return pid;
   }
-  std::string screen() const { return tmux("capture-pane -p -t cfg"); }
+  std::string screen() const { return server_.screen("cfg"); }
 
-  std::string dir_;
+  const std::string dir_;
+
+ private:
+  static std::string fresh_dir() {
+    char tmpl[] = "/tmp/zorvcfg-e2e-XXXXXX";
+    return mkdtemp(tmpl) != nullptr ? std::string(tmpl) + "/" : std::string();
+  }
+  Tmux server_{dir_ + "tmux.sock"};
 };
-
-bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 class Zorvcfg : public ::testing::Test {
  protected:
@@ -205,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, ZorvcfgSignal, ::testing::Values(SIGINT, SIGTE
 
 TEST_F(Zorvcfg, NotATerminal) {
   const std::string out =
-      run("cd " + pane.dir_ + " && " ZORVCFG_BINARY " </dev/null >/dev/null 2>&1; echo $?");
+      shell_output("cd " + pane.dir_ + " && " ZORVCFG_BINARY " </dev/null >/dev/null 2>&1; echo $?");
   EXPECT_EQ(trimmed(out), "1");
   EXPECT_FALSE(fs::exists(pane.dir_ + "zorv.cfg"));
 }

@@ -61,4 +61,23 @@ int unicode_to_cp437(char32_t u) {
   return -1;
 }
 
+void append_utf8(std::string& out, char32_t u) {
+  auto byte = [&](char32_t b) { out += static_cast<char>(b); };
+  if (u < 0x80) {
+    byte(u);
+  } else if (u < 0x800) {
+    byte(0xC0 | (u >> 6));
+    byte(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    byte(0xE0 | (u >> 12));
+    byte(0x80 | ((u >> 6) & 0x3F));
+    byte(0x80 | (u & 0x3F));
+  } else {
+    byte(0xF0 | (u >> 18));
+    byte(0x80 | ((u >> 12) & 0x3F));
+    byte(0x80 | ((u >> 6) & 0x3F));
+    byte(0x80 | (u & 0x3F));
+  }
+}
+
 }  // namespace console

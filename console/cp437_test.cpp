@@ -44,3 +44,23 @@ TEST(Cp437Test, ABlankMapsToSpaceAndAnUnknownGlyphToNothing) {
 }
 
 }  // namespace
+
+TEST(Utf8Test, EachCodePointTakesTheBytesOfItsRange) {
+  const struct {
+    char32_t u;
+    const char* bytes;
+  } cases[] = {
+      {U'A', "A"},
+      {0x7F, "\x7F"},
+      {0xA0, "\xC2\xA0"},
+      {0x7FF, "\xDF\xBF"},
+      {0x2591, "\xE2\x96\x91"},  // a light shade, CP437's 0xB0
+      {0xFFFD, "\xEF\xBF\xBD"},
+      {0x1F600, "\xF0\x9F\x98\x80"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "x";
+    console::append_utf8(out, c.u);
+    EXPECT_EQ(out, std::string("x") + c.bytes) << std::hex << static_cast<uint32_t>(c.u);
+  }
+}

@@ -89,6 +89,9 @@ char32_t cp437_to_unicode(uint8_t c);
 // gives 0x20 (not 0x00).
 int unicode_to_cp437(char32_t u);
 
+// Appends `u` to `out` in UTF-8 (1 to 4 bytes; CP437's glyphs take at most 3).
+void append_utf8(std::string& out, char32_t u);
+
 // The terminal backend on ncursesw, drawing on the terminal of `tty_path` (for example
 // /dev/pts/3), or on the process's own standard input and output when it is empty.
 // Returns null with `err` set when there is no usable terminal.

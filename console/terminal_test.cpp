@@ -4,50 +4,18 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/screen.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The output of a shell command.
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Polls `done` for up to ten seconds (a generous bound for a loaded machine).
-template <typename Done>
-bool eventually(Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 // A private tmux server with one 80 x 25 pane running the demo under terminal type `term`.
 class TmuxPane {
@@ -57,14 +25,9 @@ class TmuxPane {
     tmux("-f " + (dir_ / "tmux.conf").string() + " new-session -d -x 80 -y 25 -s demo " +
          "'env LANG=C.UTF-8 TERM=" + term + " " + ZORV_TERMINAL_DEMO + " " + log_path() + "'");
   }
-  ~TmuxPane() { tmux("kill-server"); }
 
-  std::string tmux(const std::string& args) const {
-    return run("tmux -S " + (dir_ / "tmux.sock").string() + " " + args + " 2>&1");
-  }
-  std::vector<std::string> capture(bool with_colours = false) const {
-    return lines_of(tmux(std::string("capture-pane -p -t demo") + (with_colours ? " -e" : "")));
-  }
+  std::string tmux(const std::string& args) const { return server_.run(args); }
+  std::vector<std::string> capture(bool with_colours = false) const { return server_.capture("demo", with_colours); }
   // The demo's log: "ready", then one key code a line.
   std::vector<std::string> log() const {
     std::ifstream in(log_path());
@@ -85,36 +48,19 @@ class TmuxPane {
     });
   }
   // Column and row (0-based) of the cursor, and 1 when it is shown.
-  std::string cursor() const {
-    std::string text = tmux("display -p -t demo '#{cursor_x} #{cursor_y} #{cursor_flag}'");
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-  }
+  std::string cursor() const { return server_.format("demo", "#{cursor_x} #{cursor_y} #{cursor_flag}"); }
 
  private:
   std::string log_path() const { return (dir_ / "keys.log").string(); }
   TempDir temp_{"terminal"};
   fs::path dir_ = temp_.path();
+  Tmux server_{(dir_ / "tmux.sock").string()};
 };
-
-bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // The Unicode text of code page 437 bytes, as a UTF-8 string.
 std::string glyphs(const std::string& cp437) {
   std::string out;
-  for (unsigned char c : cp437) {
-    const char32_t u = console::cp437_to_unicode(c);
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
+  for (unsigned char c : cp437) console::append_utf8(out, console::cp437_to_unicode(c));
   return out;
 }
 

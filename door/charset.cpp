@@ -21,11 +21,11 @@ struct Utf8Glyph {
 };
 
 Utf8Glyph utf8_of(char32_t u) {
-  if (u < 0x800)
-    return {{static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F)), 0}, 2};
-  return {{static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
-           static_cast<char>(0x80 | (u & 0x3F))},
-          3};
+  std::string bytes;
+  console::append_utf8(bytes, u);
+  Utf8Glyph g{};
+  g.size = static_cast<int>(bytes.copy(g.bytes, sizeof g.bytes));
+  return g;
 }
 
 const std::array<Utf8Glyph, 128>& high_glyphs() {

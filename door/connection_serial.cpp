@@ -107,7 +107,7 @@ void SerialConnection::receive_loop() {
     uint8_t buf[256];
     ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
-      for (ssize_t i = 0; i < n; ++i) ring_.take(buf[i]);
+      for (ssize_t i = 0; i < n; ++i) take_key(buf[i]);
     } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
       continue;
     } else {
@@ -117,6 +117,12 @@ void SerialConnection::receive_loop() {
   }
   lost_ = true;
   signal_change();
+}
+
+void SerialConnection::take_key(uint8_t c) {
+  const bool pair_of_cr = after_cr_ && (c == '\0' || c == '\n');
+  after_cr_ = c == '\r';
+  if (!pair_of_cr) ring_.take(c == '\n' ? '\r' : c);
 }
 
 bool SerialConnection::modem_lines(int& bits) const { return ioctl(fd_, TIOCMGET, &bits) == 0; }

@@ -78,6 +78,25 @@ TEST_F(SerialConnectionTest, TheReceiveThreadFillsTheRingWithoutFlowControlBytes
   EXPECT_EQ(keys(), "d");
 }
 
+// A terminal or a line-mode client sends its Enter in any of four forms: each is one key.
+TEST_F(SerialConnectionTest, EveryFormOfEnterIsOneKey) {
+  send(std::string("a\r\nb\r\0c\rd\ne\r", 12));
+  ASSERT_TRUE(eventually([&] { return line->ring().waiting(); }));
+  std::string got;
+  ASSERT_TRUE(eventually([&] {
+    got += keys();
+    return got.size() >= 10;
+  })) << testing::PrintToString(got);
+  EXPECT_EQ(got, "a\rb\rc\rd\re\r");
+  send("\n");  // the pair of the last CR, arriving in a read of its own
+  send("f");
+  ASSERT_TRUE(eventually([&] {
+    got += keys();
+    return got.size() >= 11;
+  }));
+  EXPECT_EQ(got, "a\rb\rc\rd\re\rf");
+}
+
 TEST_F(SerialConnectionTest, XoffHoldsTheOutputUntilXon) {
   send("\x13");
   ASSERT_TRUE(eventually([&] { return line->ring().paused(); }));

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "game/monsters.h"
+#include "records/install_files.h"
 #include "game/quest_testing.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <thread>
@@ -29,14 +28,8 @@ class CommsRun : public Session {
   void SetUp() override {
     Session::SetUp();
     auto ann = make_player("Ann Smith", "~!Ann", 0), bob = make_player("Bob Jones", "~!Bob", 1);
-    ann.date = bob.date = static_cast<int16_t>(today());
+    ann.date = bob.date = static_cast<int16_t>(real_today());
     write_players({ann, bob});
-  }
-  static int today() {
-    std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    return t.tm_mday;
   }
   static bool has_file_starting(const std::string& dir, const std::string& prefix) {
     bool found = false;
@@ -81,7 +74,7 @@ TEST_F(CommsRun, AMessageTypedOnOneVisitIsReadOnTheNextAndPurged) {
     ASSERT_EQ(z.wait_exit(), 0) << z.output();
   }
   EXPECT_EQ(read_file("zorvmess.txt"), message("~!BOB", "~!Ann~=", first_line + "\r\n" + carried + "\r\n"));
-  EXPECT_EQ(read_file("zorvnews.txt"), std::to_string(today()) + "\r\n");
+  EXPECT_EQ(read_file("zorvnews.txt"), std::to_string(real_today()) + "\r\n");
   write_door_sys("Bob Jones");
   {
     ZorvProcess z(dir_);
@@ -174,7 +167,7 @@ std::vector<KillMoment> kill_moments() {
 TEST_F(CommsRun, AKillDuringThePurgeLeavesTheOldMailFileOrTheNewOne) {
   const std::string old_mail = megabyte_of_mail();
   write_file("zorvmess.txt", old_mail);
-  write_file("zorvnews.txt", std::to_string(today()) + "\r\n");
+  write_file("zorvnews.txt", std::to_string(real_today()) + "\r\n");
   const std::string into_village = " p   ";  // the opening screen, P, a key for each message
   ZorvProcess reference(dir_);
   ASSERT_TRUE(reference.answer_ansi());
@@ -192,7 +185,7 @@ TEST_F(CommsRun, AKillDuringThePurgeLeavesTheOldMailFileOrTheNewOne) {
   auto setup = [&](const std::string& dir) {
     write_file(dir.substr(dir_.size()) + "zorvmess.txt", old_mail);
     auto ann = make_player("Ann Smith", "~!Ann", 0), bob = make_player("Bob Jones", "~!Bob", 1);
-    ann.date = bob.date = static_cast<int16_t>(today());
+    ann.date = bob.date = static_cast<int16_t>(real_today());
     write_records(dir + "userbase.dat", std::vector<user_base>{ann, bob}.data(), 2);
   };
   auto judge = [&](const std::string& dir) {
@@ -211,10 +204,10 @@ TEST_F(CommsRun, AKillDuringThePurgeLeavesTheOldMailFileOrTheNewOne) {
 // SIGKILL while the news rolls over on entering the village: today's file is the old news
 // or the new day's start, and once it is the new one, yesterday's holds the old news.
 TEST_F(CommsRun, AKillDuringTheNewsRollOverLeavesWholeFiles) {
-  const int yesterday = today() == 1 ? 2 : today() - 1;
+  const int yesterday = real_today() == 1 ? 2 : real_today() - 1;
   std::string old_news = std::to_string(yesterday) + "\r\n";
   while (old_news.size() < (1u << 20)) old_news += "~!Bob ~&was killed by a monster of the hills\r\n";
-  const std::string new_news = std::to_string(today()) + "\r\n";
+  const std::string new_news = std::to_string(real_today()) + "\r\n";
   write_file("zorvmess.txt", megabyte_of_mail());
   auto setup = [&](const std::string& dir) {
     const std::string sub = dir.substr(dir_.size());

@@ -99,11 +99,11 @@ TEST_P(DataSafety, AHangUpAtAnyPromptSavesAsQDoes) {
 TEST_P(DataSafety, AnUnreadableDataFileEndsTheStartUpAndIsKept) {
   struct {
     const char* file;
-    int code;  // 0 once the exit handler runs
+    int code;  // 1 at start-up, which then writes nothing; 0 once the visit has begun
     const char* message;
   } cases[] = {
-      {"userbase.dat", 1, "cannot open file\n"}, {"dstats.dat", 0, "cannot open file\n"},
-      {"level_01.dat", 0, "cannot open "},        {"zorvnews.txt", 0, "zorvnews.txt not found"},
+      {"userbase.dat", 1, "cannot open file\n"}, {"dstats.dat", 1, "cannot open file\n"},
+      {"level_01.dat", 1, "cannot open "},        {"zorvnews.txt", 0, "zorvnews.txt not found"},
       {"zorvmess.txt", 0, "zorvmess.txt not found"},
   };
   for (auto& c : cases) {
@@ -111,6 +111,7 @@ TEST_P(DataSafety, AnUnreadableDataFileEndsTheStartUpAndIsKept) {
     TearDown();
     SetUp();
     if (std::string(c.file) != "userbase.dat") write_players({make_player("Ann Smith", "~!Bob", 0)});
+    const std::string players_before = read_file("userbase.dat");
     ::unlink((dir_ + c.file).c_str());
     ASSERT_EQ(::mkdir((dir_ + c.file).c_str(), 0755), 0);
     keys("  y");
@@ -125,6 +126,10 @@ TEST_P(DataSafety, AnUnreadableDataFileEndsTheStartUpAndIsKept) {
     struct stat st;
     ASSERT_EQ(::stat((dir_ + c.file).c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));  // neither replaced nor written
+    if (c.code == 1) {  // nothing written at all
+      EXPECT_EQ(read_file("userbase.dat"), players_before);
+      EXPECT_FALSE(file_exists("bull.txt"));
+    }
     if (std::string(c.file) == "userbase.dat") {
       EXPECT_EQ(sent().find("not on the user list"), std::string::npos);  // nobody registered
       EXPECT_FALSE(file_exists("bull.txt"));

@@ -1,12 +1,16 @@
 #include "game/game_files.h"
 
 #include "game/fail.h"
+#include "game/state.h"
 #include "records/record_file.h"
 #include "records/text_file.h"
 
 namespace {
 bool outcome(FileRead result, std::string_view message, const std::string& why) {
-  if (result == FileRead::kFailed) fatal_file_error(message, why);
+  if (result == FileRead::kFailed) {
+    if (!g.visit_started) g.leave_files = true;
+    fatal_file_error(message, why);
+  }
   return result == FileRead::kRead;
 }
 }  // namespace

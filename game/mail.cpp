@@ -97,9 +97,13 @@ std::string mail_message(const std::string& receiver_alias, const std::string& s
   return mail_address(receiver_alias) + "\n" + sender_line + "\n" + body + "\n";
 }
 
+bool try_append_mail(const std::string& message_lines) {
+  return append_text_file(game_path(kMailFile), message_lines);
+}
+
 void append_mail(const std::string& message_lines) {
-  const std::string path = game_path(kMailFile);
-  if (!append_text_file(path, message_lines)) fatal_file_error("\nFile not found", "cannot append to " + path);
+  if (!try_append_mail(message_lines))
+    fatal_file_error("\nFile not found", "cannot append to " + game_path(kMailFile));
 }
 
 int write_mes() {

@@ -27,7 +27,10 @@ std::string mail_message(const std::string& receiver_alias, const std::string& s
 
 // Opens the mail file for appending (creating it), writes `message_lines` (a whole message,
 // end line included) in one write and closes it. Every message and notice goes through
-// here. When the file cannot be written: "\nFile not found" and exit code 1.
+// here. False when the file cannot be written (nothing is shown: the caller reports it).
+bool try_append_mail(const std::string& message_lines);
+
+// try_append_mail, and when the file cannot be written: "\nFile not found" and exit code 1.
 void append_mail(const std::string& message_lines);
 
 // Main menu S: chooses a player and lets the caller type him a message.

@@ -9,15 +9,15 @@
 #include "records/install_files.h"
 #include "records/record_file.h"
 
-std::string level_file_name(int level) {
-  return std::string(level < 10 ? "level_0" : "level_") + std::to_string(level) + ".dat";
-}
-
 void openmon() {
   const std::string name = level_file_name(g.level_);
   std::string bytes, why;
-  if (read_file(find_install_file(game_dir(), name), bytes, &why) != FileRead::kRead)
+  const FileRead result = read_file(find_install_file(game_dir(), name), bytes, &why);
+  if (result != FileRead::kRead) {
+    // One that is there but cannot be read stops a start-up before anything is written.
+    if (result == FileRead::kFailed && !g.visit_started) g.leave_files = true;
     fatal_file_error("cannot open " + game_path(name) + "\n", why, 10000);
+  }
   std::vector<monster> read = decode_records<monster>(bytes);
   const size_t slots = std::size(g.mon);
   g.mon_cnt = static_cast<int>(std::min(read.size(), slots));

@@ -23,13 +23,6 @@ class Monsters : public Session {
   }
 };
 
-TEST_F(Monsters, LevelFileNames) {
-  EXPECT_EQ(level_file_name(3), "level_03.dat");
-  EXPECT_EQ(level_file_name(9), "level_09.dat");
-  EXPECT_EQ(level_file_name(10), "level_10.dat");
-  EXPECT_EQ(level_file_name(12), "level_12.dat");
-}
-
 TEST_F(Monsters, WholeRecordsUpToTheThirteenSlots) {
   write_level_file(3, 12);
   EXPECT_EQ(load(3), 12);

@@ -4,6 +4,7 @@
 
 #include "door/door.h"
 #include "game/colour_text.h"
+#include "game/fail.h"
 #include "game/mail.h"
 #include "game/news.h"
 #include "game/player_list.h"
@@ -317,6 +318,9 @@ int send_kill_message(int account, std::int32_t Gold, std::int32_t Exp, int code
       body += line;
     }
   }
-  append_mail(mail_message(alias_of(victim), "`", body));
-  return 1;
+  if (try_append_mail(mail_message(alias_of(victim), "`", body))) return 1;
+  // The fight stands without its notice: a full or read-only disk must not undo it.
+  TDPuts(kNoticeNotSent);
+  sysop_error("cannot append the fight's notice to " + game_path(kMailFile));
+  return 0;
 }

@@ -41,10 +41,13 @@ int get_item(int account, int code);
 // The same rule on two records.
 int item_to_take(const user_base& loser, const user_base& taker);
 
+// What the attacker reads when the victim's notice cannot be written.
+inline constexpr const char* kNoticeNotSent = "\nThe notice of this fight could not be mailed.";
+
 // Appends the mail notice of a fight to victim `account`: `code` 1 to 6 (won or lost, by
 // place), the gold and experience moved, the slot that changed hands (0 for none). For
-// codes 2, 4 and 6 `him` receives the attacker's object pronoun. Returns 1; a mail file
-// that cannot be written ends the program (the fight's moves are made before, so the
-// exit saves them).
+// codes 2, 4 and 6 `him` receives the attacker's object pronoun. Returns 1, or 0 when the
+// mail file cannot be written: the caller is told in one line, the board's log gets the
+// path, and the fight goes on (its moves are already stored).
 int send_kill_message(int account, std::int32_t Gold, std::int32_t Exp, int code, std::string& him,
                       int gotItem);

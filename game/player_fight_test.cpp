@@ -323,7 +323,8 @@ TEST_P(PlayerFight, NoFightsLeftSeesNoOne) {
   EXPECT_FALSE(saw_plain("Tess"));
 }
 
-// A notice that cannot be written is reported; the fight's moves are made and saved.
+// A notice that cannot be written is reported in a line of our own; the fight's moves
+// stand, its news line is written and the visit goes on.
 TEST_P(PlayerFight, UnwritableMailStillSavesTheFight) {
   draws({4});
   Fight f = strong_attacker(1);
@@ -332,10 +333,15 @@ TEST_P(PlayerFight, UnwritableMailStillSavesTheFight) {
   if (!set_read_only(dir_ + "zorvmess.txt", true)) GTEST_SKIP() << "cannot make a file read-only here";
   enter();
   keys("lya  q ");
-  EXPECT_EQ(play(), 0);  // the exit handler ran
+  EXPECT_EQ(play(), 0);
   set_read_only(dir_ + "zorvmess.txt", false);
-  EXPECT_TRUE(saw("\nFile not found"));
+  EXPECT_TRUE(saw(kNoticeNotSent));
+  EXPECT_FALSE(saw("\nFile not found"));
+  EXPECT_TRUE(saw_plain("\nYou take 300 gold pieces of Vic gold. You leave her all her paper money."));
+  EXPECT_TRUE(saw_plain("\nYou look around but see no one else."));  // back at the airport
   EXPECT_EQ(read_file("zorvmess.txt"), "");
+  EXPECT_NE(read_file("zorvnews.txt").find("~!Ann ~!kills ~!Vic ~!in a battle at the airport.\r\n"),
+            std::string::npos);
   user_base a = saved(0), v = saved(1);
   EXPECT_EQ(v.status, 2);
   EXPECT_EQ(v.money, 0u);

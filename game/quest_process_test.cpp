@@ -3,20 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <thread>
 
 #include "game/quest_testing.h"
 #include "game/zorv_process_testing.h"
 
 namespace {
-
-int today() {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return t.tm_mday;
-}
 
 class HillsRun : public Session {
  public:
@@ -25,7 +17,7 @@ class HillsRun : public Session {
     write_file("hillsmen.ans", "\x1b[0;32mTHE HILLS\r\n");
     auto u = make_player("Ann Smith", "~!Bob", 0);
     u.cloak = 1;  // the magician stays away; a drawn magician is drawn again
-    u.date = static_cast<int16_t>(today());  // no new-day reset, which would take the cloak
+    u.date = static_cast<int16_t>(real_today());  // no new-day reset, which would take the cloak
     write_players({u});
     // Monsters that cannot kill a fresh player within a fight.
     std::vector<monster> weak(12, make_monster("hill goblin", 10, 1, 1));

@@ -16,19 +16,6 @@ constexpr const char* kPalette[16] = {"#000000", "#0000aa", "#00aa00", "#00aaaa"
                                       "#aa5500", "#aaaaaa", "#555555", "#5555ff", "#55ff55", "#55ffff",
                                       "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
 
-void append_utf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
-
 void append_escaped(std::string& out, unsigned char c) {
   switch (c) {
     case '<': out += "&lt;"; return;
@@ -43,7 +30,7 @@ void append_escaped(std::string& out, unsigned char c) {
     out += ' ';
     return;
   }
-  append_utf8(out, console::cp437_to_unicode(c));
+  console::append_utf8(out, console::cp437_to_unicode(c));
 }
 
 std::string escaped(const std::string& text) {

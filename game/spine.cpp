@@ -62,6 +62,7 @@ void start_up_visit() {
   ++g.ds.users_on_today;
   int_list();
   openmon();
+  g.visit_started = true;
 }
 
 // The exit handler's writes after the player file: both bulletins, the purge of the mail
@@ -131,6 +132,12 @@ int exit_log() {
 }
 
 void exitpro() {
+  // A start-up that could not read one of its files leaves every file as it was.
+  if (g.leave_files) {
+    release_record_stores();
+    release_game_lock();
+    end_program(1);
+  }
   if (!g.void_user) exit_log();
   if (g.ansi) TDClrScr();
   int_list();

@@ -43,6 +43,11 @@ struct GameState {
   int mail_shown = 0;  // how many of the caller's messages the mail reader has shown
   LineEditorState editor;
   int void_user = 0;
+  // Start-up has read every file the visit needs. Before that, a data file that exists
+  // but cannot be read ends the call with nothing written (`leave_files`): the exit
+  // handler is in place by then, but a visit that never began has nothing to save.
+  bool visit_started = false;
+  bool leave_files = false;
   std::string new_knight;
   std::FILE* stream = nullptr;  // the file putfcol writes to
   int ems = 0;                  // story-line table in expanded memory

@@ -3,8 +3,6 @@
 // real program with the caller on its standard input and output.
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "game/session_testing.h"
 #include "game/zorv_process_testing.h"
 #include "records/field.h"
@@ -86,18 +84,10 @@ TEST_P(TradeVisit, TheSecondPlayerFindsTheGoldAndTheMessageNextTime) {
 }
 
 // The same two visits on the real program, one after the other in one game directory.
-class TradeRun : public Session {
- public:
-  static int today() {
-    std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    return t.tm_mday;
-  }
-};
+using TradeRun = Session;
 
 TEST_F(TradeRun, TheSameOnTheRealProgram) {
-  write_players(two_players(today()));
+  write_players(two_players(real_today()));
   {
     ZorvProcess z(dir_);
     ASSERT_TRUE(z.answer_ansi());

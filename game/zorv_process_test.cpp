@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <map>
 #include <thread>
 
@@ -33,12 +32,6 @@ class ZorvRun : public Session {
       players_.push_back(u);
     }
     write_players(players_);
-  }
-  static int today() {
-    std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    return t.tm_mday;
   }
   static std::vector<std::string> names_in(const std::string& dir) {
     std::vector<std::string> names;
@@ -98,7 +91,7 @@ TEST_F(ZorvRun, AKillWhileWritingLeavesTheOldPlayerFileOrTheNewOne) {
   reference.reset();
   const std::string new_file = read_file("userbase.dat");
   ASSERT_NE(new_file, old_file);
-  ASSERT_EQ(decode_records<user_base>(new_file).at(50).date, today());
+  ASSERT_EQ(decode_records<user_base>(new_file).at(50).date, real_today());
   write_file("userbase.dat", old_file);
   ::unlink((dir_ + "dstats.dat").c_str());
 
@@ -161,7 +154,7 @@ TEST_F(ZorvRun, ASecondCopyIsRefusedAndWritesNothing) {
   EXPECT_EQ(files_in(dir_), before);
   first->send("q");
   EXPECT_EQ(first->wait_exit(), 0);
-  EXPECT_EQ(players().at(50).date, today());
+  EXPECT_EQ(players().at(50).date, real_today());
   EXPECT_TRUE(file_exists("bull.txt"));
   EXPECT_EQ(read_file("dstats.dat").size(), date_stats::kSize);
 }
@@ -177,7 +170,7 @@ TEST_F(ZorvRun, ASignalAtAPromptSavesAsQDoes) {
     ASSERT_TRUE(z->wait_for("Press any key to continue"));
     z->signal(sig);
     EXPECT_EQ(z->wait_exit(), 0);
-    EXPECT_EQ(players().at(50).date, today());
+    EXPECT_EQ(players().at(50).date, real_today());
     EXPECT_TRUE(file_exists("bull.txt"));
   }
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 #ifndef ZORV_BINARY
 #define ZORV_BINARY "zorv"
@@ -51,4 +52,11 @@ int ZorvProcess::wait_exit(int seconds) {
   const int code = process_->wait(0);
   read_for(from_zorv_, output_, 0);
   return code;
+}
+
+int real_today() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return t.tm_mday;
 }

@@ -45,3 +45,7 @@ class ZorvProcess {
   std::unique_ptr<ChildProcess> process_;
   std::string output_;
 };
+
+// The day of the month on the real clock, as the real program reads it: a record dated
+// with it has no new-day reset on the visit.
+int real_today();

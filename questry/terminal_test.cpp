@@ -6,55 +6,25 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "records/field.h"
 #include "records/record_file.h"
+#include "testsupport/temp_dir.h"
+#include "testsupport/tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 std::string read_file(const fs::path& path) {
   std::string bytes;
   read_whole_file(path.string(), bytes);
   return bytes;
 }
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
-  return s;
-}
-
-// Polls `done` for up to ten seconds (a generous bound for a loaded machine).
-template <typename Done>
-bool eventually(Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // A directory holding questry.dat: a copy of the game's first shipped story set.
 class StorySetCopy {
@@ -78,14 +48,12 @@ class StorySetCopy {
   std::string shipped_;
 };
 
-// A private tmux server (its own socket name) with one 80 x 25 pane: a shell prints a line
+// A private tmux server (its own socket) with one 80 x 25 pane: a shell prints a line
 // of the sysop's own, runs questry in the story set's directory, and writes questry's exit
 // status (128 + the signal after one) to the file "rc".
 class QuestryPane {
  public:
   explicit QuestryPane(const fs::path& dir) : dir_(dir) {
-    static int count = 0;
-    socket_ = "questry15-" + std::to_string(getpid()) + "-" + std::to_string(++count);
     std::ofstream(dir_ / "tmux.conf") << "set -g status off\n";
     std::ofstream(dir_ / "pane.sh") << "cd '" << dir_.string() << "'\n"
                                     << "printf 'sysop screen\\n'\n"
@@ -96,15 +64,12 @@ class QuestryPane {
          "'env LANG=C.UTF-8 TERM=tmux-256color sh " +
          (dir_ / "pane.sh").string() + "'");
   }
-  ~QuestryPane() { tmux("kill-server"); }
 
-  std::string tmux(const std::string& args) const { return run("tmux -L " + socket_ + " " + args + " 2>&1"); }
+  std::string tmux(const std::string& args) const { return server_.run(args); }
   void keys(const std::string& keys) const { tmux("send-keys -t q " + keys); }
   void text(const std::string& text) const { tmux("send-keys -t q -l '" + text + "'"); }
   std::vector<std::string> rows() const {
-    std::vector<std::string> rows;
-    std::istringstream in(tmux("capture-pane -p -t q"));
-    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    std::vector<std::string> rows = server_.capture("q");
     rows.resize(25);
     return rows;
   }
@@ -112,8 +77,8 @@ class QuestryPane {
   bool wait_row(int r, const std::string& want) const {
     return eventually([&] { return trimmed(rows()[static_cast<size_t>(r)]) == want; });
   }
-  std::string screen() const { return tmux("capture-pane -p -t q"); }
-  std::string cursor_flag() const { return trimmed(tmux("display -p -t q '#{cursor_flag}'")); }
+  std::string screen() const { return server_.screen("q"); }
+  std::string cursor_flag() const { return server_.format("q", "#{cursor_flag}"); }
   // questry's exit status, once the shell has written it.
   bool wait_rc(std::string& rc) const {
     return eventually([&] {
@@ -132,7 +97,10 @@ class QuestryPane {
 
  private:
   fs::path dir_;
-  std::string socket_;
+  // The server's socket lives apart, so the story set's directory holds only what the
+  // pane's shell and questry write there.
+  TempDir socket_dir_{"questry-tmux"};
+  Tmux server_{socket_dir_.path() + "/tmux.sock"};
 };
 
 std::string placename(const std::string& file, int k) {
@@ -215,11 +183,11 @@ INSTANTIATE_TEST_SUITE_P(Signals, QuestrySignal, testing::Values(SIGTERM, SIGHUP
 TEST(QuestryProgram, ReportsAMissingFileOrTerminalAndChangesNothing) {
   StorySetCopy set;
   const std::string in_dir = "cd '" + set.dir().string() + "' && ";
-  EXPECT_EQ(run(in_dir + QUESTRY_BINARY + " </dev/null 2>&1; echo rc=$?"),
+  EXPECT_EQ(shell_output(in_dir + QUESTRY_BINARY + " </dev/null 2>&1; echo rc=$?"),
             "questry: standard input/output is not a terminal\nrc=1\n");
   EXPECT_EQ(set.now(), set.shipped());
   fs::remove(set.dir() / "questry.dat");
-  EXPECT_EQ(run(in_dir + QUESTRY_BINARY + " </dev/null 2>&1; echo rc=$?"),
+  EXPECT_EQ(shell_output(in_dir + QUESTRY_BINARY + " </dev/null 2>&1; echo rc=$?"),
             "cant find questry.dat make sure you copied your questry.dat to this dir\nrc=1\n");
   EXPECT_FALSE(fs::exists(set.dir() / "questry.dat"));
 }

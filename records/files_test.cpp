@@ -94,6 +94,13 @@ TEST_F(Files, InstallFilesAreFoundWhateverTheirCase) {
             (std::vector<std::string>{"ITEM_01.DAT", "item_02.dat"}));
 }
 
+TEST(LevelFiles, TwoDigitNames) {
+  EXPECT_EQ(level_file_name(3), "level_03.dat");
+  EXPECT_EQ(level_file_name(9), "level_09.dat");
+  EXPECT_EQ(level_file_name(10), "level_10.dat");
+  EXPECT_EQ(level_file_name(12), "level_12.dat");
+}
+
 TEST_F(Files, SecondLockOnTheSameDirectoryIsRefused) {
   GameLock first, second;
   ASSERT_TRUE(first.try_acquire(dir_));

@@ -47,3 +47,7 @@ void split_path(const std::string& path, std::string& prefix, std::string& name)
     name = path.substr(slash + 1);
   }
 }
+
+std::string level_file_name(int level) {
+  return std::string(level < 10 ? "level_0" : "level_") + std::to_string(level) + ".dat";
+}

@@ -16,5 +16,9 @@ std::string find_install_file(const std::string& prefix, const std::string& name
 // without regard to case (fnmatch with FNM_CASEFOLD), sorted.
 std::vector<std::string> match_install_files(const std::string& prefix, const std::string& pattern);
 
+// The file name of a level's monsters, as installed and as the sysop's editor creates it:
+// "level_03.dat", "level_12.dat".
+std::string level_file_name(int level);
+
 // Splits a path into its directory prefix (with the final '/') and its file name.
 void split_path(const std::string& path, std::string& prefix, std::string& name);

@@ -32,6 +32,7 @@
 #include "game/healer.h"
 #include "game/random.h"
 #include "game/shops.h"
+#include "records/install_files.h"
 #include "records/record_file.h"
 
 namespace {
@@ -164,11 +165,10 @@ int main(int argc, char** argv) {
               " days of gold for gear | days of exchange for quest |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int level = 1; level <= 12; ++level) {
-    char name[32];
-    std::snprintf(name, sizeof name, "level_%02d.dat", level);
+    const std::string name = level_file_name(level);
     std::vector<monster> mon;
     if (!read_records(dir + name, mon) || static_cast<int>(mon.size()) < kFewestMonsters) {
-      std::fprintf(stderr, "cannot read %s%s\n", dir.c_str(), name);
+      std::fprintf(stderr, "cannot read %s%s\n", dir.c_str(), name.c_str());
       return 1;
     }
     const int mon_cnt = static_cast<int>(mon.size());

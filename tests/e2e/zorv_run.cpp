@@ -209,21 +209,3 @@ double Zorv::cpu_seconds() const {
   }
   return static_cast<double>(ns) / 1e9;
 }
-
-std::string Tmux::run(const std::string& args) const {
-  std::string out;
-  if (FILE* p = popen(("tmux -S " + socket_ + " " + args + " 2>&1").c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-bool Tmux::shows(const std::string& target, const std::string& text) const {
-  for (int i = 0; i < 1000; ++i) {
-    if (screen(target).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "testsupport/process.h"
+#include "testsupport/tmux.h"
 
 // A game directory under /tmp: the installation the build made, with a zorv.cfg for this
 // directory, small screens of its own for the opening and the village, the door
@@ -71,23 +72,3 @@ class Zorv {
   pid_t pid_ = -1;
   int status_ = -1;
 };
-
-// A tmux server of the test's own (its socket at `socket_path`), for terminals that a
-// person would look at: a caller's telnet client, the sysop's pane. Killed at the end.
-class Tmux {
- public:
-  explicit Tmux(std::string socket_path) : socket_(std::move(socket_path)) {}
-  ~Tmux() { run("kill-server"); }
-  Tmux(const Tmux&) = delete;
-  Tmux& operator=(const Tmux&) = delete;
-  // Runs `tmux args` and returns what it printed.
-  std::string run(const std::string& args) const;
-  // The text the pane `target` shows.
-  std::string screen(const std::string& target) const { return run("capture-pane -p -t " + target); }
-  // True once the pane shows `text` (within 10 seconds).
-  bool shows(const std::string& target, const std::string& text) const;
-
- private:
-  std::string socket_;
-};
-
