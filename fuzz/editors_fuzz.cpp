@@ -23,6 +23,7 @@
 #include "fuzz/fuzz_support.h"
 #include "questry/questry.h"
 #include "records/field.h"
+#include "records/install_files.h"
 #include "records/record_file.h"
 
 namespace {
@@ -77,7 +78,7 @@ void players(std::string_view bytes, std::string_view moves) {
 
 void monsters(unsigned level, std::string_view bytes, std::string_view moves) {
   cfg::state.level_ = static_cast<int>(level);
-  const std::string name = std::string("level_") + (level < 10 ? "0" : "") + std::to_string(level) + ".dat";
+  const std::string name = level_file_name(static_cast<int>(level));
   dir.write(name, bytes);
   const size_t whole = bytes.size() / monster::kSize;
   keyboard.keys.clear();

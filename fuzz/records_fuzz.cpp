@@ -22,6 +22,7 @@
 #include "game/statistics.h"
 #include "game/story_set.h"
 #include "fuzz/fuzz_support.h"
+#include "records/install_files.h"
 #include "records/record_samples.h"
 
 namespace {
