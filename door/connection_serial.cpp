@@ -162,12 +162,17 @@ bool SerialConnection::wait_until_clear_to_send(int64_t deadline_ms) {
 }
 
 // No time limit: the pause ends with XON or any other byte, or when carrier drops.
-void SerialConnection::wait_while_paused() {
+bool SerialConnection::wait_while_paused(int64_t deadline_ms) {
   std::unique_lock<std::mutex> lock(mutex_);
   while (ring_.paused() && carrier()) {
+    if (now_ms() >= deadline_ms) {
+      lost_ = true;
+      return false;
+    }
     changed_.wait_for(lock, std::chrono::milliseconds(100));
     read_carrier_line();
   }
+  return true;
 }
 
 bool SerialConnection::send_piece(const char* data, size_t n, int64_t deadline_ms) {
@@ -199,7 +204,7 @@ void SerialConnection::flush() {
     for (size_t at = 0; at < out_.size() && !lost_; at += kPiece) {
       const int64_t deadline = now_ms() + kTransmitBudgetMs;
       if (!wait_until_clear_to_send(deadline)) break;
-      if (ring_.honour_xon_xoff) wait_while_paused();
+      if (ring_.honour_xon_xoff && !wait_while_paused(deadline)) break;
       if (!send_piece(out_.data() + at, std::min(kPiece, out_.size() - at), deadline)) break;
     }
   }

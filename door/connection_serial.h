@@ -70,7 +70,9 @@ class SerialConnection : public Connection {
   bool modem_lines(int& bits) const;
   void read_carrier_line();
   bool wait_until_clear_to_send(int64_t deadline_ms);
-  void wait_while_paused();
+  // Waits for XON until `deadline_ms`; false when it passed (a caller whose terminal
+  // sent XOFF and never XON has stopped reading: the line counts as gone).
+  bool wait_while_paused(int64_t deadline_ms);
   bool send_piece(const char* data, size_t n, int64_t deadline_ms);
   bool apply(const termios& mode);
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "door/clock.h"
+
 namespace {
 
 // Waits for something the receive thread does; fails the test after 5 seconds.
@@ -111,6 +113,26 @@ TEST_F(SerialConnectionTest, XoffHoldsTheOutputUntilXon) {
   door.join();
   EXPECT_EQ(got, "held back");
   EXPECT_EQ(keys(), "");
+}
+
+// A caller whose terminal sent XOFF and then nothing has stopped reading: once the
+// transmit budget is spent the line counts as gone, so the door's time limit and its exit
+// can still come.
+TEST_F(SerialConnectionTest, AnXoffThatNeverEndsIsAHangUp) {
+  FakeClock clock(0);
+  set_clock(&clock);
+  send("\x13");
+  ASSERT_TRUE(eventually([&] { return line->ring().paused(); }));
+  std::thread door([&] {
+    line->write("never sent", 10);
+    line->flush();
+  });
+  EXPECT_EQ(read_some(master, 200), "");
+  clock.advance_ms(SerialConnection::kTransmitBudgetMs + 1);
+  door.join();
+  set_clock(nullptr);
+  EXPECT_FALSE(line->carrier());
+  EXPECT_EQ(read_some(master, 100), "");
 }
 
 TEST_F(SerialConnectionTest, EndOfTheOtherSideIsLossOfCarrier) {
