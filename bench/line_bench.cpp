@@ -67,7 +67,7 @@ struct Caller {
     zorv.reset();
     for (int fd : fds) close(fd);
     if (socat > 0) {
-      kill(socat, SIGTERM);
+      kill(socat, SIGKILL);  // socat may sit out a SIGTERM while its pty is still open
       waitpid(socat, nullptr, 0);
     }
   }
@@ -296,7 +296,7 @@ double cat_to_pty_pair(const std::string& dir, const std::string& path, size_t e
   int in = open(b.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   int out = open(a.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   double ms = cat_to(path, out, in, expect);
-  kill(socat, SIGTERM);
+  kill(socat, SIGKILL);  // socat may sit out a SIGTERM while its pty is still open
   waitpid(socat, nullptr, 0);
   return ms;
 }
