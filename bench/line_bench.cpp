@@ -40,6 +40,7 @@
 #include "records/record_file.h"
 #include "records/record_samples.h"
 #include "tests/e2e/zorv_run.h"
+#include "testsupport/socket.h"
 
 namespace {
 
@@ -120,28 +121,6 @@ std::unique_ptr<Caller> stdio_pty() {
   c->in = c->out = master;
   c->fds = {master};
   return c;
-}
-
-// A connected TCP pair on the loopback interface (an ephemeral port, the listener closed
-// once accepted): the caller's end and the board's end.
-struct SocketPair {
-  int client, accepted;
-};
-
-SocketPair loopback_pair() {
-  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  listen(listener, 1);
-  socklen_t len = sizeof addr;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-  int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  close(listener);
-  return {client, accepted};
 }
 
 std::unique_ptr<Caller> telnet() {

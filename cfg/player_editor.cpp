@@ -10,6 +10,7 @@
 #include "console/conio.h"
 #include "console/keys.h"
 #include "records/field.h"
+#include "records/game_text.h"
 #include "records/record_file.h"
 
 namespace cfg {
@@ -21,10 +22,6 @@ constexpr int kEnter = console::key::Enter;
 constexpr long kMoneyHigh = 2000000;
 constexpr long kExperienceHigh = 1000000;
 constexpr int kQuitRow = 21;
-
-// The titles of 0 to 9 knighthoods, as the king gives them.
-constexpr const char* kTitles[] = {"~=Page",   "~2Knight", "~4Knight", "~1Knight", "~!Knight",
-                                   "~2Prince", "~4Prince", "~1Prince", "~!Prince", "~!King"};
 
 user_base& rec(int n) { return state.user[static_cast<size_t>(n)]; }
 
@@ -141,7 +138,7 @@ const PlayerRow kPlayerRows[] = {
        user_base& u = rec(n);
        int won = u.games_won + (ch == kPageUp) - (ch == kPageDown);
        u.games_won = static_cast<int16_t>(std::clamp(won, 0, 200));
-       copy_field(u.role, kTitles[std::min<int>(u.games_won, std::size(kTitles) - 1)]);
+       copy_field(u.role, title_after_knighthoods(u.games_won));
      }},
     {11, true, "Reset User", [](const user_base& u) { conio::cprintf(": %d ", u.date); },
      [](int) -> std::string {

@@ -12,6 +12,7 @@
 #include "game/state.h"
 #include "game/status_screen.h"
 #include "records/field.h"
+#include "records/game_text.h"
 
 long needed_exper(int num) {
   if (num <= 0) return 0;
@@ -20,12 +21,10 @@ long needed_exper(int num) {
 }
 
 const char* knight_title(int games_won) {
-  static const char* const kTitles[] = {"~2Knight", "~4Knight", "~1Knight", "~!Knight",
-                                        "~2Prince", "~4Prince", "~1Prince", "~!Prince"};
-  if (games_won >= 0 && games_won < 8) return kTitles[games_won];
-  return "~!King";
+  // A count below zero is no count a knighthood makes: such a record has always been
+  // given the highest title.
+  return games_won < 0 ? "~!King" : title_after_knighthoods(games_won + 1);
 }
-
 namespace {
 
 // A text of the program's own with numbers and jewel names put in (never a typed text).

@@ -7,6 +7,7 @@
 #include "game/player_list.h"
 #include "game/state.h"
 #include "records/field.h"
+#include "records/install_files.h"
 #include "records/record_file.h"
 
 namespace {
@@ -57,11 +58,6 @@ std::string table_row(const list_row& row) {
     ++column;
   }
   return tr + "</tr>\n";
-}
-
-std::string directory_of(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -115,7 +111,7 @@ std::string scoreboard_html(const std::string& board_name, const std::string& da
 std::string scoreboard_path() {
   if (td.scoreboard == "NONE") return {};
   if (!td.scoreboard.empty()) return td.scoreboard;
-  return directory_of(std::string(field_text(g.conf.bull_path_ans))) + "bull.html";
+  return path_prefix(std::string(field_text(g.conf.bull_path_ans))) + "bull.html";
 }
 
 void write_scoreboard() {

@@ -61,11 +61,6 @@ long file_size(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long>(st.st_size) : -1;
 }
 
-std::string directory_of(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Runs one reading step of start-up; its failure message comes back instead of ending.
 bool try_step(void (*step)(const std::string&, const std::string&), const std::string& a, const std::string& b,
               std::string& failure) {
@@ -86,11 +81,17 @@ struct DoorFile {
   std::string board_type;
 };
 
-const char* const kBoardTypes[] = {"GAP", "PCB", "SF", "RBBS", "WC", "TRIBBS", "WWIV", "DOOR32"};
+struct DropFileOf {
+  const char* type;
+  const char* name;
+};
+constexpr DropFileOf kDropFiles[] = {{"GAP", "DOOR.SYS"},        {"PCB", "PCBOARD.SYS"},  {"SF", "SFDOORS.DAT"},
+                                     {"RBBS", "DORINFO1.DEF"},   {"WC", "CALLINFO.BBS"},  {"TRIBBS", "TRIBBS.SYS"},
+                                     {"WWIV", "CHAIN.TXT"},      {"DOOR32", "DOOR32.SYS"}};
 
 bool known_board_type(const std::string& type) {
-  for (const char* t : kBoardTypes)
-    if (type == t) return true;
+  for (const DropFileOf& d : kDropFiles)
+    if (type == d.type) return true;
   return false;
 }
 
@@ -145,14 +146,6 @@ DoorFile check_door_file(const std::string& path, bool local, Report& r) {
 }
 
 // ---- the drop file ---------------------------------------------------------------------
-
-struct DropFileOf {
-  const char* type;
-  const char* name;
-};
-constexpr DropFileOf kDropFiles[] = {{"GAP", "DOOR.SYS"},        {"PCB", "PCBOARD.SYS"},  {"SF", "SFDOORS.DAT"},
-                                     {"RBBS", "DORINFO1.DEF"},   {"WC", "CALLINFO.BBS"},  {"TRIBBS", "TRIBBS.SYS"},
-                                     {"WWIV", "CHAIN.TXT"},      {"DOOR32", "DOOR32.SYS"}};
 
 // How many lines the board type's drop file has, for a report of a file cut short.
 std::string lines_in(const std::string& type) {
@@ -275,7 +268,7 @@ bool check_zorv_cfg(config& conf, Report& r) {
     r.ok("zorv.cfg: game path " + (dir.empty() ? std::string("(current directory)") : dir) + " exists and is writable");
   for (const char* which : {"ANSI", "plain"}) {
     std::string bull(field_text(which[0] == 'A' ? conf.bull_path_ans : conf.bull_path_txt));
-    if (writable_directory(directory_of(bull)))
+    if (writable_directory(path_prefix(bull)))
       r.ok(std::string("zorv.cfg: ") + which + " bulletin " + bull + " can be written");
     else
       r.fail(std::string("zorv.cfg: ") + which + " bulletin " + bull + ": its directory is missing or not writable",

@@ -47,6 +47,17 @@ constexpr size_t visible_width(std::string_view text) {
   return width;
 }
 
+// The titles of a player knighted 0 to 8 times: a page, then knight and prince in four
+// colours each; from the ninth knighthood on he is king.
+inline constexpr const char* kKnighthoodTitles[] = {"~=Page",   "~2Knight", "~4Knight", "~1Knight", "~!Knight",
+                                                    "~2Prince", "~4Prince", "~1Prince", "~!Prince"};
+
+// The title of a player knighted `knighthoods` times (none counts as none).
+constexpr const char* title_after_knighthoods(int knighthoods) {
+  if (knighthoods <= 0) return kKnighthoodTitles[0];
+  return knighthoods < 9 ? kKnighthoodTitles[knighthoods] : "~!King";
+}
+
 // The king's ball text is read into a buffer of this many bytes, a terminating zero
 // included: the text holds one byte less.
 inline constexpr size_t kBallBufferSize = 4500;

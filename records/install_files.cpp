@@ -37,6 +37,11 @@ std::vector<std::string> match_install_files(const std::string& prefix, const st
   return out;
 }
 
+std::string path_prefix(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 void split_path(const std::string& path, std::string& prefix, std::string& name) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) {

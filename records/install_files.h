@@ -22,3 +22,5 @@ std::string level_file_name(int level);
 
 // Splits a path into its directory prefix (with the final '/') and its file name.
 void split_path(const std::string& path, std::string& prefix, std::string& name);
+// The directory prefix of a path (with its final '/'), empty for a bare file name.
+std::string path_prefix(const std::string& path);

@@ -17,6 +17,7 @@
 
 #include "tests/e2e/caller_testing.h"
 #include "tests/e2e/zorv_run.h"
+#include "testsupport/socket.h"
 
 namespace {
 
@@ -156,17 +157,7 @@ std::string without_telnet(const std::string& s, int& commands) {
 }
 
 TEST_F(LineTest, TelnetSocketFromDoor32SysPlaysARegistration) {
-  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(listen(listener, 1), 0);
-  socklen_t len = sizeof addr;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-  int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  const auto [client, accepted] = loopback_pair();
   ASSERT_GE(accepted, 0);
   // The client speaks first: it wants the server to echo, and offers its window size
   // and terminal type.
@@ -194,7 +185,6 @@ TEST_F(LineTest, TelnetSocketFromDoor32SysPlaysARegistration) {
   ASSERT_EQ(game.players().size(), 1u);
   EXPECT_EQ(game.players()[0].first, "~!Raven");
   EXPECT_EQ(game.players()[0].second, "Jo March");
-  close(listener);
 }
 
 // socat's pseudo-terminal pair stands in for a null-modem cable.

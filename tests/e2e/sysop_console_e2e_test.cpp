@@ -20,6 +20,7 @@
 
 #include "tests/e2e/caller_testing.h"
 #include "tests/e2e/zorv_run.h"
+#include "testsupport/socket.h"
 
 namespace {
 
@@ -233,18 +234,8 @@ TEST_F(LogTest, AMissingConfigurationIsLoggedAndTheHangUpEndsItsPause) {
 // The README's socat recipe: the accepted socket is zorv's standard input and output,
 // DOOR32.SYS names handle 0.
 TEST_F(LogTest, LocalNotesOfATelnetCallerOnStandardInputGoToTheLog) {
-  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(listen(listener, 1), 0);
-  socklen_t len = sizeof addr;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-  int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  close(listener);
+  const auto [client, accepted] = loopback_pair();
+  ASSERT_GE(accepted, 0);
   game.door_cfg("DOOR32");
   game.door32_sys(2, 0, "Jo March");
   start({{0, accepted}, {1, accepted}});

@@ -1,0 +1,12 @@
+// A connected TCP pair on the loopback interface, for the tests and benchmarks that put
+// a caller on a telnet socket: an ephemeral port, so runs at the same time never clash.
+#pragma once
+
+struct LoopbackPair {
+  int client = -1;    // the caller's end
+  int accepted = -1;  // the board's end, handed to the door
+};
+
+// Listens on 127.0.0.1 on a port the system picks, connects, accepts and closes the
+// listener; both descriptors are close-on-exec and the caller's to close. -1 on failure.
+LoopbackPair loopback_pair();
