@@ -182,22 +182,37 @@ void ReadDoor32Sys() {
   if (td.TDUserName.empty()) td.TDUserName = td.TDAlias;
 }
 
+namespace {
+
+struct Reader {
+  const char* type;
+  const char* file;  // the file it reads first (PCB also reads USERS)
+  void (*read)();
+};
+constexpr Reader kReaders[] = {
+    {"GAP", "DOOR.SYS", ReadDoorSys},          {"PCB", "PCBOARD.SYS", ReadPcboard},
+    {"SF", "SFDOORS.DAT", ReadSfdoors},        {"RBBS", "DORINFO1.DEF", ReadDorinfo},
+    {"WC", "CALLINFO.BBS", ReadCallinfo},      {"TRIBBS", "TRIBBS.SYS", ReadTribbs},
+    {"WWIV", "CHAIN.TXT", ReadChainTxt},       {"DOOR32", "DOOR32.SYS", ReadDoor32Sys},
+};
+
+const Reader* reader_of(const std::string& board_type) {
+  for (const Reader& r : kReaders)
+    if (board_type == r.type) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+const char* drop_file_of(const std::string& board_type) {
+  const Reader* r = reader_of(board_type);
+  return r ? r->file : nullptr;
+}
+
 bool read_drop_file(const std::string& board_type) {
-  struct Reader {
-    const char* type;
-    void (*read)();
-  };
-  static constexpr Reader kReaders[] = {
-      {"GAP", ReadDoorSys},   {"PCB", ReadPcboard},   {"SF", ReadSfdoors},
-      {"RBBS", ReadDorinfo},  {"WC", ReadCallinfo},   {"TRIBBS", ReadTribbs},
-      {"WWIV", ReadChainTxt}, {"DOOR32", ReadDoor32Sys},
-  };
   door32_line = Door32Line{};
-  for (const Reader& r : kReaders) {
-    if (board_type == r.type) {
-      r.read();
-      return true;
-    }
-  }
-  return false;
+  const Reader* r = reader_of(board_type);
+  if (!r) return false;
+  r->read();
+  return true;
 }

@@ -18,6 +18,10 @@ void ReadTribbs();     // TRIBBS: TRIBBS.SYS
 void ReadChainTxt();   // WWIV: CHAIN.TXT
 void ReadDoor32Sys();  // DOOR32: DOOR32.SYS
 
+// The drop file a board type (in upper case) reads, "DOOR.SYS" for GAP; null when the
+// type is unknown.
+const char* drop_file_of(const std::string& board_type);
+
 // Runs the reader of a board type given in upper case; false when the type is unknown.
 bool read_drop_file(const std::string& board_type);
 

@@ -81,19 +81,7 @@ struct DoorFile {
   std::string board_type;
 };
 
-struct DropFileOf {
-  const char* type;
-  const char* name;
-};
-constexpr DropFileOf kDropFiles[] = {{"GAP", "DOOR.SYS"},        {"PCB", "PCBOARD.SYS"},  {"SF", "SFDOORS.DAT"},
-                                     {"RBBS", "DORINFO1.DEF"},   {"WC", "CALLINFO.BBS"},  {"TRIBBS", "TRIBBS.SYS"},
-                                     {"WWIV", "CHAIN.TXT"},      {"DOOR32", "DOOR32.SYS"}};
-
-bool known_board_type(const std::string& type) {
-  for (const DropFileOf& d : kDropFiles)
-    if (type == d.type) return true;
-  return false;
-}
+bool known_board_type(const std::string& type) { return drop_file_of(type) != nullptr; }
 
 DoorFile check_door_file(const std::string& path, bool local, Report& r) {
   DoorFile result;
@@ -149,12 +137,10 @@ DoorFile check_door_file(const std::string& path, bool local, Report& r) {
 
 // How many lines the board type's drop file has, for a report of a file cut short.
 std::string lines_in(const std::string& type) {
-  for (const DropFileOf& d : kDropFiles) {
-    if (type != d.type) continue;
-    DropLines lines(d.name);
-    if (lines.load(find_install_file(td.doorfilepath, d.name)))
-      return " (the file has " + std::to_string(lines.count()) + " lines)";
-  }
+  const char* file = drop_file_of(type);
+  DropLines lines(file ? file : "");
+  if (file && lines.load(find_install_file(td.doorfilepath, file)))
+    return " (the file has " + std::to_string(lines.count()) + " lines)";
   return "";
 }
 
@@ -163,12 +149,11 @@ void read_drop(const std::string& type, const std::string&) {
 }
 
 void check_drop_file(const std::string& type, Report& r) {
-  for (const DropFileOf& d : kDropFiles) {
-    if (type != d.type) continue;
-    std::string found = find_install_file(td.doorfilepath, d.name);
+  if (const char* file = drop_file_of(type)) {
+    const std::string found = find_install_file(td.doorfilepath, file);
     std::string prefix, name;
     split_path(found, prefix, name);
-    if (FileExists(found) && name != d.name) r.ok(std::string("drop file ") + d.name + " found as " + name);
+    if (FileExists(found) && name != file) r.ok(std::string("drop file ") + file + " found as " + name);
   }
   std::string failure;
   if (!try_step(read_drop, type, "", failure)) {
