@@ -149,21 +149,7 @@ std::vector<monster> CfgTest::read_monsters(const std::string& name) const {
   return out;
 }
 
-std::vector<monster> CfgTest::monsters(int level, int count) {
-  std::vector<monster> ms;
-  for (int i = 0; i < count; ++i) {
-    monster m = zero_record<monster>();
-    const std::string id = std::to_string(level) + "." + std::to_string(i);
-    copy_field(m.mname, "m" + id);
-    copy_field(m.mdes, "beast " + id);
-    copy_field(m.mweapon, "claw " + id);
-    copy_field(m.pre, "a");
-    m.mhitpt = static_cast<int16_t>(10 * level);
-    m.mstrenth = m.mdefence = static_cast<int16_t>(level);
-    ms.push_back(m);
-  }
-  return ms;
-}
+std::vector<monster> CfgTest::monsters(int level, int count) { return sample_monsters(level, count, "beast"); }
 
 const console::Screen& CfgTest::screen() const { return ui.screen; }
 

@@ -9,6 +9,7 @@
 
 #include "ems/emssubr.h"
 #include "records/field.h"
+#include "records/install_files.h"
 #include "records/record_samples.h"
 #include "testsupport/command_line.h"
 
@@ -160,21 +161,8 @@ void Session::write_story_set(const std::string& name, int count) {
 }
 
 void Session::write_level_file(int level, int count) {
-  std::vector<monster> ms;
-  for (int i = 0; i < count; ++i) {
-    monster m = zero_record<monster>();
-    const std::string id = std::to_string(level) + "." + std::to_string(i);
-    copy_field(m.mname, "m" + id);
-    copy_field(m.mdes, "monster " + id);
-    copy_field(m.mweapon, "claw " + id);
-    copy_field(m.pre, "a");
-    m.mhitpt = static_cast<int16_t>(10 * level);
-    m.mstrenth = m.mdefence = static_cast<int16_t>(level);
-    ms.push_back(m);
-  }
-  char name[32];
-  std::snprintf(name, sizeof name, "level_%02d.dat", level);
-  ASSERT_TRUE(write_records(dir_ + name, ms.data(), ms.size()));
+  const std::vector<monster> ms = sample_monsters(level, count, "monster");
+  ASSERT_TRUE(write_records(dir_ + level_file_name(level), ms.data(), ms.size()));
 }
 
 void Session::set_date(int year, int month, int day, int hour, int minute) {

@@ -34,3 +34,19 @@ user_base sample_player(const std::string& name, const std::string& alias, int i
   u.user_fights = 2;
   return u;
 }
+
+std::vector<monster> sample_monsters(int level, int count, const std::string& kind) {
+  std::vector<monster> ms;
+  for (int i = 0; i < count; ++i) {
+    monster m = zero_record<monster>();
+    const std::string id = std::to_string(level) + "." + std::to_string(i);
+    copy_field(m.mname, "m" + id);
+    copy_field(m.mdes, kind + " " + id);
+    copy_field(m.mweapon, "claw " + id);
+    copy_field(m.pre, "a");
+    m.mhitpt = static_cast<int16_t>(10 * level);
+    m.mstrenth = m.mdefence = static_cast<int16_t>(level);
+    ms.push_back(m);
+  }
+  return ms;
+}

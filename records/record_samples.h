@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "records/records.h"
 
@@ -13,3 +14,7 @@ config sample_config(const std::string& dir);
 
 // A level-1 player of index `index` with the defaults of a new registration.
 user_base sample_player(const std::string& name, const std::string& alias, int index);
+
+// `count` monsters of `level` named after both: "m3.0", "<kind> 3.0" and "claw 3.0",
+// article "a", hit points 10 x level, strength and defence the level.
+std::vector<monster> sample_monsters(int level, int count, const std::string& kind);
