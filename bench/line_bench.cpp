@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <pty.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -212,21 +214,37 @@ std::string big_screen() {
   return s + "\x1b[0mEND-OF-SCREEN\r\n";
 }
 
-// Reads from `fd` until `expect` bytes came or the line closed; the milliseconds since
-// `start`.
-double drain(int fd, size_t expect, Clock::time_point start) {
-  size_t got = 0;
-  char buf[65536];
-  while (got < expect) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
+// The caller's reader for every measurement, the door's and cat's alike: reads `fd` until
+// the screen's last text has come (false if it does not within a minute). It keeps only
+// what may be the start of that text, so the reader costs the line as little as it can.
+bool read_screen(int fd) {
+  static const char kEnd[] = "END-OF-SCREEN";
+  constexpr size_t kKeep = sizeof kEnd - 2;
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  char buf[kKeep + 65536];
+  size_t kept = 0;
+  while (Clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 1000) <= 0) continue;
+    const ssize_t n = read(fd, buf + kept, sizeof buf - kept);
+    if (n <= 0) return false;
+    const size_t have = kept + static_cast<size_t>(n);
+    if (memmem(buf, have, kEnd, sizeof kEnd - 1)) return true;
+    kept = std::min(have, kKeep);
+    std::memmove(buf, buf + have - kept, kept);
   }
-  return ms_since(start);
+  return false;
+}
+
+// Waits until the first byte can be read from `fd` (without reading it); the
+// milliseconds since `start`, or -1 if nothing came within five seconds.
+double first_byte_ms(int fd, Clock::time_point start) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 5000) == 1 ? ms_since(start) : -1;
 }
 
 // cat of `path` with its standard output on `out`; the reader reads `in`.
-double cat_to(const std::string& path, int out, int in, size_t expect) {
+double cat_to(const std::string& path, int out, int in) {
   auto start = Clock::now();
   pid_t pid = fork();
   if (pid == 0) {
@@ -237,32 +255,33 @@ double cat_to(const std::string& path, int out, int in, size_t expect) {
     _exit(127);
   }
   close(out);
-  double ms = drain(in, expect, start);
+  read_screen(in);
+  double ms = ms_since(start);
   waitpid(pid, nullptr, 0);
   close(in);
   return ms;
 }
 
-double cat_to_pty(const std::string& path, size_t expect) {
+double cat_to_pty(const std::string& path) {
   int master, slave;
   openpty(&master, &slave, nullptr, nullptr, nullptr);
   raw(slave);
-  return cat_to(path, slave, master, expect);
+  return cat_to(path, slave, master);
 }
 
-double cat_to_pipe(const std::string& path, size_t expect) {
+double cat_to_pipe(const std::string& path) {
   int p[2];
   pipe2(p, O_CLOEXEC);
-  return cat_to(path, p[1], p[0], expect);
+  return cat_to(path, p[1], p[0]);
 }
 
-double cat_to_socket(const std::string& path, size_t expect) {
+double cat_to_socket(const std::string& path) {
   const auto [client, accepted] = loopback_pair();
-  return cat_to(path, accepted, client, expect);
+  return cat_to(path, accepted, client);
 }
 
 // cat into one end of a socat pty pair, read from the other: the serial line's path.
-double cat_to_pty_pair(const std::string& dir, const std::string& path, size_t expect) {
+double cat_to_pty_pair(const std::string& dir, const std::string& path) {
   std::string a = dir + "cat_in", b = dir + "cat_out";
   std::string pa = "pty,raw,echo=0,link=" + a, pb = "pty,raw,echo=0,link=" + b;
   pid_t socat = fork();
@@ -274,7 +293,7 @@ double cat_to_pty_pair(const std::string& dir, const std::string& path, size_t e
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   int in = open(b.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   int out = open(a.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  double ms = cat_to(path, out, in, expect);
+  double ms = cat_to(path, out, in);
   kill(socat, SIGKILL);  // socat may sit out a SIGTERM while its pty is still open
   waitpid(socat, nullptr, 0);
   return ms;
@@ -312,24 +331,23 @@ void throughput() {
       continue;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // in the key wait
-    size_t first = got.size();
     double cpu_before = c->zorv->cpu_seconds();
     auto start = Clock::now();
     send_all(c->in, "x");
-    if (!read_until(c->out, got, "END-OF-SCREEN", 60, first)) {
-      std::printf("%-24s the screen did not arrive (%zu bytes; exit %d; %s)\n", c->kind.c_str(), got.size() - first,
-                  c->zorv->wait(1), c->game->read("userbase.dat").size() ? "players" : "no players");
+    const double first_ms = first_byte_ms(c->out, start);
+    if (!read_screen(c->out)) {
+      std::printf("%-24s the screen did not arrive (exit %d)\n", c->kind.c_str(), c->zorv->wait(1));
       continue;
     }
     double door_ms = ms_since(start);
     double cpu_ms = (c->zorv->cpu_seconds() - cpu_before) * 1000;
     const std::string file = c->game->path() + "zrvintro.ans";
-    double cat_ms = line.make == stdio_pipes ? cat_to_pipe(file, screen.size())
-                    : line.make == stdio_pty ? cat_to_pty(file, screen.size())
-                    : line.make == telnet    ? cat_to_socket(file, screen.size())
-                                             : cat_to_pty_pair(c->game->path(), file, screen.size());
-    std::printf("%-24s 1 MB screen from the key: %6.1f ms (door CPU %5.1f ms); cat to %-16s %6.1f ms; door at %.2f x cat\n",
-                c->kind.c_str(), door_ms, cpu_ms, line.cat_kind, cat_ms, cat_ms / door_ms);
+    double cat_ms = line.make == stdio_pipes ? cat_to_pipe(file)
+                    : line.make == stdio_pty ? cat_to_pty(file)
+                    : line.make == telnet    ? cat_to_socket(file)
+                                             : cat_to_pty_pair(c->game->path(), file);
+    std::printf("%-24s 1 MB screen from the key: first byte %4.2f ms, last %6.1f ms (door CPU %5.1f ms); cat to %-16s %6.1f ms; door at %.2f x cat\n",
+                c->kind.c_str(), first_ms, door_ms, cpu_ms, line.cat_kind, cat_ms, cat_ms / door_ms);
   }
 }
 

@@ -1,11 +1,22 @@
 #include "door/connection.h"
 
+#include <algorithm>
+
 namespace {
 bool available(const CaptureConnection& c) {
   if (c.incoming.empty()) return false;
   return !c.clock || c.incoming.front().at_ms <= c.clock();
 }
 }  // namespace
+
+int Connection::next_wait_for_room_ms(int64_t waited_ms, int longest_ms) {
+  if (!work_while_full_) return longest_ms;
+  if (waited_ms < kWorkAfterMs) return static_cast<int>(std::min<int64_t>(longest_ms, kWorkAfterMs - waited_ms));
+  const std::function<void()> work = std::move(work_while_full_);
+  work_while_full_ = nullptr;
+  work();
+  return longest_ms;
+}
 
 void CaptureConnection::hold_until(std::function<bool()> ready, std::function<void(int64_t)> released) {
   hold_ready_ = std::move(ready);

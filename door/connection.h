@@ -27,6 +27,21 @@ class Connection {
   // The descriptor the caller's output is written to; -1 for none.
   virtual int output_fd() const { return -1; }
   virtual void close() {}
+
+  // Work the door can do while a slow line has no room for more output (the local
+  // window's copy of a big screen): a send that has waited kWorkAfterMs for room does it,
+  // once, and waits on. A line that takes output at full speed is not kept waiting for it.
+  void set_work_while_full(std::function<void()> work) { work_while_full_ = std::move(work); }
+  static constexpr int kWorkAfterMs = 20;
+
+ protected:
+  // For a send that has waited `waited_ms` for room so far: does that work once the wait
+  // is long enough, and returns how long the next wait for room may last (at most
+  // `longest_ms`) for the work to be done in time.
+  int next_wait_for_room_ms(int64_t waited_ms, int longest_ms);
+
+ private:
+  std::function<void()> work_while_full_;
 };
 
 // A connection for tests: records every byte sent and plays back scripted input, each

@@ -176,6 +176,7 @@ bool SerialConnection::wait_while_paused(int64_t deadline_ms) {
 }
 
 bool SerialConnection::send_piece(const char* data, size_t n, int64_t deadline_ms) {
+  int64_t waiting_since = -1;
   while (n > 0) {
     ssize_t w = ::write(fd_, data, n);
     if (w > 0) {
@@ -187,10 +188,12 @@ bool SerialConnection::send_piece(const char* data, size_t n, int64_t deadline_m
       lost_ = true;  // EIO: the line is gone
       return false;
     }
-    int64_t left = deadline_ms - now_ms();
+    const int64_t now = now_ms();
+    const int64_t left = deadline_ms - now;
     if (left <= 0 || hangup_signalled) return false;
+    if (waiting_since < 0) waiting_since = now;
     pollfd p{fd_, POLLOUT, 0};
-    ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left, 100)));
+    ::poll(&p, 1, next_wait_for_room_ms(now - waiting_since, static_cast<int>(std::min<int64_t>(left, 100))));
   }
   return true;
 }

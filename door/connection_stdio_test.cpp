@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "door/clock.h"
 #include "door/exit.h"
@@ -154,6 +155,35 @@ TEST_F(StdioOutputTimeTest, ACallerWhoStopsReadingHasGoneAfterTheTimeLeftAtMostT
     close(out[0]);
     close(out[1]);
   }
+}
+
+// The window's copy of a screen is drawn while a slow line has no room: once, after the
+// first 20 ms of waiting, and the waits for room still add up to the same limit. A line
+// with room never runs it.
+TEST_F(StdioOutputTimeTest, WorkForAFullLineIsDoneOnceAfterItsFirstWaitsAndKeepsTheLimit) {
+  td.TDMinutesLeft = 60;
+  td.timeon_ms = clock.now_ms;
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  StdioConnection c(to_door[0], out[1]);
+  std::vector<int64_t> done_at;
+  c.set_work_while_full([&] { done_at.push_back(clock.now_ms); });
+  const std::string screen(1 << 20, 'x');
+  const int64_t before = clock.now_ms;
+  c.write(screen.data(), screen.size());
+  c.flush();
+  EXPECT_EQ(done_at, (std::vector<int64_t>{before + Connection::kWorkAfterMs}));
+  EXPECT_EQ(clock.now_ms - before, 180000);
+  close(out[0]);
+  close(out[1]);
+
+  StdioConnection fast(to_door[0], from_door[1]);
+  bool done = false;
+  fast.set_work_while_full([&] { done = true; });
+  fast.write("small", 5);
+  fast.flush();
+  EXPECT_FALSE(done);
+  EXPECT_EQ(read_some(from_door[0]), "small");
 }
 
 TEST_F(StdioOutputTimeTest, OutputGoesAtLeastEveryHundredMillisecondsWhileTheDoorWrites) {

@@ -81,7 +81,8 @@ ssize_t FdConnection::write_some(const char* data, size_t n) {
 // SIGHUP and SIGTERM end the wait (their handler is installed without SA_RESTART).
 bool FdConnection::write_all(const char* data, size_t n) {
   Clock& clock = clock_now();
-  const int64_t deadline = clock.monotonic_ms() + send_wait_limit_ms(clock.monotonic_ms());
+  const int64_t start = clock.monotonic_ms();
+  const int64_t deadline = start + send_wait_limit_ms(start);
   while (n > 0) {
     ssize_t w = write_some(data, n);
     if (w > 0) {
@@ -90,9 +91,10 @@ bool FdConnection::write_all(const char* data, size_t n) {
     } else if (w < 0 && errno == EINTR && !hangup_signalled) {
       continue;
     } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const int64_t left = deadline - clock.monotonic_ms();
+      const int64_t now = clock.monotonic_ms();
+      const int64_t left = deadline - now;
       if (hangup_signalled || left <= 0) return false;  // a caller who stopped reading has gone
-      clock.wait_output(out_fd_, static_cast<int>(left < 1000 ? left : 1000));
+      clock.wait_output(out_fd_, next_wait_for_room_ms(now - start, static_cast<int>(left < 1000 ? left : 1000)));
     } else {
       return false;  // EPIPE, EIO, ECONNRESET, a signalled hang-up
     }

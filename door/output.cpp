@@ -5,7 +5,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "console/ui.h"
 #include "door/clock.h"
@@ -32,23 +31,26 @@ void TDWrite(const char* s, size_t n) {
 }
 
 void TDWriteScreen(const char* s, size_t n) {
-  constexpr size_t kPiece = 4096;
-  constexpr size_t kWorthAThread = 64 * 1024;
-  if (!remote_mode() || n < kWorthAThread) {
-    for (size_t at = 0; at < n; at += kPiece) {
-      TDWrite(s + at, std::min(kPiece, n - at));
-      TDCommFlush();
-    }
+  constexpr size_t kPiece = 64 * 1024;
+  if (!remote_mode() || !td.connection) {
+    LocalWrite(s, n);
     return;
   }
-  // The mirror only touches the local cells and its parser state, the sending only the
-  // connection: the two halves of TDWrite share nothing while the screen goes out.
-  std::thread mirror([s, n] { LocalWrite(s, n); });
+  // The two halves of TDWrite share nothing. The window is drawn once the caller has the
+  // screen, or as soon as the line turns out to be slow: drawn alongside a fast line (on
+  // a second thread, or between the pieces) it took the processor from the line's own
+  // work and slowed the caller.
+  bool drawn = false;
+  td.connection->set_work_while_full([s, n, &drawn] {
+    LocalWrite(s, n);
+    drawn = true;
+  });
   for (size_t at = 0; at < n && TDCommIsCarrier(); at += kPiece) {
     TDCommWrite(s + at, std::min(kPiece, n - at));
     TDCommFlush();
   }
-  mirror.join();
+  td.connection->set_work_while_full(nullptr);
+  if (!drawn) LocalWrite(s, n);
 }
 
 int TDPrintf(const char* format, ...) {

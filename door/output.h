@@ -11,10 +11,10 @@ void TDPuts(const char* s);
 // The same as TDPutch of each byte, for a whole buffer at once: the mirror takes it in
 // runs, and the caller's copy gets its line ends made and the carrier checked once.
 void TDWrite(const char* s, size_t n);
-// TDWrite of a whole screen file. In remote mode the caller's copy goes out in pieces of
-// a few KB while the local window takes the screen on a second thread, so the line
-// carries the screen in the time the slower of the two needs, not in their sum. The
-// caller's bytes and the local cells are exactly those of TDWrite.
+// TDWrite of a whole screen file. In remote mode the caller's copy goes out first, in
+// pieces of 64 KB, and the local window is drawn after the last piece, or during a wait
+// for room once the line has proved slow: the caller waits for the line only, not for
+// the window. The caller's bytes and the local cells are exactly those of TDWrite.
 void TDWriteScreen(const char* s, size_t n);
 // Formats like printf into a 1024-byte work area (at most 1023 characters). Never pass a
 // typed or stored text as the format: use "%s".

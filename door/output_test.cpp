@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "door/door_testing.h"
 #include "door/statusline.h"
@@ -174,6 +175,33 @@ TEST_F(OutputTest, DelaySendsWhatIsQueuedAndWaits) {
   TDDelay(1000);
   EXPECT_EQ(clock.now_ms - before, 1000);
   EXPECT_GE(caller.flushes, 1);
+}
+
+// A screen goes out in pieces and the window is drawn after them: the caller and the
+// window must get what TDWrite of the whole screen gives them, also with a sequence and
+// a line end across the pieces' border, and the window also when the caller has gone.
+TEST_F(OutputTest, AScreenGivesTheCallerAndTheWindowWhatTDWriteGives) {
+  std::string screen;
+  for (int i = 0; screen.size() < 65530; ++i) screen += "\x1b[1;3" + std::to_string(i % 8) + "mrow " + std::to_string(i) + "\n";
+  screen.resize(65530);
+  screen += "ab\x1b[0;1;33;44mborder\nend";
+  remote();
+  TDWrite(screen.data(), screen.size());
+  const std::string whole = sent();
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 24; ++r) rows.push_back(row(r) + ":" + std::to_string(attr(r, 1)));
+  const int at_row = cursor_row(), at_col = cursor_col();
+
+  for (bool hung_up : {false, true}) {
+    UIReset();
+    clear_sent();
+    caller.hung_up = hung_up;
+    TDWriteScreen(screen.data(), screen.size());
+    EXPECT_EQ(sent(), hung_up ? "" : whole);
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(row(r) + ":" + std::to_string(attr(r, 1)), rows[r - 1]) << r;
+    EXPECT_EQ(cursor_row(), at_row);
+    EXPECT_EQ(cursor_col(), at_col);
+  }
 }
 
 // A board sends SIGHUP, then SIGTERM and SIGKILL a few seconds later: no pause may outlive

@@ -36,8 +36,11 @@ int Display_ans(const std::string& path) {
   std::string prefix, name;
   split_path(path, prefix, name);
   std::string found = find_install_file(prefix, name);
-  std::string text, why;
-  if (read_text(found, text, &why) != FileRead::kRead) fatal_file_error("cannot open " + path + "\n", why);
+  // One buffer for every screen of the visit: a big screen shown again costs no fresh
+  // memory.
+  static std::string text;
+  std::string why;
+  if (read_text_into(found, text, &why) != FileRead::kRead) fatal_file_error("cannot open " + path + "\n", why);
   TDWriteScreen(text.data(), text.size());
   return 0;
 }

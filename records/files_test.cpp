@@ -69,6 +69,25 @@ TEST(DosText, LineEndsAndCtrlZ) {
   EXPECT_EQ(split_lines("x\n\ny"), (std::vector<std::string>{"x", "", "y"}));
 }
 
+// Screens are read into one buffer kept for the visit: each file must come back whole
+// and alone, whatever was in the buffer before, and a file that cannot be read must
+// say so.
+TEST_F(Files, TextReadIntoAKeptBufferIsEachFileAlone) {
+  put("big.ans", std::string(200000, 'b') + "\r\n");
+  put("small.ans", "a\r\nb\r\r\nc\r\x1A" "after the end");
+  put("empty.ans", "");
+  std::string buffer, why;
+  ASSERT_EQ(read_text_into(dir_ + "big.ans", buffer, &why), FileRead::kRead);
+  EXPECT_EQ(buffer, std::string(200000, 'b') + "\n");
+  ASSERT_EQ(read_text_into(dir_ + "small.ans", buffer, &why), FileRead::kRead);
+  EXPECT_EQ(buffer, "a\nb\r\nc\r");
+  ASSERT_EQ(read_text_into(dir_ + "empty.ans", buffer, &why), FileRead::kRead);
+  EXPECT_EQ(buffer, "");
+  EXPECT_EQ(read_text_into(dir_ + "none.ans", buffer, &why), FileRead::kMissing);
+  EXPECT_EQ(read_text_into(dir_, buffer, &why), FileRead::kFailed);
+  EXPECT_NE(why.find(dir_), std::string::npos);
+}
+
 // Found by the text-file fuzz target: a line ending in a CR came back from a rewrite
 // without it, so a line of only a CR turned into an empty line.
 TEST_F(Files, LinesEndingInACrReadTheSameAfterARewrite) {

@@ -12,23 +12,41 @@
 #include <cstdio>
 #include <cstring>
 
-FileRead read_file(const std::string& path, std::string& bytes, std::string* err) {
+FileRead read_file_into(const std::string& path, std::string& buffer, std::string* err) {
   auto failed = [&](int error) {
     if (err) *err = path + ": " + std::strerror(error);
     return error == ENOENT ? FileRead::kMissing : FileRead::kFailed;
   };
-  errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return failed(errno);
-  std::string data;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  const int error = std::ferror(f) ? (errno != 0 ? errno : EIO) : 0;
-  std::fclose(f);
-  if (error != 0) return error == ENOENT ? failed(EIO) : failed(error);
-  bytes = std::move(data);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failed(errno);
+  // Read straight into a buffer of the file's size (one byte over, to see the end at
+  // once); a file that grows meanwhile is read to its end.
+  struct stat st;
+  buffer.resize(::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : 65536);
+  size_t have = 0;
+  for (;;) {
+    if (have == buffer.size()) buffer.resize(buffer.size() * 2);
+    const ssize_t n = ::read(fd, buffer.data() + have, buffer.size() - have);
+    if (n > 0) {
+      have += static_cast<size_t>(n);
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      const int error = errno;
+      ::close(fd);
+      return failed(error == ENOENT ? EIO : error);
+    }
+  }
+  ::close(fd);
+  buffer.resize(have);
   return FileRead::kRead;
+}
+
+FileRead read_file(const std::string& path, std::string& bytes, std::string* err) {
+  std::string data;
+  const FileRead result = read_file_into(path, data, err);
+  if (result == FileRead::kRead) bytes = std::move(data);
+  return result;
 }
 
 bool read_whole_file(const std::string& path, std::string& bytes) {

@@ -24,6 +24,10 @@ enum class FileRead {
 // Reads the whole file into `bytes` (untouched unless kRead). For kFailed, `err` (if
 // given) holds the path and the system's reason.
 FileRead read_file(const std::string& path, std::string& bytes, std::string* err = nullptr);
+// The same, reading into `buffer`'s own storage, which it keeps for the next file: a
+// buffer kept from one big screen to the next costs no fresh memory. Unless kRead its
+// content is unspecified.
+FileRead read_file_into(const std::string& path, std::string& buffer, std::string* err = nullptr);
 
 // Reads the whole file into `bytes`. False (and `bytes` untouched) when it cannot be read,
 // whether it is missing or not: for files whose loss must not pass for "none yet", use

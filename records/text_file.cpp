@@ -1,26 +1,38 @@
 #include "records/text_file.h"
 
 #include <algorithm>
-
 #include <cstdio>
+#include <cstring>
 
 #include "records/record_file.h"
 
-std::string from_dos_text(std::string_view bytes) {
-  // A Ctrl-Z ends the text; each CR directly before a LF is dropped. Whole stretches
-  // between two CRs are copied at once.
-  const size_t end = std::min(bytes.find('\x1a'), bytes.size());
-  std::string out;
-  out.reserve(end);
-  size_t from = 0;
+namespace {
+
+// Drops each CR directly before a LF from bytes[0, end) in place, moving whole stretches
+// between two CRs at once; returns the new length. `size` bytes were read, `end` of them
+// come before a Ctrl-Z.
+size_t strip_dos_text(char* bytes, size_t end, size_t size) {
+  size_t from = 0, to = 0;
   while (from < end) {
-    size_t cr = bytes.find('\r', from);
-    if (cr >= end) cr = end;
-    out.append(bytes.data() + from, cr - from);
+    const void* hit = std::memchr(bytes + from, '\r', end - from);
+    const size_t cr = hit ? static_cast<size_t>(static_cast<const char*>(hit) - bytes) : end;
+    std::memmove(bytes + to, bytes + from, cr - from);
+    to += cr - from;
     if (cr == end) break;
-    if (!(cr + 1 < bytes.size() && bytes[cr + 1] == '\n')) out.push_back('\r');
+    if (!(cr + 1 < size && bytes[cr + 1] == '\n')) bytes[to++] = '\r';
     from = cr + 1;
   }
+  return to;
+}
+
+size_t text_end(std::string_view bytes) { return std::min(bytes.find('\x1a'), bytes.size()); }
+
+}  // namespace
+
+std::string from_dos_text(std::string_view bytes) {
+  // A Ctrl-Z ends the text; each CR directly before a LF is dropped.
+  std::string out(bytes.substr(0, text_end(bytes)));
+  out.resize(strip_dos_text(out.data(), out.size(), out.size()));
   return out;
 }
 
@@ -43,9 +55,16 @@ bool read_text_file(const std::string& path, std::string& text) {
 }
 
 FileRead read_text(const std::string& path, std::string& text, std::string* err) {
-  std::string bytes;
-  const FileRead result = read_file(path, bytes, err);
-  if (result == FileRead::kRead) text = from_dos_text(bytes);
+  std::string read;
+  const FileRead result = read_text_into(path, read, err);
+  if (result == FileRead::kRead) text = std::move(read);
+  return result;
+}
+
+FileRead read_text_into(const std::string& path, std::string& buffer, std::string* err) {
+  const FileRead result = read_file_into(path, buffer, err);
+  // The text is made in the buffer it was read into, without a second copy.
+  if (result == FileRead::kRead) buffer.resize(strip_dos_text(buffer.data(), text_end(buffer), buffer.size()));
   return result;
 }
 

@@ -20,6 +20,8 @@ std::string to_dos_text(std::string_view text);
 bool read_text_file(const std::string& path, std::string& text);
 // The same, telling a missing file from one that cannot be read (records/record_file.h).
 FileRead read_text(const std::string& path, std::string& text, std::string* err = nullptr);
+// The same in `buffer`'s own storage, kept for the next file (read_file_into).
+FileRead read_text_into(const std::string& path, std::string& buffer, std::string* err = nullptr);
 
 // The lines of a DOS text file, without their line ends; a line never ends with a CR
 // (the CRs before a line end, or at the end of the text, are taken as part of it), so
