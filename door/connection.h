@@ -26,6 +26,9 @@ class Connection {
   virtual int input_fd() const { return -1; }
   // The descriptor the caller's output is written to; -1 for none.
   virtual int output_fd() const { return -1; }
+  // How often a wait for a key must look at carrier() when nothing wakes input_fd(); -1
+  // when losing the caller wakes it (end of input, a closed socket, a hung-up tty).
+  virtual int carrier_watch_ms() const { return -1; }
   virtual void close() {}
 
   // Work the door can do while a slow line has no room for more output (the local

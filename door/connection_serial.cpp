@@ -69,6 +69,8 @@ SerialConnection::SerialConnection(int fd, const termios& saved) : fd_(fd), save
   apply(mode);
   int lines = TIOCM_DTR | TIOCM_RTS;
   ioctl(fd_, TIOCMBIS, &lines);
+  int bits;
+  has_modem_lines_ = modem_lines(bits);
   read_carrier_line();
   wake_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   stop_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);

@@ -40,6 +40,9 @@ class SerialConnection : public Connection {
   int get_char() override;
   // Readable when the receive thread has stored a byte or seen the line go.
   int input_fd() const override { return wake_fd_; }
+  // A line with modem lines is watched for its carrier as often as the key wait used to
+  // look; one without them (a pty) only loses its caller by its reader's end of input.
+  int carrier_watch_ms() const override { return has_modem_lines_ ? 100 : -1; }
   // Stops the receive thread, sends what is queued and lowers RTS; DTR stays up, so the
   // line is handed back to the board without a hang-up.
   void close() override;
@@ -68,6 +71,7 @@ class SerialConnection : public Connection {
   void receive_loop();
   void signal_change();
   bool modem_lines(int& bits) const;
+  bool has_modem_lines_ = false;
   void read_carrier_line();
   bool wait_until_clear_to_send(int64_t deadline_ms);
   // Waits for XON until `deadline_ms`; false when it passed (a caller whose terminal

@@ -1,6 +1,7 @@
 // Door input: the key wait with its idle and time limits, line input and paged files.
 #include "door/input.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr int64_t kIdleSpellMs = 60 * 1000;
+// Whole seconds, as the time of day counts them: a spell is over at 61 s.
+constexpr int64_t kSpellOverMs = (kIdleSpellMs / 1000 + 1) * 1000;
 constexpr int kIdleSpells = 3;
 
 // In local mode there is no carrier to lose, but a hang-up signal still ends the visit.
@@ -47,14 +50,15 @@ bool wait_for_key(int& remote) {
     if (caller_gone()) end_program(0);
     // A local call whose terminal has gone (or never was): no key can come any more.
     if (!remote_mode() && local_keyboard_gone()) end_program(0);
-    // Whole seconds, as the time of day counts them: a spell is over at 61 s.
-    if ((clock_now().monotonic_ms() - start) / 1000 > kIdleSpellMs / 1000) {
+    if (clock_now().monotonic_ms() - start >= kSpellOverMs) {
       UpdateStatusLine();
       start = clock_now().monotonic_ms();
       if (++idle >= kIdleSpells) expire("\nKeyboard input time has expired!\n");
     }
     if (TDTimeLeft() < 1) expire("\nSorry, your time has expired!\n");
-    timeslice();
+    // Nothing but a key, a hang-up or one of the two limits ends the wait: it sleeps until
+    // the nearer limit instead of looking every 100 ms.
+    timeslice_until(std::min(start + kSpellOverMs, time_runs_out_ms()));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -149,6 +150,60 @@ TEST_F(InputTest, TimeLeftBelowOneEndsTheCall) {
   EXPECT_GE(clock.now_ms, 2 * kMinute);  // two minutes on line leave less than one
   EXPECT_LT(clock.now_ms, 3 * kMinute);
 }
+
+// The key wait sleeps until the nearer limit, a second at a time, instead of looking every
+// 100 ms; a line whose carrier must be watched is still looked at as often as it asks.
+// The limits fall on their very millisecond, not on the wait's next look.
+struct SleepCase {
+  const char* name;
+  int carrier_watch_ms;
+  int minutes_left;
+  int64_t longest_wait_ms, expired_at_ms;
+};
+
+void PrintTo(const SleepCase& c, std::ostream* os) { *os << c.name; }
+
+class WatchedConnection : public CaptureConnection {
+ public:
+  int carrier_watch_ms() const override { return watch_ms; }
+  int watch_ms = -1;
+};
+
+class LongestWaitClock : public FakeClock {
+ public:
+  void wait_input(const int* fds, int n, int timeout_ms) override {
+    longest_ms = std::max(longest_ms, timeout_ms);
+    FakeClock::wait_input(fds, n, timeout_ms);
+  }
+  int longest_ms = 0;
+};
+
+class KeyWaitSleepTest : public DoorFixture, public testing::WithParamInterface<SleepCase> {};
+
+TEST_P(KeyWaitSleepTest, SleepsToTheNearerLimit) {
+  const SleepCase& c = GetParam();
+  LongestWaitClock sleeper;
+  set_clock(&sleeper);
+  WatchedConnection line;
+  line.watch_ms = c.carrier_watch_ms;
+  remote();
+  td.connection = &line;
+  td.TDMinutesLeft = c.minutes_left;
+  td.timeon_ms = 0;
+  sleeper.now_ms = 37;  // the wait starts off the whole minutes of the time on line
+  int64_t expired_at = -1;
+  register_exit_routine([&] { expired_at = sleeper.now_ms - 1000; });  // less the pause after the message
+  EXPECT_EQ(run([] { TDGetch(); }), 0);
+  EXPECT_EQ(sleeper.longest_ms, c.longest_wait_ms);
+  EXPECT_EQ(expired_at, c.expired_at_ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, KeyWaitSleepTest,
+    testing::Values(SleepCase{"TimeRunsOut", -1, 2, 1000, 2 * kMinute},
+                    SleepCase{"IdleSpells", -1, 60, 1000, 37 + 3 * 61 * 1000},
+                    SleepCase{"WatchedCarrier", 100, 2, 100, 2 * kMinute}),
+    [](const testing::TestParamInfo<SleepCase>& info) { return std::string(info.param.name); });
 
 // Line input.
 struct GetsCase {

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <sched.h>
 
+#include <algorithm>
+
 #include "console/ui.h"
 #include "door/clock.h"
 #include "door/connection.h"
@@ -13,6 +15,17 @@
 namespace {
 
 constexpr int kSliceMs = 100;
+constexpr int kLongestSliceMs = 1000;
+
+void wait_ms(int timeout_ms) {
+  if (td.connection) td.connection->flush();
+  if (ui.dirty) UIRefresh();
+  // The caller's output as well: a reader that closes it wakes the wait (POLLERR).
+  int fds[3] = {local_console_wait_fd(), td.connection ? td.connection->input_fd() : -1,
+                td.connection ? td.connection->output_fd() : -1};
+  if (fds[2] == fds[1]) fds[2] = -1;
+  clock_now().wait_input(fds, 3, timeout_ms);
+}
 
 }  // namespace
 
@@ -22,12 +35,12 @@ int detect_multitasker() {
   return td.multitasker;
 }
 
-void timeslice() {
-  if (td.connection) td.connection->flush();
-  if (ui.dirty) UIRefresh();
-  // The caller's output as well: a reader that closes it wakes the wait (POLLERR).
-  int fds[3] = {local_console_wait_fd(), td.connection ? td.connection->input_fd() : -1,
-                td.connection ? td.connection->output_fd() : -1};
-  if (fds[2] == fds[1]) fds[2] = -1;
-  clock_now().wait_input(fds, 3, kSliceMs);
+void timeslice() { wait_ms(kSliceMs); }
+
+void timeslice_until(int64_t deadline_ms) {
+  int64_t longest = kLongestSliceMs;
+  const int watch = td.connection ? td.connection->carrier_watch_ms() : -1;
+  if (watch >= 0) longest = std::min<int64_t>(longest, watch);
+  const int64_t left = deadline_ms - clock_now().monotonic_ms();
+  wait_ms(static_cast<int>(std::clamp<int64_t>(left, 0, longest)));
 }

@@ -74,3 +74,5 @@ int TDTimeOn() {
 }
 
 int TDTimeLeft() { return td.TDMinutesLeft - TDTimeOn(); }
+
+int64_t time_runs_out_ms() { return td.timeon_ms + static_cast<int64_t>(td.TDMinutesLeft) * 60000; }
