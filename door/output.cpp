@@ -37,9 +37,8 @@ void TDWriteScreen(const char* s, size_t n) {
     return;
   }
   // The two halves of TDWrite share nothing. The window is drawn once the caller has the
-  // screen, or as soon as the line turns out to be slow: drawn alongside a fast line (on
-  // a second thread, or between the pieces) it took the processor from the line's own
-  // work and slowed the caller.
+  // screen, or as soon as the line turns out to be slow: drawing it while a fast line is
+  // busy takes the processor from the line's own work (a pty's, say) and slows the caller.
   bool drawn = false;
   td.connection->set_work_while_full([s, n, &drawn] {
     LocalWrite(s, n);
