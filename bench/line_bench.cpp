@@ -57,6 +57,25 @@ double ms_since(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
+// Starts socat with a pair of linked ptys whose ends show as the links `a` and `b`, and
+// waits (up to five seconds) for both; the socat process.
+pid_t start_pty_pair(const std::string& a, const std::string& b) {
+  const std::string pa = "pty,raw,echo=0,link=" + a, pb = "pty,raw,echo=0,link=" + b;
+  const pid_t socat = fork();
+  if (socat == 0) {
+    execlp("socat", "socat", pa.c_str(), pb.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (int i = 0; i < 500 && (access(a.c_str(), F_OK) || access(b.c_str(), F_OK)); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return socat;
+}
+
+void stop_pty_pair(pid_t socat) {
+  kill(socat, SIGKILL);  // socat may sit out a SIGTERM while its pty is still open
+  waitpid(socat, nullptr, 0);
+}
+
 // One caller on one kind of line: `in` is where the caller types, `out` where he reads.
 struct Caller {
   std::string kind;
@@ -69,10 +88,7 @@ struct Caller {
   ~Caller() {
     zorv.reset();
     for (int fd : fds) close(fd);
-    if (socat > 0) {
-      kill(socat, SIGKILL);  // socat may sit out a SIGTERM while its pty is still open
-      waitpid(socat, nullptr, 0);
-    }
+    if (socat > 0) stop_pty_pair(socat);
   }
 };
 
@@ -142,14 +158,7 @@ std::unique_ptr<Caller> serial() {
   auto c = std::make_unique<Caller>();
   c->kind = "serial (socat pty pair)";
   std::string a = c->game->path() + "door_end", b = c->game->path() + "caller_end";
-  std::string pa = "pty,raw,echo=0,link=" + a, pb = "pty,raw,echo=0,link=" + b;
-  c->socat = fork();
-  if (c->socat == 0) {
-    execlp("socat", "socat", pa.c_str(), pb.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  for (int i = 0; i < 500 && (access(a.c_str(), F_OK) || access(b.c_str(), F_OK)); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  c->socat = start_pty_pair(a, b);
   char real[256] = {};
   if (readlink(a.c_str(), real, sizeof real - 1) <= 0) return nullptr;
   std::vector<std::string> settings = door_settings;
@@ -283,19 +292,11 @@ double cat_to_socket(const std::string& path) {
 // cat into one end of a socat pty pair, read from the other: the serial line's path.
 double cat_to_pty_pair(const std::string& dir, const std::string& path) {
   std::string a = dir + "cat_in", b = dir + "cat_out";
-  std::string pa = "pty,raw,echo=0,link=" + a, pb = "pty,raw,echo=0,link=" + b;
-  pid_t socat = fork();
-  if (socat == 0) {
-    execlp("socat", "socat", pa.c_str(), pb.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  for (int i = 0; i < 500 && (access(a.c_str(), F_OK) || access(b.c_str(), F_OK)); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const pid_t socat = start_pty_pair(a, b);
   int in = open(b.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   int out = open(a.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   double ms = cat_to(path, out, in);
-  kill(socat, SIGKILL);  // socat may sit out a SIGTERM while its pty is still open
-  waitpid(socat, nullptr, 0);
+  stop_pty_pair(socat);
   return ms;
 }
 
@@ -303,12 +304,16 @@ double cat_to_pty_pair(const std::string& dir, const std::string& path) {
 // does not know, which shows the menu and its screen again) to the screen's last byte,
 // next to cat of the same file over the same kind of line, in the same run.
 void throughput() {
-  const std::string screen = big_screen();
   struct Line {
     LineMaker make;
     const char* cat_kind;
+    double (*cat)(const std::string& dir, const std::string& file);
   };
-  const Line lines[] = {{stdio_pipes, "a pipe"}, {stdio_pty, "a pty"}, {telnet, "a TCP socket"}, {serial, "a socat pty pair"}};
+  const Line lines[] = {
+      {stdio_pipes, "a pipe", [](const std::string&, const std::string& file) { return cat_to_pipe(file); }},
+      {stdio_pty, "a pty", [](const std::string&, const std::string& file) { return cat_to_pty(file); }},
+      {telnet, "a TCP socket", [](const std::string&, const std::string& file) { return cat_to_socket(file); }},
+      {serial, "a socat pty pair", cat_to_pty_pair}};
   for (const Line& line : lines) {
     prepare_game = [](GameDir& game) {
       game.write("zrvintro.ans", big_screen());
@@ -342,10 +347,7 @@ void throughput() {
     double door_ms = ms_since(start);
     double cpu_ms = (c->zorv->cpu_seconds() - cpu_before) * 1000;
     const std::string file = c->game->path() + "zrvintro.ans";
-    double cat_ms = line.make == stdio_pipes ? cat_to_pipe(file)
-                    : line.make == stdio_pty ? cat_to_pty(file)
-                    : line.make == telnet    ? cat_to_socket(file)
-                                             : cat_to_pty_pair(c->game->path(), file);
+    double cat_ms = line.cat(c->game->path(), file);
     std::printf("%-24s 1 MB screen from the key: first byte %4.2f ms, last %6.1f ms (door CPU %5.1f ms); cat to %-16s %6.1f ms; door at %.2f x cat\n",
                 c->kind.c_str(), first_ms, door_ms, cpu_ms, line.cat_kind, cat_ms, cat_ms / door_ms);
   }

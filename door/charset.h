@@ -10,6 +10,7 @@
 // drawn from the door's own CP437 bytes, stays as it is.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "door/connection.h"
@@ -31,6 +32,9 @@ class Utf8Connection : public Connection {
   int get_char() override;
   int input_fd() const override { return inner_.input_fd(); }
   int output_fd() const override { return inner_.output_fd(); }
+  int carrier_watch_ms() const override { return inner_.carrier_watch_ms(); }
+  // The line below is the one that waits for room.
+  void set_work_while_full(std::function<void()> work) override { inner_.set_work_while_full(std::move(work)); }
   void close() override { inner_.close(); }
 
  private:

@@ -51,6 +51,27 @@ TEST_F(Charset, AWriteThroughTheLineIsTranslatedAndFlushedBelow) {
 
 // ---- input -----------------------------------------------------------------------------
 
+// The line below does the waiting: what the door asks of a full or a watched line must
+// reach it through the translation.
+class FullWatchedLine : public CaptureConnection {
+ public:
+  void write(const char* data, size_t n) override {
+    next_wait_for_room_ms(kWorkAfterMs, 1000);  // as a send that has waited long enough
+    CaptureConnection::write(data, n);
+  }
+  int carrier_watch_ms() const override { return 100; }
+};
+
+TEST_F(Charset, TheLineBelowGetsTheWorkForAFullLineAndWatchesItsCarrier) {
+  FullWatchedLine line;
+  Utf8Connection utf8(line);
+  bool done = false;
+  utf8.set_work_while_full([&] { done = true; });
+  utf8.write("\xdb", 1);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(utf8.carrier_watch_ms(), 100);
+}
+
 TEST_F(Charset, TypedUtf8BecomesCp437OrAQuestionMark) {
   struct {
     const char* name;

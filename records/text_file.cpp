@@ -47,12 +47,7 @@ std::string to_dos_text(std::string_view text) {
   return out;
 }
 
-bool read_text_file(const std::string& path, std::string& text) {
-  std::string bytes;
-  if (!read_whole_file(path, bytes)) return false;
-  text = from_dos_text(bytes);
-  return true;
-}
+bool read_text_file(const std::string& path, std::string& text) { return read_text(path, text) == FileRead::kRead; }
 
 FileRead read_text(const std::string& path, std::string& text, std::string* err) {
   std::string read;
