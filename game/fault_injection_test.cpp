@@ -5,10 +5,7 @@
 //
 // `make test` runs a short campaign; ZORV_FAULT_RUNS=N (bench/fuzz.sh) a longer one, and
 // ZORV_FAULT_SEED=S repeats the campaign that printed seed S.
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -28,6 +25,7 @@
 #include "game/session_testing.h"
 #include "game/zorv_process_testing.h"
 #include "records/field.h"
+#include "testsupport/read_only.h"
 
 namespace {
 
@@ -67,28 +65,6 @@ std::string bytes_of(const std::string& path) {
   std::string b;
   read_whole_file(path, b);
   return b;
-}
-
-// Makes a file or directory unwritable, for root too (the immutable flag), or writable
-// again; false when the file system cannot do it.
-bool set_read_only(const std::string& path, bool on) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  const mode_t mode = S_ISDIR(st.st_mode) ? (on ? 0555 : 0755) : (on ? 0444 : 0644);
-  bool ok = true;
-  if (::geteuid() == 0) {  // the flag first: an immutable file's mode cannot change
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    if (!on) ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ok = ok && ::chmod(path.c_str(), mode) == 0;
-    if (on) ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return ok;
-  }
-  return ::chmod(path.c_str(), mode) == 0;
 }
 
 class FaultInjection : public Session {

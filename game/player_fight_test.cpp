@@ -1,33 +1,15 @@
 // Fights between players: the search, the blows, what changes hands, the notice and the
 // news line.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "game/city_testing.h"
 #include "game/player_fight.h"
 #include "records/field.h"
+#include "testsupport/read_only.h"
 
 namespace {
 
 using PlayerFight = CityVisit;
-
-// Makes a file unwritable even for root (the immutable flag), or writable again.
-bool set_read_only(const std::string& path, bool on) {
-  if (::chmod(path.c_str(), on ? 0444 : 0644) != 0) return false;
-  if (::geteuid() != 0) return true;
-  int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return ok;
-}
 
 user_base with_item(user_base u, int slot, const std::string& name) {
   u.item[slot] = u.level;
