@@ -14,9 +14,6 @@
 
 namespace {
 
-const char* const kSeparator =
-    "\n=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=";
-
 // Gold (unsigned 32-bit) and dollars (float): the balance line and the typed amount.
 void show_balance(std::uint32_t) {
   TDPrintf("\n\n                       Gold on hand %ld Gold in bank %ld", static_cast<long>(cur().money),
@@ -101,7 +98,7 @@ const Move<float> kMoneyWithdrawal = {&user_base::citybank, &user_base::currency
 void show_village_bank() {
   TDClrScr();
   TDPuts("\n\n                           Village Bank and Trust");
-  TDPuts(kSeparator);
+  TDPrintf("\n%s", kStarRule);
   show_balance(std::uint32_t{});
   putscol("~&(~!D~&)~2eposit gold", 6, 0);
   putscol("~&(~!W~&)~2ithdraw gold", 1, 0);
@@ -114,7 +111,7 @@ void show_city_bank() {
   TDClrScr();
   TDPuts(cur().place_in == 1 ? "\n\n                           New York Bank and Trust"
                              : "\n\n                      New York Bank and Trust branch Bank");
-  TDPuts(kSeparator);
+  TDPrintf("\n%s", kStarRule);
   show_balance(float{});
   putscol("~&(~!D~&)~2eposit money", 6, 0);
   putscol("~&(~!W~&)~2ithdraw money", 1, 0);
@@ -144,8 +141,6 @@ T amount_to_send(T user_base::*bank, const char* too_much) {
     }
   }
 }
-
-std::string alias_of(int i) { return std::string(field_text(user_rec(i).alias)); }
 
 }  // namespace
 

@@ -35,8 +35,6 @@ std::string format(const char* text, Args... args) {
   return out;
 }
 
-std::string alias() { return std::string(field_text(cur().alias)); }
-
 // "The king speaks!," and the opening quote before the caller's name.
 void king_speaks(const char* quote) {
   putscol("~4The king speaks!,", 2, 0);
@@ -45,7 +43,7 @@ void king_speaks(const char* quote) {
 
 void first_speech(const std::string& jewel1) {
   king_speaks("\n\"");
-  putscol(alias(), 0, 0);
+  putscol(alias_of(cur()), 0, 0);
   putscol(" they tell me that you want to become a knight.", 0, 0);
   putscol("\nYou must first prove yourself. To do this you must bring me eleven jewels.", 0, 0);
   putscol(format("\nThe first of the eleven a %s can be found on level 1. Bring it to me. \nI will advance you to "
@@ -62,7 +60,7 @@ void first_speech(const std::string& jewel1) {
 
 void nothing_to_hand_in(const std::string& have_what) {
   king_speaks("\n\"");
-  putscol(alias(), 0, 0);
+  putscol(alias_of(cur()), 0, 0);
   putscol(format(" you don't have the %s why do you waste my time?", have_what.c_str()), 0, 0);
   putscol("~4Now off with you and bring me the ", 1, 0);
   TDSetColor(4, 0);
@@ -74,7 +72,7 @@ void nothing_to_hand_in(const std::string& have_what) {
 void come_back_with_jewel(const std::string& jewel1, long more) {
   const int level = cur().level;
   king_speaks("\n\"");
-  putscol(alias(), 0, 0);
+  putscol(alias_of(cur()), 0, 0);
   putscol(format(" I see you brought me the %s. Quest number %d will be completed\nwhen you get", jewel1.c_str(), level),
           0, 0);
   putscol(format(" %ld more experience.\nBring the %s back then and I will advance you to level %d.\"", more,
@@ -84,7 +82,7 @@ void come_back_with_jewel(const std::string& jewel1, long more) {
 
 void come_back_with_vaelbrand(long more) {
   king_speaks("\n\n\"");
-  putscol(alias(), 1, 0);
+  putscol(alias_of(cur()), 1, 0);
   putscol(" I see you brought me the Vaelbrand.\nQuest number 12 will be completed when you get", 0, 0);
   putscol(format(" %ld more experience.\nBring the Vaelbrand back then and I will make you a Knight.\"", more), 0, 0);
 }
@@ -102,7 +100,7 @@ void raise_level(const std::string& jewel1, const std::string& jewel2) {
   const std::int32_t exp = 1000 * old_level;
   load_monsters_first(old_level + 1);
   king_speaks("\n\"");
-  putscol(alias(), 0, 0);
+  putscol(alias_of(cur()), 0, 0);
   putscol(format(" I see you brought me the %s. Quest number %d is completed.", jewel1.c_str(), old_level), 0, 0);
   user_base& u = cur();
   u.level = static_cast<int16_t>(old_level + 1);
@@ -128,7 +126,7 @@ void raise_level(const std::string& jewel1, const std::string& jewel2) {
 }
 
 void dub_knight() {
-  const std::string name = alias();
+  const std::string name = alias_of(cur());
   load_monsters_first(1);
   king_speaks("\n\n\"");
   putscol(name, 1, 0);

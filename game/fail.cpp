@@ -5,7 +5,6 @@
 
 #include "door/door.h"
 #include "door/sysop_notes.h"
-#include "game/local_note.h"
 #include "game/shared_io.h"
 
 namespace {
@@ -45,12 +44,12 @@ void fatal_then_pause(std::string_view message, std::string_view why) {
 }
 
 void fatal_local(std::string_view message, int pause_ms) {
-  local_note(message);
+  sysop_note(message);
   if (pause_ms > 0) TDDelay(pause_ms);  // ends at once on a hang-up
   end_program(1);
 }
 
-void sysop_note(std::string_view message) { local_note(message); }
+void sysop_note(std::string_view message) { local_console_note(message); }
 
 void sysop_error(std::string_view message) {
   if (message.empty()) return;

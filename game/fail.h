@@ -10,8 +10,8 @@
 // | fatal_write_error  | the caller; the reason: standard error    | one key         | 1    |
 // | fatal_then_pause   | the caller; the reason (if any): stderr   | the standard    | 1    |
 // |                    |                                           | "Press any key" |      |
-// | fatal_local        | the sysop's console only (local_note)     | a pause (ms)    | 1    |
-// | sysop_note         | the sysop's console only (local_note)     | goes on         | -    |
+// | fatal_local        | the sysop's console only (sysop_note)     | a pause (ms)    | 1    |
+// | sysop_note         | the sysop's console only (see below)      | goes on         | -    |
 // | sysop_error        | standard error (the board's log)          | goes on         | -    |
 //
 // Expanded-memory failures keep their own report on standard error ("\nTerminated: ",
@@ -41,7 +41,10 @@
 // on the sysop's console, never to the caller; a pause, exit code 1.
 [[noreturn]] void fatal_local(std::string_view message, int pause_ms = 0);
 
-// A note for the sysop's console; the program goes on.
+// A note for the sysop's console, never for the caller (what the game printed on its
+// standard output under DOS: loaders, expanded memory, saving): on the local screen, and
+// when that is not drawn on a terminal also on standard error unless that is the caller's
+// line (door/sysop_notes.h). The program goes on.
 void sysop_note(std::string_view message);
 
 // A line for the board's log on standard error (a newline is added); the program goes on.

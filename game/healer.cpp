@@ -1,6 +1,5 @@
 #include "game/healer.h"
 
-#include <cstdlib>
 
 #include "door/door.h"
 #include "game/colour_text.h"
@@ -54,9 +53,7 @@ void heal_all() {
 
 void heal_some() {
   putscol("Enter amount of hit points to heal ->", 2, 0);
-  char typed[4];
-  TDGets(typed, sizeof typed);
-  const std::int32_t requested = static_cast<std::int32_t>(std::strtol(typed, nullptr, 10));
+  const std::int32_t requested = get_int(4);
   const std::int32_t missing = missing_points();
   const Healing h = heal_points(requested, missing, cur().money);
   tell_gold_short(h);

@@ -15,20 +15,13 @@
 
 namespace {
 
-// The status line's rule: 79 characters of "=*", starting and ending with "=".
-std::string hills_rule() {
-  std::string rule;
-  for (int i = 0; i < 79; ++i) rule += i % 2 ? '*' : '=';
-  return rule;
-}
-
 void show_hills_menu() {
   const user_base& u = cur();
   TDClrScr();
   TDSetColor(13, 0);
   TDPrintf("Hit pts %d of %d Gold %-ld  Experience %-ld  Fights %d", u.hitpt, g.user_hp,
            static_cast<long>(u.money), static_cast<long>(u.experience), u.fights);
-  TDPrintf("\n%s", hills_rule().c_str());
+  TDPrintf("\n%s", kStarRule);
   putscol("~&(~!G~&)~2o further in the hills", 8, 0);
   putscol("~&(~!R~&)~2eturn to the village", 1, 0);
   putscol("~&(~!H~&)~2eal", 1, 0);
@@ -96,7 +89,7 @@ void hand_over(const CaveRecord& r, int step) {
   }
   // The first and the third person brag about it on the talk wall.
   if (step == 1 || step == 3) {
-    const std::string alias(field_text(cur().alias));
+    const std::string alias = alias_of(cur());
     game_talk(r.person, r.item, alias);
   }
 }

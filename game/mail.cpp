@@ -21,8 +21,6 @@ constexpr int kMaxTypedLines = 20;
 constexpr int kMargin = 75;
 constexpr char kNoSender = '`';
 
-std::string alias_of(int i) { return std::string(field_text(user_rec(i).alias)); }
-
 bool same_address(const std::string& a, const std::string& b) {
   return a.size() == b.size() && mail_address(a) == mail_address(b);
 }

@@ -93,7 +93,7 @@ std::string arrival_line(const std::string& alias) {
 int zorv_maint() {
   if (g.ds.yesterday_date != g.now_date) new_day();
   if (g.cur_user < 0 || g.cur_user >= date_stats::kLogRows) return 0;
-  const std::string alias(field_text(cur().alias));
+  const std::string alias = alias_of(cur());
   copy_field(g.ds.user_log[g.cur_user], date_stats::kLogWidth, arrival_line(alias));
   return 0;
 }

@@ -33,7 +33,7 @@ int list_register() {
     if (u.hotel == 0 || u.place_in != me.place_in || u.status != 0 || u.cloak != 0 ||
         u.user_num == me.user_num)
       continue;
-    putscol(std::string(field_text(u.alias)), 1, 0);
+    putscol(alias_of(u), 1, 0);
     TDPrintf(" room number %d uses a %s.", u.hotel, weapon_name_of(u).c_str());
     ++listed;
   }
@@ -43,7 +43,7 @@ int list_register() {
 // The caller opens the door of room `rn` where player `i` sleeps; 1 when he attacked.
 int open_room(int rn, int i) {
   const user_base victim = user_rec(i);
-  const std::string N(field_text(victim.alias));
+  const std::string N = alias_of(victim);
   const Pronouns p = pronouns_of(victim);
   const std::string wep = weapon_name_of(victim);
   TDPrintf("\nYou walk up to room %d and unlock the door.\nYou see ", rn);

@@ -8,11 +8,6 @@
 #include "game/state.h"
 #include "records/field.h"
 
-namespace {
-
-std::string alias_of(int i) { return std::string(field_text(user_rec(i).alias)); }
-
-}  // namespace
 
 void list_players() {
   TDPrintf("\n\n");

@@ -16,8 +16,6 @@
 
 namespace {
 
-std::string alias_of(const user_base& u) { return std::string(field_text(u.alias)); }
-
 // The attacker and the victim as the fight sees them; stored back after every change.
 struct Fighters {
   int recnum;

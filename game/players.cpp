@@ -9,7 +9,6 @@
 #include "game/colour_text.h"
 #include "game/fail.h"
 #include "game/game_files.h"
-#include "game/local_note.h"
 #include "game/player_list.h"
 #include "game/record_store.h"
 #include "game/state.h"
@@ -73,7 +72,7 @@ void user_write() {
 
 int aliasget(const std::string& alias) {
   for (int i = 0; i < g.user_cnt; ++i) {
-    if (aliascmp(alias, std::string(field_text(user_rec(i).alias))) == 0) {
+    if (aliascmp(alias, alias_of(i)) == 0) {
       putscol(alias, 1, 0);
       putscol(" ~4Is already taken. Please choose another ", 0, 0);
       return 1;

@@ -73,7 +73,6 @@ constexpr std::int32_t kMaxBet = 500;
 constexpr int kWinningScore = 21;
 constexpr int kMaxGames = 3;
 
-std::string alias() { return std::string(field_text(cur().alias)); }
 
 void serve(const Serving& s, long price, int bonus) {
   TDPrintf(s.brings, price);
@@ -103,8 +102,8 @@ void order(const Dish& dish) {
     serve(dish.third, price, bonus);
     count = 0;
     if (dish.news_when_done) {
-      write_news(alias() + " ~2got drunk and had to sleep it off.\n");
-      write_news("~2Maybe " + alias() + " ~2won't drink so much next time!\n");
+      write_news(alias_of(cur()) + " ~2got drunk and had to sleep it off.\n");
+      write_news("~2Maybe " + alias_of(cur()) + " ~2won't drink so much next time!\n");
     }
     TDDelay(5000);
     end_program(0);
@@ -167,13 +166,13 @@ void pay_out(std::uint32_t wager) {
     TDPuts(amount.c_str());
     putscol(" ~=gold pieces.", 0, 0);
     cur().money += wager;
-    write_news(alias() + " ~=beats Babs at darts for " + amount + " gold pieces.\n");
+    write_news(alias_of(cur()) + " ~=beats Babs at darts for " + amount + " gold pieces.\n");
   } else {
     putscol("~&Babs win. You pay her ", 1, 0);
     TDPuts(amount.c_str());
     putscol(" ~&gold pieces.", 0, 0);
     cur().money -= wager;
-    write_news("~=Babs beats " + alias() + " ~=at darts for " + amount + " gold pieces.\n");
+    write_news("~=Babs beats " + alias_of(cur()) + " ~=at darts for " + amount + " gold pieces.\n");
   }
 }
 

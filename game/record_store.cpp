@@ -6,7 +6,7 @@
 
 #include "door/door.h"
 #include "ems/emssubr.h"
-#include "game/local_note.h"
+#include "game/fail.h"
 #include "game/state.h"
 
 namespace {
@@ -76,7 +76,7 @@ int checked_player_index(int i) {
 // etinit for one table at start-up: 1 when the table is in expanded memory.
 int open_table(etbl& table) {
   if (etinit(table) == 0) return 1;
-  local_note("\n EMS Error");
+  sysop_note("\n EMS Error");
   return 0;
 }
 
@@ -96,11 +96,11 @@ void open_record_stores() {
   g.user_view = {};
   g.game_view = {};
   if (ems_verify()) {
-    local_note("\n ems drivers found using ems");
+    sysop_note("\n ems drivers found using ems");
     g.ems = open_table(et1);
     g.ems2 = open_table(et2);
   } else {
-    local_note("\n no ems drivers found");
+    sysop_note("\n no ems drivers found");
     g.ems = g.ems2 = 0;
   }
   register_exit_routine(release_record_stores);

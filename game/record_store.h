@@ -8,7 +8,10 @@
 // element before another player is reached.
 #pragma once
 
+#include <string>
+
 #include "game/state.h"
+#include "records/field.h"
 
 // The record of player index i: element i + 1 of et2 when g.ems2 is set, else g.user[i].
 // Take it anew before every use: with expanded memory the reference stays valid only
@@ -18,6 +21,9 @@
 user_base& user_rec(int i);
 // The caller's record.
 inline user_base& cur() { return user_rec(g.cur_user); }
+// A player's alias, from its fixed-size field.
+inline std::string alias_of(const user_base& u) { return std::string(field_text(u.alias)); }
+inline std::string alias_of(int i) { return alias_of(user_rec(i)); }
 
 // Story-line record k: element k + 1 of et1 when g.ems is set, else g.game[k]. The same
 // rule holds: valid until another story-line record is reached.

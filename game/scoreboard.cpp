@@ -3,7 +3,7 @@
 #include "console/screen.h"
 #include "door/door.h"
 #include "game/colour_text.h"
-#include "game/local_note.h"
+#include "game/fail.h"
 #include "game/player_list.h"
 #include "game/state.h"
 #include "records/field.h"
@@ -120,5 +120,5 @@ void write_scoreboard() {
   sort_list();
   std::string err;
   if (!write_file_atomic(path, scoreboard_html(td.TDBBSName, g.all_date), &err))
-    local_note("cannot write the scoreboard " + path + ": " + err + "\n");
+    sysop_note("cannot write the scoreboard " + path + ": " + err + "\n");
 }

@@ -16,6 +16,7 @@
 #include "door/line_choice.h"
 #include "door/startup_error.h"
 #include "door/state.h"
+#include "game/combat.h"
 #include "game/monsters.h"
 #include "records/field.h"
 #include "records/install_files.h"
@@ -288,7 +289,7 @@ void check_game_files(const config& conf, Report& r) {
     for (const char* ext : {".ans", ".asc"}) check_file("", "zrvkey" + std::to_string(k) + ext, 0, 1, r, missing);
   check_file("", "zorvint.txt", 0, 1, r, missing);
   const std::string dir(field_text(conf.zorv_path));
-  for (int level = 1; level <= 12; ++level) check_file(dir, level_file_name(level), monster::kSize, 4 * monster::kSize, r, missing);
+  for (int level = 1; level <= 12; ++level) check_file(dir, level_file_name(level), monster::kSize, kFewestMonsters * monster::kSize, r, missing);
   std::vector<std::string> sets = match_install_files(dir, "item_??.dat");
   if (sets.empty()) missing += (missing.empty() ? "" : ", ") + std::string("item_01.dat (a story set)");
   for (const std::string& set : sets) {

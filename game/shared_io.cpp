@@ -86,6 +86,9 @@ int get_key_upper() {
   return key < 256 ? std::toupper(key) : key;
 }
 
+const char* const kStarRule =
+    "=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=";
+
 void press_any_key(int newline) {
   putscol("~&Press any key to continue", newline, 0);
   TDGetch();

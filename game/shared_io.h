@@ -35,5 +35,8 @@ std::string get_text(int size);
 // Waits for one key and returns it folded to upper case.
 int get_key_upper();
 
+// The rule of 79 characters "=*=*...=" under the hills' status line and a bank's title.
+extern const char* const kStarRule;
+
 // "~&Press any key to continue" after `newline` line breaks, then one key.
 void press_any_key(int newline);

@@ -22,7 +22,7 @@ std::string item_name(int (*table)(std::string&, int), int n) {
 void title(const user_base& u) {
   TDClrScr();
   putscol("    Stats for ", 2, 0);
-  putscol(std::string(field_text(u.alias)), 0, 0);
+  putscol(alias_of(u), 0, 0);
   print_city("                          You are in ", u.place_in, 0);
   putscol(std::string("~!") + kListRule, 3, 0);
 }

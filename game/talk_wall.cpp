@@ -21,21 +21,12 @@ std::string wall_path() { return game_path(kTalkFile); }
 
 std::string not_found(const std::string& path) { return "\n" + path + " not found"; }
 
-// The wall cannot be written: the caller is told and presses a key, the sysop learns
-// why, and the call ends.
-[[noreturn]] void wall_failed(const std::string& path, const std::string& why) {
-  TDPrintf("%s", not_found(path).c_str());
-  press_any_key(2);
-  sysop_error(why);
-  end_program(1);
-}
-
 // The wall's lines; a missing wall is created empty.
 std::vector<std::string> wall_lines() {
   const std::string path = wall_path();
   std::string text, err;
   if (read_game_text(path, text, not_found(path))) return split_lines(text);
-  if (!write_text_file(path, "", &err)) wall_failed(path, err);
+  if (!write_text_file(path, "", &err)) fatal_then_pause(not_found(path), err);
   return {};
 }
 
@@ -51,7 +42,6 @@ void show_wall(const std::vector<std::string>& lines) {
     since_pause = 0;
   }
 }
-
 
 }  // namespace
 
@@ -74,7 +64,7 @@ int add_talk() {
   putscol("~!Enter your texts up to 50 charaters", 2, 0);
   putscol("~!>", 2, 0);
   const std::string remark = get_text(kRemarkSize);
-  write_talk(std::string(field_text(cur().alias)) + " says \"" + remark + "\"\n");
+  write_talk(alias_of(cur()) + " says \"" + remark + "\"\n");
   putscol("~!Texts written press a key.", 2, 0);
   TDGetch();
   return 0;
@@ -88,6 +78,6 @@ int del_line() {
   std::string rest;
   for (size_t i = 1; i < lines.size(); ++i) rest += lines[i] + "\n";
   // The wall is replaced whole or not at all; a failure is never reported as done.
-  if (!write_text_file(path, rest, &err)) wall_failed(path, err);
+  if (!write_text_file(path, rest, &err)) fatal_then_pause(not_found(path), err);
   return 0;
 }

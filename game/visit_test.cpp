@@ -8,8 +8,6 @@ namespace {
 
 class Visit : public BothStores {};
 
-std::string alias_of(const user_base& u) { return std::string(field_text(u.alias)); }
-
 // A new caller who registers as "Bob", female, and goes to sleep in the village.
 void register_and_sleep(Session& s, const std::string& alias = "Bob") {
   s.press_key();  // the opening screen
