@@ -2,7 +2,9 @@
 #   make play   builds Zorv, makes a ready game directory in ./play and starts a local visit
 #   make test   builds the Debug build (AddressSanitizer, UBSan) and runs every test
 # and the continuous-integration run:
-#   make ci     a clang build (not run), then the tests (warnings are errors in both)
+#   make ci     a clang build (not run), every fuzz target for 10 s, then the tests
+#               (warnings are errors in both builds); .ci/run installs the packages and
+#               runs it
 #
 # Each first checks for the Debian packages it needs: as root it installs what is
 # missing, otherwise it prints the apt-get line that does.
@@ -67,8 +69,8 @@ build-clang: need-ci
 test: build-debug
 	cd build/debug && ctest --output-on-failure -j $(JOBS)
 
-ci: need-ci
-	$(MAKE) build-clang
+ci: build-clang
+	FAULT_RUNS=0 bench/fuzz.sh 10
 	$(MAKE) test
 
 play: build-release

@@ -25,15 +25,8 @@ namespace {
 WorkDir dir;
 DoorRig rig;
 
-struct Board {
-  const char* type;
-  const char* file;
-};
-const Board kBoards[] = {
-    {"GAP", "DOOR.SYS"},         {"DOOR32", "DOOR32.SYS"},     {"PCB", "PCBOARD.SYS"},
-    {"SF", "SFDOORS.DAT"},       {"RBBS", "DORINFO1.DEF"},     {"WC", "CALLINFO.BBS"},
-    {"TRIBBS", "TRIBBS.SYS"},    {"WWIV", "CHAIN.TXT"},
-};
+// Each board type reads its own drop file (drop_file_of).
+const char* const kBoards[] = {"GAP", "DOOR32", "PCB", "SF", "RBBS", "WC", "TRIBBS", "WWIV"};
 constexpr unsigned kBoardCount = sizeof kBoards / sizeof kBoards[0];
 
 std::string lower(std::string s) {
@@ -43,9 +36,9 @@ std::string lower(std::string s) {
 }
 
 void remove_drop_files() {
-  for (const Board& b : kBoards) {
-    dir.remove(b.file);
-    dir.remove(lower(b.file));
+  for (const char* type : kBoards) {
+    dir.remove(drop_file_of(type));
+    dir.remove(lower(drop_file_of(type)));
   }
   dir.remove("USERS");
   dir.remove("users");
@@ -55,7 +48,7 @@ void remove_drop_files() {
 void write_valid_drop_files() {
   std::string lines36;
   for (int n = 1; n <= 36; ++n) lines36 += (n == 1 ? "COM1:" : n == 2 ? "2400" : "Ann") + std::string("\r\n");
-  for (const Board& b : kBoards) dir.write(b.file, lines36);
+  for (const char* type : kBoards) dir.write(drop_file_of(type), lines36);
   dir.write("DOOR32.SYS", "2\r\n0\r\n38400\r\nBBS\r\n1\r\nAnn\r\nAnn\r\n10\r\n60\r\n1\r\n1\r\n");
   dir.write("PCBOARD.SYS", std::string(128, '1'));
   dir.write("USERS", std::string(400, 'A'));
@@ -88,7 +81,7 @@ void read_door_config(std::string_view bytes, bool with_irq) {
 }
 
 void read_board_file(unsigned board, bool lower_case, std::string_view bytes) {
-  std::string name = kBoards[board].file;
+  std::string name = drop_file_of(kBoards[board]);
   if (board == 2) {  // PCBoard: PCBOARD.SYS and USERS
     const size_t cut = bytes.empty() ? 0 : take_byte(bytes) * bytes.size() / 256;
     dir.write(lower_case ? "users" : "USERS", bytes.substr(cut));
@@ -96,7 +89,7 @@ void read_board_file(unsigned board, bool lower_case, std::string_view bytes) {
   }
   dir.write(lower_case ? lower(name) : name, bytes);
   td.doorfilepath = dir.path();
-  FUZZ_CHECK(read_drop_file(kBoards[board].type));
+  FUZZ_CHECK(read_drop_file(kBoards[board]));
 }
 
 }  // namespace

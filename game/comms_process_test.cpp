@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kMenuPrompt = "selection ? >";
 
 std::string message(const std::string& header, const std::string& sender, const std::string& body) {
   return header + "\r\n" + sender + "\r\n" + body + "\r\n";
@@ -105,10 +104,12 @@ std::string megabyte_of_mail() {
 }
 
 // How one visit is killed: after `spins` of a busy loop once the temporary file of the
-// rewrite shows, or (spins < 0) after `share` of the time the whole end of a visit takes.
+// rewrite shows, or (spins < 0) after `share` of the time the whole end of a visit takes,
+// or (with `shown`) once the caller has been sent that text.
 struct KillMoment {
   double share;
   int spins;
+  const char* shown = nullptr;
 };
 
 // Runs visits in four copies of the game directory, each killed at one of `moments`
@@ -133,7 +134,9 @@ std::map<std::string, int> kill_loop(CommsRun& t, const std::vector<KillMoment>&
         continue;
       }
       z.send(trigger);
-      if (moments[m].spins < 0) {
+      if (moments[m].shown) {
+        z.wait_for(moments[m].shown);
+      } else if (moments[m].spins < 0) {
         std::this_thread::sleep_for(write_time * moments[m].share);
       } else {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -237,7 +240,11 @@ TEST_F(CommsRun, AKillDuringTheNewsRollOverLeavesWholeFiles) {
   reference.signal(SIGKILL);
   reference.wait_exit();
   ASSERT_EQ(judge(dir_), "new");
-  auto counts = kill_loop(*this, kill_moments(), " ", "p", "zorvold.txt.tmp", write_time, setup, judge);
+  // The timed moments come from an unloaded visit; four at once may all be slower, so one
+  // kill comes surely after the roll-over.
+  std::vector<KillMoment> moments = kill_moments();
+  moments.push_back({0, -1, "Press any key to continue"});
+  auto counts = kill_loop(*this, moments, " ", "p", "zorvold.txt.tmp", write_time, setup, judge);
   for (const auto& [outcome, n] : counts) std::printf("roll-over killed: %s %d\n", outcome.c_str(), n);
   EXPECT_EQ(counts["torn"], 0);
   EXPECT_GT(counts["old"], 0);

@@ -32,7 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kMenuPrompt = "selection ? >";
 constexpr const char* kInUse = "Zorv is being played on another node right now.";
 constexpr int kPlayers = 40;
 constexpr int kCaller = 17;  // Ann Smith, the caller of DOOR.SYS
@@ -46,13 +45,6 @@ struct Figures {
 int env_int(const char* name, int fallback) {
   const char* v = std::getenv(name);
   return v && *v ? std::atoi(v) : fallback;
-}
-
-int today() {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return t.tm_mday;
 }
 
 bool has_temporary(const std::string& dir) {
@@ -163,7 +155,7 @@ class FaultInjection : public Session {
 
   static bool caller_saved(const std::string& dir) {
     const auto players = decode_records<user_base>(bytes_of(dir + "userbase.dat"));
-    return players.size() > kCaller && players[kCaller].date == today();
+    return players.size() > kCaller && players[kCaller].date == real_today();
   }
 
   // Bytes a caller's client might send by mistake: controls, ESC, telnet's IAC, 8-bit.

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kMenuPrompt = "selection ? >";
 
 class ZorvRun : public Session {
  public:

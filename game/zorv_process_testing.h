@@ -46,6 +46,9 @@ class ZorvProcess {
   std::string output_;
 };
 
+// The opening menu's prompt, which a visit of the real program waits for.
+inline constexpr const char* kMenuPrompt = "selection ? >";
+
 // The day of the month on the real clock, as the real program reads it: a record dated
 // with it has no new-day reset on the visit.
 int real_today();
