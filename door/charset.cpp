@@ -7,6 +7,7 @@
 #include "door/clock.h"
 #include "door/comm.h"
 #include "door/exit.h"
+#include "door/startup.h"
 #include "door/state.h"
 
 namespace {
@@ -92,22 +93,6 @@ int64_t probe_wait_ms() {
   return 1000 + (td.TDBaudRate > 0 ? bits * 1000 / td.TDBaudRate : 0);
 }
 
-constexpr int64_t kSliceMs = 100;
-
-// The next character from the caller, or -1 once `deadline` has passed. The wait ends on
-// the deadline itself, not on the next time slice after it.
-int char_before(int64_t deadline) {
-  TDCommFlush();
-  for (;;) {
-    if (!TDCommIsCarrier()) end_program(0);
-    if (TDCommKeyPressed()) return TDCommGetch();
-    const int64_t left = deadline - clock_now().monotonic_ms();
-    if (left <= 0) return -1;
-    const int line = td.connection ? td.connection->input_fd() : -1;
-    clock_now().wait_input(&line, 1, static_cast<int>(left < kSliceMs ? left : kSliceMs));
-  }
-}
-
 struct CursorAt {
   int row = 0, col = 0;
 };
@@ -116,7 +101,7 @@ struct CursorAt {
 bool read_cursor_report(int64_t deadline, CursorAt& at) {
   int state = 0;  // 0 before ESC, 1 after ESC, 2 in the row, 3 in the column
   int row = 0, col = 0;
-  for (int c; (c = char_before(deadline)) != -1;) {
+  for (int c; (c = remote_char_before(deadline)) != -1;) {
     if (c == 27) {
       state = 1;
     } else if (state == 1) {
@@ -203,7 +188,7 @@ int Utf8Connection::get_char() {
 
 int TDDetectUTF8() {
   if (!remote_mode()) return 0;
-  while (TDCommIsCarrier() && TDCommKeyPressed()) TDCommGetch();
+  drop_typed_ahead();
   TDCommPuts(kProbe);
   const int64_t deadline = clock_now().monotonic_ms() + probe_wait_ms();
   CursorAt before, after;

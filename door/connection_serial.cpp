@@ -122,9 +122,8 @@ void SerialConnection::receive_loop() {
 }
 
 void SerialConnection::take_key(uint8_t c) {
-  const bool pair_of_cr = after_cr_ && (c == '\0' || c == '\n');
-  after_cr_ = c == '\r';
-  if (!pair_of_cr) ring_.take(c == '\n' ? '\r' : c);
+  const int key = enter_.key(c);
+  if (key >= 0) ring_.take(static_cast<uint8_t>(key));
 }
 
 bool SerialConnection::modem_lines(int& bits) const { return ioctl(fd_, TIOCMGET, &bits) == 0; }

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "door/connection.h"
+#include "door/enter_key.h"
 #include "door/receive_ring.h"
 
 class SerialConnection : public Connection {
@@ -65,9 +66,8 @@ class SerialConnection : public Connection {
   static constexpr size_t kPiece = 256;
 
  private:
-  // The caller's Enter arrives as CR, CR LF, CR NUL or a lone LF: each is one key 13.
   void take_key(uint8_t c);
-  bool after_cr_ = false;  // the last byte received was a CR: an LF or NUL now is its pair
+  EnterKey enter_;
   void receive_loop();
   void signal_change();
   bool modem_lines(int& bits) const;

@@ -104,10 +104,8 @@ bool FdConnection::write_all(const char* data, size_t n) {
 
 void FdConnection::take_keys(const char* data, size_t n) {
   for (size_t i = 0; i < n; ++i) {
-    const char c = data[i];
-    const bool pair_of_cr = after_cr_ && (c == '\0' || c == '\n');
-    after_cr_ = c == '\r';
-    if (!pair_of_cr) add_key(c == '\n' ? '\r' : c);
+    const int key = enter_.key(static_cast<unsigned char>(data[i]));
+    if (key >= 0) add_key(static_cast<char>(key));
   }
 }
 

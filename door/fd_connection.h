@@ -18,6 +18,7 @@
 #include <string>
 
 #include "door/connection.h"
+#include "door/enter_key.h"
 
 class FdConnection : public Connection {
  public:
@@ -64,7 +65,7 @@ class FdConnection : public Connection {
   int in_fd_, out_fd_;
   bool out_is_socket_;
   int own_out_fd_ = -1;  // out_fd_ opened anew without blocking (not for a socket)
-  bool after_cr_ = false;  // the last key was a CR: an LF or NUL now is its pair
+  EnterKey enter_;
   int64_t last_flush_ms_ = 0;
   bool lost_ = false;
   std::string out_;

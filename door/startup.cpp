@@ -11,6 +11,7 @@
 #include "door/door_config.h"
 #include "door/drop_reader.h"
 #include "door/exit.h"
+#include "door/line_choice.h"
 #include "door/local_console.h"
 #include "door/output.h"
 #include "door/slice.h"
@@ -33,7 +34,7 @@ void check_nonstandard_irq() {
 // CONNECTION=TTY maps COM1-COM4 to /dev/ttyS0-3; any other port (or none) has no
 // device, and a caller who can never be reached must not start a silent visit.
 void check_serial_port() {
-  if (!remote_mode() || td.connection_setting != "TTY" || (td.TDSerialPort >= 1 && td.TDSerialPort <= 4)) return;
+  if (!remote_mode() || td.connection_setting != "TTY" || line_for_setting().kind != LineKind::kNone) return;
   const std::string port = td.TDSerialPort == 0 ? "no port" : "COM" + std::to_string(td.TDSerialPort);
   startup_fail("\376 ERROR: CONNECTION=TTY takes COM1 to COM4, the drop file names " + port + "!\a\a\n");
 }
@@ -71,19 +72,25 @@ void TDInitialize(int argc, char* argv[]) {
   UpdateStatusLine();
 }
 
-int WaitRemoteChar(int seconds) {
-  const int64_t start = clock_now().monotonic_ms();
+int WaitRemoteChar(int seconds) { return remote_char_before(clock_now().monotonic_ms() + seconds * 1000LL); }
+
+int remote_char_before(int64_t deadline_ms) {
+  TDCommFlush();
   for (;;) {
     if (!TDCommIsCarrier()) end_program(0);
     if (TDCommKeyPressed()) return TDCommGetch();
-    if (clock_now().monotonic_ms() - start >= seconds * 1000LL) return -1;
-    timeslice();
+    if (clock_now().monotonic_ms() >= deadline_ms) return -1;
+    timeslice_until(deadline_ms);
   }
+}
+
+void drop_typed_ahead() {
+  while (TDCommIsCarrier() && TDCommKeyPressed()) TDCommGetch();
 }
 
 int TDDetectANSI() {
   if (!remote_mode()) return 1;
-  while (TDCommIsCarrier() && TDCommKeyPressed()) TDCommGetch();
+  drop_typed_ahead();
   TDCommPuts(kAnsiProbe);
   if (WaitRemoteChar(td.TDBaudRate >= 2400 ? 3 : 6) != console::key::Esc) return 0;
   while (WaitRemoteChar(1) != -1) {

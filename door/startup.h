@@ -1,6 +1,8 @@
 // Door start-up, ANSI detection and the door's exit routine.
 #pragma once
 
+#include <cstdint>
+
 #include "door/door_config.h"
 
 // What TDDetectANSI sends: the cursor-position query, then backspace-space-backspace four
@@ -15,6 +17,11 @@ void TDInitialize(int argc, char* argv[]);
 int TDDetectANSI();
 // The next received character within `seconds`, or -1 when none came.
 int WaitRemoteChar(int seconds);
+// The next received character, or -1 once `deadline_ms` of the monotonic clock has
+// passed: the wait ends on the deadline itself. A lost carrier ends the program.
+int remote_char_before(int64_t deadline_ms);
+// Reads and drops what the caller typed ahead of a probe of his terminal.
+void drop_typed_ahead();
 // The door's exit routine: colour reset, a short pause while the caller can read, the
 // line closed, the local screen blanked and given back.
 void ExitHandler();
