@@ -114,21 +114,20 @@ void FdConnection::lose_carrier() {
   out_.clear();
 }
 
-// A caller who closed only his side of the output (the reading end of the pipe, or the
-// other end of the pty) shows as POLLERR or POLLHUP there, with nothing to write yet.
-bool FdConnection::output_gone() const {
-  if (out_fd_ < 0 || out_fd_ == in_fd_) return false;
-  pollfd p{out_fd_, 0, 0};
-  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL));
-}
-
 void FdConnection::read_waiting() {
-  if (!lost_ && output_gone()) lose_carrier();
-  while (!lost_) {
-    pollfd p{in_fd_, POLLIN, 0};
-    int ready = ::poll(&p, 1, 0);
-    if (ready <= 0) return;
-    if (!(p.revents & POLLIN)) {
+  // The first look takes in the caller's output as well: a caller who closed only his side
+  // of it (the reading end of the pipe, or the other end of the pty) shows as POLLERR or
+  // POLLHUP there, with nothing to write yet.
+  const int out = out_fd_ != in_fd_ ? out_fd_ : -1;
+  for (bool first = true; !lost_; first = false) {
+    pollfd p[2] = {{in_fd_, POLLIN, 0}, {first ? out : -1, 0, 0}};
+    const int ready = ::poll(p, 2, 0);
+    if (p[1].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+      lose_carrier();
+      return;
+    }
+    if (ready <= 0 || p[0].revents == 0) return;
+    if (!(p[0].revents & POLLIN)) {
       lose_carrier();  // POLLHUP, POLLERR or POLLNVAL without data
       return;
     }

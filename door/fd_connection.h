@@ -58,7 +58,6 @@ class FdConnection : public Connection {
  private:
   // Reads what is waiting without blocking; notices the end of input and a closed output.
   void read_waiting();
-  bool output_gone() const;
   bool write_all(const char* data, size_t n);
   ssize_t write_some(const char* data, size_t n);
 
