@@ -266,9 +266,8 @@ void show_monster_blow(const Battle& b, int mons) {
 // One attack; true when the encounter is over (the monster is dead).
 bool attack(Battle& b) {
   TDClrScr();
-  zsrand(static_cast<unsigned>(clock_now().wall_seconds()));
   int n[4];
-  for (int& v : n) v = zrand() % 5;
+  draw_blow_numbers(n);
   const Exchange e = attack_exchange(b.s, n);
   show_player_blow(b, e.you);
   if (e.monster_struck) {

@@ -36,9 +36,8 @@ struct Blows {
 Blows draw_blows(const Fighters& f) {
   const int As = f.attacker.weapon + g.extra, Ad = f.attacker.armor + g.extra;
   const int Vs = f.victim.weapon + g.extra, Vd = f.victim.armor + g.extra;
-  zsrand(static_cast<unsigned>(clock_now().wall_seconds()));
   int r[4];
-  for (int& x : r) x = zrand() % 5;
+  draw_blow_numbers(r);
   auto damage = [](int v) { return static_cast<int16_t>(v < 0 ? 0 : v); };
   return {damage(r[2] * As - r[1] * Vd), damage(r[0] * Vs - r[3] * Ad)};
 }

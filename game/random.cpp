@@ -30,3 +30,8 @@ int clock_rand() {
   zsrand(static_cast<unsigned>(clock_now().wall_seconds()));
   return zrand();
 }
+
+void draw_blow_numbers(int n[4]) {
+  zsrand(static_cast<unsigned>(clock_now().wall_seconds()));
+  for (int k = 0; k < 4; ++k) n[k] = zrand() % 5;
+}

@@ -11,6 +11,9 @@ void zsrand(unsigned seed);
 int zrand();
 // Seeds from the clock, then draws.
 int clock_rand();
+// The four numbers 0 to 4 of one exchange of blows in a fight, seeded from the clock:
+// [0] and [3] for the defender's blow, [2] and [1] for the attacker's.
+void draw_blow_numbers(int n[4]);
 
 // Where zsrand and zrand take their numbers from.
 class RandomSource {
