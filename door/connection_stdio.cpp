@@ -1,22 +1,15 @@
 #include "door/connection_stdio.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-bool same_terminal(int a, int b) {
-  struct stat sa, sb;
-  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && sa.st_rdev == sb.st_rdev;
-}
-
-}  // namespace
+#include "door/line_choice.h"
 
 // Each terminal's mode is saved once, before any is changed: standard input and output
-// on one pty must not have the raw mode of the first saved as the second's.
+// on one pty must not have the raw mode of the first saved as the second's (save_mode
+// passes over what is not a terminal).
 StdioConnection::StdioConnection(int in_fd, int out_fd) : FdConnection(in_fd, out_fd) {
   save_mode(in_fd, in_mode_);
-  if (out_fd != in_fd && !same_terminal(in_fd, out_fd)) save_mode(out_fd, out_mode_);
+  if (out_fd != in_fd && char_device_of(in_fd) != char_device_of(out_fd)) save_mode(out_fd, out_mode_);
   for (const SavedMode* s : {&in_mode_, &out_mode_}) make_raw(*s);
 }
 

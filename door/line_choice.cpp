@@ -10,6 +10,11 @@ bool is_socket(int fd) {
   return fd >= 0 && fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+dev_t char_device_of(int fd) {
+  struct stat st;
+  return fd >= 0 && fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) ? st.st_rdev : 0;
+}
+
 LineChoice choose_line() {
   if (!remote_mode()) return LineChoice{};
   return line_for_setting();

@@ -5,6 +5,8 @@
 // serial device of COMn, /dev/ttyS(n-1), for n of 1 to 4. A /dev/ path: that device.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 enum class LineKind { kNone, kStdio, kTelnet, kSerial };
@@ -23,3 +25,6 @@ LineChoice line_for_setting();
 
 // True when `fd` is an open socket.
 bool is_socket(int fd);
+// The device number of the terminal (or other character device) open on `fd`; 0 for
+// anything else, or a closed descriptor.
+dev_t char_device_of(int fd);

@@ -37,11 +37,6 @@ dev_t controlling_terminal_device() {
   return static_cast<dev_t>(static_cast<unsigned>(tty_nr));
 }
 
-bool is_terminal_device(int fd, dev_t rdev) {
-  struct stat st;
-  return fd >= 0 && fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == rdev;
-}
-
 // The controlling terminal, unless the caller is on it. A board that starts the door on
 // a pty makes that pty its standard input, output and controlling terminal at once.
 bool controlling_terminal_is_free(const LineChoice& line) {
@@ -51,8 +46,8 @@ bool controlling_terminal_is_free(const LineChoice& line) {
   if (fd < 0) return false;
   ::close(fd);
   for (int own : {0, 1})
-    if (line.kind == LineKind::kStdio && is_terminal_device(own, tty)) return false;
-  if (line.kind == LineKind::kTelnet) return !is_terminal_device(line.fd, tty);
+    if (line.kind == LineKind::kStdio && char_device_of(own) == tty) return false;
+  if (line.kind == LineKind::kTelnet) return char_device_of(line.fd) != tty;
   if (line.kind == LineKind::kSerial) {
     struct stat dev;
     return stat(line.device.c_str(), &dev) != 0 || dev.st_rdev != tty;
