@@ -42,11 +42,8 @@ void note_cursor_shape() {
 
 // The window's scroll: rows 2-23 up one, row 23 blanked; rows 24-25 stay.
 void scroll_window() {
-  // Whole rows lie one after another in the cell array: one block copy moves them all.
-  console::Screen& sc = ui.screen;
-  std::memmove(&sc.cells[0][0], &sc.cells[1][0], sizeof(Cell) * kCols * (kWindowBottom - 1));
-  for (Cell& c : sc.cells[kWindowBottom - 1]) c = Cell{' ', kBlankAttr};
-  ui.dirty = true;
+  UIMove(2, 1, kWindowBottom, kCols, 1, 1);
+  UIFill(kWindowBottom, 1, kWindowBottom, kCols, ' ', kBlankAttr);
 }
 
 void backspace() {
@@ -145,6 +142,12 @@ void UIMove(int top, int left, int bottom, int right, int row, int col) {
     std::vector<uint8_t> saved(static_cast<size_t>(rows) * width * 2);
     UISave(top, left, bottom, right, saved.data());
     UIRestore(row, col, row + rows - 1, col + width - 1, saved.data());
+    return;
+  }
+  if (left == 1 && col == 1 && width == kCols) {
+    // Whole rows lie one after another in the cell array: one block copy moves them all.
+    std::memmove(&ui.screen.at(row, 1), &ui.screen.at(top, 1), sizeof(Cell) * kCols * rows);
+    ui.dirty = true;
     return;
   }
   const bool upward = row <= top;
