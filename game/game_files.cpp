@@ -7,13 +7,15 @@
 
 namespace {
 bool outcome(FileRead result, std::string_view message, const std::string& why) {
-  if (result == FileRead::kFailed) {
-    if (!g.visit_started) g.leave_files = true;
-    fatal_file_error(message, why);
-  }
+  if (result == FileRead::kFailed) game_file_failed(result, message, why);
   return result == FileRead::kRead;
 }
 }  // namespace
+
+void game_file_failed(FileRead result, std::string_view message, std::string_view why, int pause_ms) {
+  if (result == FileRead::kFailed && !g.visit_started) g.leave_files = true;
+  fatal_file_error(message, why, pause_ms);
+}
 
 bool read_game_file(const std::string& path, std::string& bytes, std::string_view message) {
   std::string why;

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "door/door.h"
-#include "game/fail.h"
+#include "game/game_files.h"
 #include "game/state.h"
 #include "records/install_files.h"
 #include "records/record_file.h"
@@ -13,11 +13,7 @@ void openmon() {
   const std::string name = level_file_name(g.level_);
   std::string bytes, why;
   const FileRead result = read_file(find_install_file(game_dir(), name), bytes, &why);
-  if (result != FileRead::kRead) {
-    // One that is there but cannot be read stops a start-up before anything is written.
-    if (result == FileRead::kFailed && !g.visit_started) g.leave_files = true;
-    fatal_file_error("cannot open " + game_path(name) + "\n", why, 10000);
-  }
+  if (result != FileRead::kRead) game_file_failed(result, "cannot open " + game_path(name) + "\n", why, 10000);
   std::vector<monster> read = decode_records<monster>(bytes);
   const size_t slots = std::size(g.mon);
   g.mon_cnt = static_cast<int>(std::min(read.size(), slots));
