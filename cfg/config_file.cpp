@@ -12,25 +12,39 @@
 namespace cfg {
 
 namespace {
+
 constexpr const char* kConfigName = "zorv.cfg";
+
+// Why `path` could not be read: `error` is the errno the read left.
+std::string cannot_read(const std::string& path, int error) {
+  return "cannot read " + path + ": " + std::strerror(error);
 }
 
-std::string config_path() { return find_install_file("", kConfigName); }
-
-bool read_dat(std::string& err) {
-  std::string bytes;
-  if (!read_whole_file(config_path(), bytes)) {
-    err = "cannot read " + config_path() + ": " + std::strerror(errno);
-    return false;
-  }
+// Takes the record at the start of `bytes` (read from `path`) into state.conf, the bytes
+// after it into state.conf_tail; false, with state untouched, when they are too few.
+bool take_config(const std::string& path, const std::string& bytes, std::string& err) {
   if (bytes.size() < config::kSize) {
-    err = config_path() + " holds " + std::to_string(bytes.size()) + " bytes, less than the " +
+    err = path + " holds " + std::to_string(bytes.size()) + " bytes, less than the " +
           std::to_string(config::kSize) + " of a configuration; it is left as it is";
     return false;
   }
   decode(reinterpret_cast<const uint8_t*>(bytes.data()), state.conf);
   state.conf_tail = bytes.substr(config::kSize);
   return true;
+}
+
+}  // namespace
+
+std::string config_path() { return find_install_file("", kConfigName); }
+
+bool read_dat(std::string& err) {
+  const std::string path = config_path();
+  std::string bytes;
+  if (read_file(path, bytes) != FileRead::kRead) {
+    err = cannot_read(path, errno);
+    return false;
+  }
+  return take_config(path, bytes, err);
 }
 
 bool open_config(std::string& err) {
@@ -40,11 +54,25 @@ bool open_config(std::string& err) {
     return false;
   }
   const std::string path = config_path();
-  if (access(path.c_str(), F_OK) != 0) return true;
   std::string bytes;
+  switch (read_file(path, bytes)) {
+    case FileRead::kMissing:
+      return true;
+    case FileRead::kFailed: {
+      const int error = errno;
+      // A name that cannot even be looked up (no search right on the directory, a link
+      // loop) counts as no file, like a missing one; a file that is there but cannot be
+      // read is refused.
+      if (access(path.c_str(), F_OK) != 0) return true;
+      err = cannot_read(path, error);
+      return false;
+    }
+    case FileRead::kRead:
+      break;
+  }
   // An empty file is what a run that was cut short before its first save left.
-  if (read_whole_file(path, bytes) && bytes.empty()) return true;
-  return read_dat(err);
+  if (bytes.empty()) return true;
+  return take_config(path, bytes, err);
 }
 
 bool write_dat(std::string& err) {

@@ -55,19 +55,15 @@ void conf_armor() { item_list(0); }
 void conf_weapons() { item_list(1); }
 
 void change_armor(int armor_num, int code) {
-  open_prompt();
-  conio::cursor_hidden(false);
-  conio::cprintf(code == 0 ? "Enter discription of new armor number (%d) \r\n\r\n"
-                           : "Enter discription of new weapon number (%d) \r\n\r\n",
-                 armor_num + 1);
-  use_window(11, 24, 36, 25, kWhite, kBlue);
+  const std::string prompt = std::string(code == 0 ? "Enter discription of new armor number ("
+                                                   : "Enter discription of new weapon number (") +
+                             std::to_string(armor_num + 1) + ") \r\n\r\n";
   std::string text;
-  if (gets_col(text, 25)) {
+  if (ask(prompt, 11, 36, 25, Accept::kText, text)) {
     char* entry = names(code)[armor_num];
     std::memset(entry, 0, kClearedBytes);
     std::memcpy(entry, text.data(), text.size());
   }
-  close_prompt();
   conio::cursor_hidden(true);
 }
 

@@ -43,4 +43,15 @@ int gets_col(std::string& string, int lenght, Accept accept) {
   return 1;
 }
 
+int ask(const std::string& prompt, int left, int right, int lenght, Accept accept,
+        std::string& text) {
+  open_prompt();
+  conio::cputs(prompt.c_str());
+  conio::cursor_hidden(false);
+  use_window(left, 24, right, 25, kWhite, kBlue);
+  const int got = gets_col(text, lenght, accept);
+  close_prompt();
+  return got;
+}
+
 }  // namespace cfg

@@ -20,4 +20,11 @@ enum class Accept { kText, kDigits };
 // `string` and returns 1.
 int gets_col(std::string& string, int lenght, Accept accept = Accept::kText);
 
+// Shows `prompt` in the prompt area, then reads an entry with gets_col in the input window
+// (left, 24, right, 25), the cursor shown; the prompt area is cleared again afterwards.
+// The cursor is left shown: the caller hides it once it has used the entry.
+// Returns what gets_col returned.
+int ask(const std::string& prompt, int left, int right, int lenght, Accept accept,
+        std::string& text);
+
 }  // namespace cfg

@@ -75,18 +75,6 @@ void clear_value(int k) {
   conio::clrscr();
 }
 
-// Shows `prompt` and reads an entry in the input window (left, 24, right, 25); the prompt
-// area is cleared again afterwards. Returns what gets_col returned.
-int ask(const char* prompt, int left, int right, int lenght, Accept accept, std::string& text) {
-  open_prompt();
-  conio::cputs(prompt);
-  conio::cursor_hidden(false);
-  use_window(left, 24, right, 25, kWhite, kBlue);
-  const int got = gets_col(text, lenght, accept);
-  close_prompt();
-  return got;
-}
-
 // A text row: the typed text goes into `field`; an empty entry keeps the old text.
 template <size_t N>
 void text_row(int k, const char* prompt, char (&field)[N]) {

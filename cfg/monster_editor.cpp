@@ -77,13 +77,14 @@ void draw_monster(int a, int selected, bool monster_changed) {
             kHelp[selected - 1]);
 }
 
-// Enter on row `k` of monster `a`.
+// Enter on row `k` of monster `a`. The slot counts as edited (Write_dat keeps it) after
+// every change; an empty name entry changes nothing.
 void act(int k, int a, Counters& n) {
   monster& m = state.mon[a];
   switch (k) {
-    case 1: chang_name(2, a); return;
+    case 1: if (!chang_name(2, a)) return; break;
     case 2: copy_field(m.pre, kPrefixes[n.prefix = (n.prefix + 1) % 3]); break;
-    case 3: chang_name(3, a); return;
+    case 3: if (!chang_name(3, a)) return; break;
     case 4: m.mhitpt = static_cast<int16_t>(cycle(n.hit, 10, 60) * state.level_); break;
     case 5: m.mdefence = static_cast<int16_t>(cycle(n.defence, 1, 6) * state.level_); break;
     case 6: m.mstrenth = static_cast<int16_t>(cycle(n.strength, 1, 6) * state.level_); break;

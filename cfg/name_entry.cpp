@@ -3,7 +3,6 @@
 #include <string>
 
 #include "cfg/line_input.h"
-#include "cfg/screen_areas.h"
 #include "cfg/state.h"
 #include "console/conio.h"
 #include "records/field.h"
@@ -37,19 +36,13 @@ char* field_of(int code, int i) {
 
 }  // namespace
 
-void chang_name(int code, int i) {
+bool chang_name(int code, int i) {
   const NameEntry& entry = kEntries[code];
-  open_prompt();
-  conio::cputs(entry.prompt);
-  conio::cursor_hidden(false);
-  use_window(11, 24, entry.right, 25, kWhite, kBlue);
   std::string text;
-  if (gets_col(text, entry.lenght)) {
-    copy_field(field_of(code, i), entry.lenght, text);
-    if (code >= 2) state.mon_edited[i] = true;
-  }
-  close_prompt();
+  const bool typed = ask(entry.prompt, 11, entry.right, entry.lenght, Accept::kText, text) != 0;
+  if (typed) copy_field(field_of(code, i), entry.lenght, text);
   conio::cursor_hidden(true);
+  return typed;
 }
 
 }  // namespace cfg
