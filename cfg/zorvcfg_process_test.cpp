@@ -13,6 +13,7 @@
 #include "records/field.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
+#include "testsupport/temp_dir.h"
 #include "testsupport/tmux.h"
 
 namespace {
@@ -23,13 +24,11 @@ namespace fs = std::filesystem;
 // whose shell prints a line, runs zorvcfg in the temporary directory as the game
 // directory, then prints its exit code and stays, so the screen it left can be seen.
 class ZorvcfgPane {
+  // The first member, so the last to go: the tmux server (killed as server_ goes) has its
+  // socket in it.
+  TempDir temp_{"zorvcfg-e2e"};
+
  public:
-  ZorvcfgPane() : dir_(fresh_dir()) {}
-  ~ZorvcfgPane() {
-    server_.run("kill-server");  // before its socket goes with the directory
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   void start() {
     std::ofstream(dir_ + "tmux.conf") << "set -g status off\n";
     std::ofstream(dir_ + "run.sh")
@@ -70,13 +69,9 @@ class ZorvcfgPane {
   }
   std::string screen() const { return server_.screen("cfg"); }
 
-  const std::string dir_;
+  const std::string dir_ = temp_.prefix();
 
  private:
-  static std::string fresh_dir() {
-    char tmpl[] = "/tmp/zorvcfg-e2e-XXXXXX";
-    return mkdtemp(tmpl) != nullptr ? std::string(tmpl) + "/" : std::string();
-  }
   Tmux server_{dir_ + "tmux.sock"};
 };
 

@@ -33,9 +33,6 @@ class CharsetVisit : public Session {
   void write_opening_screens() {
     for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"}) write_file(name, kOpening);
   }
-  void door_settings(const std::string& lines) {
-    write_file("door.cfg", "GAP\n" + dir_ + "\nTest Board\nThe Sysop\n0\n" + lines);
-  }
 };
 
 // The same visit twice, once on a CP437 terminal and once on a UTF-8 one: after the probe
@@ -63,7 +60,7 @@ TEST_F(CharsetVisit, TheSettingDecidesWithoutTheProbe) {
     SCOPED_TRACE(setting);
     TearDown();
     SetUp();
-    door_settings(setting);
+    write_door_cfg(setting);
     const std::string got = visit(1);  // the terminal would answer, but is not asked
     EXPECT_EQ(got.find(kProbe), std::string::npos);
     EXPECT_EQ(got.find(kQueries), 0u);

@@ -61,12 +61,6 @@ std::string CityVisit::plain() const {
   return out;
 }
 
-int CityVisit::occurrences(const std::string& haystack, const std::string& needle) {
-  int n = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-  return n;
-}
-
 void CityVisit::attacks(int n) {
   for (int i = 0; i < n; ++i) {
     keys("a");

@@ -3,7 +3,6 @@
 // while the news rolls over and while the mail purge rewrites a 1 MB mail file.
 #include <dirent.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,16 +10,12 @@
 #include <memory>
 #include <thread>
 
+#include "game/comms_testing.h"
 #include "game/session_testing.h"
 #include "game/zorv_process_testing.h"
 #include "records/field.h"
 
 namespace {
-
-
-std::string message(const std::string& header, const std::string& sender, const std::string& body) {
-  return header + "\r\n" + sender + "\r\n" + body + "\r\n";
-}
 
 class CommsRun : public Session {
  public:
@@ -36,21 +31,6 @@ class CommsRun : public Session {
     while (dirent* e = readdir(d)) found = found || std::string(e->d_name).rfind(prefix, 0) == 0;
     closedir(d);
     return found;
-  }
-  // A copy of the game directory at `sub`/ inside it, for visits of its own.
-  std::string copy_of_game_directory(const std::string& sub) {
-    const std::string dir = dir_ + sub + "/";
-    ::mkdir(dir.c_str(), 0755);
-    DIR* d = opendir(dir_.c_str());
-    while (dirent* e = readdir(d)) {
-      const std::string n = e->d_name;
-      struct stat st;
-      if (::stat((dir_ + n).c_str(), &st) == 0 && S_ISREG(st.st_mode)) write_file(sub + "/" + n, read_file(n));
-    }
-    closedir(d);
-    config c = make_config(dir);
-    EXPECT_TRUE(write_records(dir + "zorv.cfg", &c, 1));
-    return dir;
   }
 };
 
@@ -72,7 +52,7 @@ TEST_F(CommsRun, AMessageTypedOnOneVisitIsReadOnTheNextAndPurged) {
     z.send("q ");
     ASSERT_EQ(z.wait_exit(), 0) << z.output();
   }
-  EXPECT_EQ(read_file("zorvmess.txt"), message("~!BOB", "~!Ann~=", first_line + "\r\n" + carried + "\r\n"));
+  EXPECT_EQ(read_file("zorvmess.txt"), stored_message("~!BOB", "~!Ann~=", first_line + "\r\n" + carried + "\r\n"));
   EXPECT_EQ(read_file("zorvnews.txt"), std::to_string(real_today()) + "\r\n");
   write_door_sys("Bob Jones");
   {
@@ -95,10 +75,10 @@ std::string megabyte_of_mail() {
   std::string mail;
   const std::string body = std::string(70, 'm') + "\r\n";
   for (int i = 0; mail.size() < (1u << 20); ++i) {
-    if (i % 1500 == 700) mail += message("~!ANN", "~!Bob~=", "for ann " + std::to_string(i) + "\r\n");
+    if (i % 1500 == 700) mail += stored_message("~!ANN", "~!Bob~=", "for ann " + std::to_string(i) + "\r\n");
     std::string lines;
     for (int k = 0; k < 8; ++k) lines += body;
-    mail += message("~!BOB", "~^Cy~=", lines);
+    mail += stored_message("~!BOB", "~^Cy~=", lines);
   }
   return mail;
 }

@@ -15,6 +15,12 @@
 #include "records/field.h"
 #include "records/text_file.h"
 
+// A message as it stands in the mail file: its header, sender and body, each ended with
+// CR LF (`body` brings the line ends of its own lines).
+inline std::string stored_message(const std::string& header, const std::string& sender, const std::string& body) {
+  return header + "\r\n" + sender + "\r\n" + body + "\r\n";
+}
+
 // Runs `body` while no file of this process may grow past `bytes` (root writes where it
 // likes, so this is how a test makes a rewrite fail part way). Standard error is kept
 // from the test's output meanwhile. Returns the exit code when `body` ended the program.

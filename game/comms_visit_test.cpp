@@ -6,13 +6,9 @@
 
 namespace {
 
-std::string message(const std::string& header, const std::string& sender, const std::string& body) {
-  return header + "\r\n" + sender + "\r\n" + body + "\r\n";
-}
-
-const std::string kForBob = message("~!BOB", "~^Cy~=", "for bob\r\n");
-const std::string kFirst = message("~!ANN", "~!Bob~=", "first for ann\r\n");
-const std::string kSecond = message("~!ANN", "`", "second for ann\r\n");
+const std::string kForBob = stored_message("~!BOB", "~^Cy~=", "for bob\r\n");
+const std::string kFirst = stored_message("~!ANN", "~!Bob~=", "first for ann\r\n");
+const std::string kSecond = stored_message("~!ANN", "`", "second for ann\r\n");
 
 class CommsVisit : public BothStores {
  public:
@@ -60,7 +56,7 @@ TEST_P(CommsVisit, MailThatCameAfterTheReadingStaysForTheNextVisit) {
   menu("q");
   press_key();
   ASSERT_EQ(play(), 0);
-  EXPECT_EQ(read_file("zorvmess.txt"), message("~!ANN", "~!Ann~=", "note to self\r\n"));
+  EXPECT_EQ(read_file("zorvmess.txt"), stored_message("~!ANN", "~!Ann~=", "note to self\r\n"));
 }
 
 TEST_P(CommsVisit, TheOpeningMenuReadsAndSendsWithoutAPurge) {
@@ -77,12 +73,12 @@ TEST_P(CommsVisit, TheOpeningMenuReadsAndSendsWithoutAPurge) {
   ASSERT_EQ(play(), 0);
   EXPECT_NE(sent().find("first for ann"), std::string::npos);
   EXPECT_EQ(sent().find("Kill_message"), std::string::npos);
-  EXPECT_EQ(read_file("zorvmess.txt"), kFirst + message("~!BOB", "~!Ann~=", "50% of 100%s\r\n"));
+  EXPECT_EQ(read_file("zorvmess.txt"), kFirst + stored_message("~!BOB", "~!Ann~=", "50% of 100%s\r\n"));
 }
 
 TEST_P(CommsVisit, APurgeThatFailsIsReportedAndTheStatisticsAreStillWritten) {
   // Bob's long message makes the rewrite larger than a file may grow in this test.
-  const std::string mail = kFirst + message("~!BOB", "~^Cy~=", std::string(60000, 'b') + "\r\n");
+  const std::string mail = kFirst + stored_message("~!BOB", "~^Cy~=", std::string(60000, 'b') + "\r\n");
   write_file("zorvmess.txt", mail);
   press_key();
   menu("pq");

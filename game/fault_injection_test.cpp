@@ -98,18 +98,6 @@ class FaultInjection : public Session {
     return true;
   }
 
-  // A game directory of its own at `sub`/ (the drop file stays where door.cfg says).
-  std::string game_copy(const std::string& sub) {
-    const std::string dir = dir_ + sub + "/";
-    fs::create_directory(dir);
-    for (const auto& e : fs::directory_iterator(dir_))
-      if (e.is_regular_file()) fs::copy_file(e.path(), dir + e.path().filename().string());
-    config c = make_config(dir);
-    c.max_users = 99;
-    EXPECT_TRUE(write_records(dir + "zorv.cfg", &c, 1));
-    return dir;
-  }
-
   // A visit to the opening menu, its first steps checked: it plays, and no temporary of an
   // earlier killed rewrite is left once it holds the game.
   std::unique_ptr<ZorvProcess> to_menu(const std::string& dir) {
@@ -219,7 +207,7 @@ class FaultInjection : public Session {
   // The visits of one worker in its own copy of the game directory.
   void worker(int w, int runs) {
     std::mt19937 rng(seed_ + static_cast<unsigned>(w));
-    const std::string dir = game_copy("w" + std::to_string(w));
+    const std::string dir = copy_of_game_directory("w" + std::to_string(w));
     for (int r = 0; r < runs; ++r) {
       if (rng() % 10 < 7)
         kill_run(dir, rng);
@@ -392,7 +380,7 @@ TEST_F(FaultInjection, KillsAndHangUpsAtRandomMomentsLoseNothing) {
 TEST_F(FaultInjection, AFullDiskDuringAVisitTearsNothingAndIsTold) {
   std::mt19937 rng(seed_);
   const bool tmpfs = mount_small_disk(dir_ + "disk");
-  const std::string dir = tmpfs ? game_copy("disk") : dir_;
+  const std::string dir = tmpfs ? copy_of_game_directory("disk") : dir_;
   for (int i = std::max(2, env_int("ZORV_FAULT_RUNS", 16) / 8); i > 0; --i) disk_full_run(dir, rng);
   report(tmpfs ? "full disk (a small tmpfs)" : "full disk (ulimit -f)");
 }

@@ -10,15 +10,9 @@ using Mail = Comms;
 
 const std::string kGoldLine = " Sent you 500 gold pieces. They were deposited to your account.\n";
 
-// A message as it stands in the file.
+// A message as text() reads the file, with "\n" line ends.
 std::string message(const std::string& header, const std::string& sender, const std::string& body) {
   return header + "\n" + sender + "\n" + body + "\n";
-}
-
-size_t occurrences(const std::string& haystack, const std::string& needle) {
-  size_t n = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-  return n;
 }
 
 TEST_F(Mail, GoldNoticeHasOneBodyLineUnderTheReceiversAliasInCapitals) {

@@ -27,9 +27,6 @@ class Scoreboard : public Session {
     tom.status = 1;
     write_players({bob, evil, tom});
   }
-  void door_settings(const std::string& lines) {
-    write_file("door.cfg", "GAP\n" + dir_ + "\nTest Board\nThe Sysop\n0\n" + lines);
-  }
 };
 
 TEST_F(Scoreboard, RanksEscapesAndColoursEveryPlayer) {
@@ -52,7 +49,7 @@ TEST_F(Scoreboard, RanksEscapesAndColoursEveryPlayer) {
 }
 
 TEST_F(Scoreboard, TheDoorConfigurationMovesItOrTurnsItOff) {
-  door_settings("SCOREBOARD=" + dir_ + "scores/top.html\n");
+  write_door_cfg("SCOREBOARD=" + dir_ + "scores/top.html\n");
   ASSERT_EQ(::mkdir((dir_ + "scores").c_str(), 0755), 0);
   keys(" q");
   ASSERT_EQ(play(), 0);
@@ -60,7 +57,7 @@ TEST_F(Scoreboard, TheDoorConfigurationMovesItOrTurnsItOff) {
   EXPECT_FALSE(file_exists("bull.html"));
 
   start_new_visit();
-  door_settings("scoreboard=none\n");
+  write_door_cfg("scoreboard=none\n");
   keys(" q");
   ASSERT_EQ(play(), 0);
   EXPECT_FALSE(file_exists("bull.html"));
@@ -69,7 +66,7 @@ TEST_F(Scoreboard, TheDoorConfigurationMovesItOrTurnsItOff) {
 // The page is an extra: when it cannot be written the sysop is told and the exit still
 // writes the statistics and ends with code 0.
 TEST_F(Scoreboard, APageThatCannotBeWrittenIsReportedAndTheExitGoesOn) {
-  door_settings("SCOREBOARD=" + dir_ + "no such directory/top.html\n");
+  write_door_cfg("SCOREBOARD=" + dir_ + "no such directory/top.html\n");
   keys(" q");
   testing::internal::CaptureStderr();
   EXPECT_EQ(play(), 0);

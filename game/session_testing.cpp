@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 
 #include "ems/emssubr.h"
@@ -44,7 +45,7 @@ void Session::SetUp() {
   start_new_visit();
   conf = make_config(dir_);
   write_config();
-  write_file("door.cfg", "GAP\n" + dir_ + "\nTest Board\nThe Sysop\n0\n");
+  write_door_cfg();
   write_door_sys("Ann Smith");
   write_screens(*this);
   write_story_set("item_01.dat", 9);
@@ -98,6 +99,10 @@ void Session::write_door_sys(const std::string& name, bool gr, int minutes) {
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";
   write_file("DOOR.SYS", text);
+}
+
+void Session::write_door_cfg(const std::string& settings) {
+  write_file("door.cfg", "GAP\n" + dir_ + "\nTest Board\nThe Sysop\n0\n" + settings);
 }
 
 void Session::write_file(const std::string& name, const std::string& text) {
@@ -188,10 +193,23 @@ std::string store_name(const ::testing::TestParamInfo<Store>& info) {
   return info.param == Store::kExpandedMemory ? "ExpandedMemory" : "Arrays";
 }
 
-size_t Session::count_sent(const std::string& text) const {
+size_t occurrences(const std::string& haystack, const std::string& needle) {
   size_t n = 0;
-  for (size_t at = sent().find(text); at != std::string::npos; at = sent().find(text, at + 1)) ++n;
+  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
   return n;
+}
+
+std::string Session::copy_of_game_directory(const std::string& sub) {
+  const std::string dir = dir_ + sub + "/";
+  std::filesystem::create_directory(dir);
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(dir_)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_regular_file()) write_file(sub + "/" + name, read_file(name));
+  }
+  config c = make_config(dir);
+  c.max_users = conf.max_users;
+  EXPECT_TRUE(write_records(dir + "zorv.cfg", &c, 1));
+  return dir;
 }
 
 void Session::sysop_key(int code) {

@@ -27,6 +27,9 @@
 #include "records/text_file.h"
 #include "testsupport/temp_dir.h"
 
+// How often `needle` is in `haystack`, overlapping ones counted.
+size_t occurrences(const std::string& haystack, const std::string& needle);
+
 class Session : public ::testing::Test {
  public:
   void SetUp() override;
@@ -37,6 +40,9 @@ class Session : public ::testing::Test {
   static config make_config(const std::string& dir);
   // DOOR.SYS for a caller of this name; `gr` selects ANSI in the drop file.
   void write_door_sys(const std::string& name, bool gr = true, int minutes = 60);
+  // door.cfg for a GAP drop file in the game directory on "Test Board", with `settings`
+  // (lines of NAME=VALUE) after the five standard lines.
+  void write_door_cfg(const std::string& settings = "");
   void write_file(const std::string& name, const std::string& text);
   std::string read_file(const std::string& name) const;
   bool file_exists(const std::string& name) const;
@@ -94,6 +100,11 @@ class Session : public ::testing::Test {
   // The caller hangs up once his keys are used up.
   void hang_up_after_keys() { caller.hang_up_when_done(); }
 
+  // A copy of the game directory's files at `sub`/ inside it, for visits of its own (the
+  // drop file stays where door.cfg says). Its zorv.cfg names the copy as the game directory
+  // and has this test's player limit, conf.max_users. Returns the copy's path with a final '/'.
+  std::string copy_of_game_directory(const std::string& sub);
+
   // Starts over for another visit in the same game directory: a fresh caller, the
   // program's state as a new run finds it, the clock back at the default start.
   void start_new_visit();
@@ -108,7 +119,7 @@ class Session : public ::testing::Test {
   // Everything the caller received, as text.
   const std::string& sent() const { return caller.sent; }
   // How often `text` is in what the caller received.
-  size_t count_sent(const std::string& text) const;
+  size_t count_sent(const std::string& text) const { return occurrences(sent(), text); }
   std::string screen_row(int row) const { return ui.screen.row_text(row); }
 
   std::string dir_;

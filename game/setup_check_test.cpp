@@ -38,7 +38,7 @@ class SetupCheck : public ::testing::Test {
     lines[18] = "60", lines[19] = "GR", lines[35] = "Ann";
     std::string text;
     for (const std::string& l : lines) text += l + "\r\n";
-    write("node/door.sys", text);
+    temp_->write("node/door.sys", text);
     door_cfg("");
     old_ = fs::current_path();
     fs::current_path(dir_);
@@ -47,13 +47,8 @@ class SetupCheck : public ::testing::Test {
     fs::current_path(old_);
     temp_.reset();
   }
-  void write(const std::string& name, const std::string& bytes) {
-    std::FILE* f = std::fopen((dir_ + name).c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
   void door_cfg(const std::string& extra, const std::string& node = "node/") {
-    write("door.cfg", "GAP\n" + dir_ + node + "\nTest Board\nThe Sysop\n0\n" + extra);
+    temp_->write("door.cfg", "GAP\n" + dir_ + node + "\nTest Board\nThe Sysop\n0\n" + extra);
   }
   // Runs the check; the listing of the directory must not change.
   int check(std::vector<std::string> args = {"door.cfg"}) {

@@ -3,7 +3,6 @@
 #include "game/zorv_process_testing.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -46,18 +45,6 @@ class ZorvRun : public Session {
     std::map<std::string, std::string> files;
     for (const std::string& n : names_in(dir)) read_whole_file(dir + n, files[n]);
     return files;
-  }
-  // A copy of the game directory at `sub`/ inside it, for a visit of its own (the drop
-  // file stays where door.cfg says).
-  std::string copy_of_game_directory(const std::string& sub) {
-    const std::string dir = dir_ + sub + "/";
-    ::mkdir(dir.c_str(), 0755);
-    for (const auto& [name, bytes] : files_in(dir_))
-      if (!bytes.empty() || name == "zorv.lck") write_file(sub + "/" + name, bytes);
-    config c = make_config(dir);
-    c.max_users = 99;
-    EXPECT_TRUE(write_records(dir + "zorv.cfg", &c, 1));
-    return dir;
   }
   // Starts a visit in `dir` and brings the caller to the opening menu.
   static std::unique_ptr<ZorvProcess> to_opening_menu(const std::string& dir) {

@@ -30,21 +30,16 @@ std::string read_file(const fs::path& path) {
 class StorySetCopy {
  public:
   StorySetCopy() {
-    char tmpl[] = "/tmp/questry_e2e_XXXXXX";
-    if (mkdtemp(tmpl) != nullptr) dir_ = tmpl;
     fs::copy_file(fs::path(ZORV_GAME_DIR) / "item_01.dat", dir_ / "questry.dat");
-    shipped_ = read_file(dir_ / "questry.dat");
-  }
-  ~StorySetCopy() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    shipped_ = temp_.read("questry.dat");
   }
   const fs::path& dir() const { return dir_; }
   const std::string& shipped() const { return shipped_; }
-  std::string now() const { return read_file(dir_ / "questry.dat"); }
+  std::string now() const { return temp_.read("questry.dat"); }
 
  private:
-  fs::path dir_;
+  TempDir temp_{"questry-e2e"};
+  fs::path dir_{temp_.path()};
   std::string shipped_;
 };
 

@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/zorv_run.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
+#include "tests/e2e/caller_testing.h"
+#include "tests/e2e/zorv_run.h"
 
 namespace {
-
-const std::string kQuery = "\x1b[6n\b \b\b \b\b \b\b \b";
-const std::string kMenu = "selection ? >";
 
 // One visit of the caller Ann Teller on a pair of pipes, the caller's side played by the
 // test: each key is typed once the text it answers has shown.

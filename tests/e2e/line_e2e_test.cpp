@@ -284,7 +284,7 @@ class TerminalLineTest : public LineTest {
       execlp("socat", "socat", listen.c_str(), exec.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    ASSERT_TRUE(wait_for([&] { return listening(port); })) << "socat does not listen";
+    ASSERT_TRUE(eventually([&] { return listening(port); })) << "socat does not listen";
   }
   // The caller dials in: `terminal` followed by the telnet client's host and port runs in
   // the tmux pane.
@@ -321,16 +321,9 @@ class TerminalLineTest : public LineTest {
       if (line.find(std::string("0100007F") + want + " 00000000:0000 0A") != std::string::npos) return true;
     return false;
   }
-  template <typename Done>
-  static bool wait_for(Done done) {
-    for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return done();
-  }
   std::string tmux(const std::string& args) const { return server.run(args); }
-  std::string screen() const { return tmux("capture-pane -p -t caller"); }
-  bool shows(const std::string& text) const {
-    return wait_for([&] { return screen().find(text) != std::string::npos; });
-  }
+  std::string screen() const { return server.screen("caller"); }
+  bool shows(const std::string& text) const { return server.shows("caller", text); }
   void keys(const std::string& k) const { tmux("send-keys -t caller " + k); }
   Tmux server{game.path() + "tmux.sock"};
   int port = 0;
@@ -359,7 +352,7 @@ TEST_F(TerminalLineTest, TheCallerSeesTheOpeningMenuAndTheVillage) {
   ASSERT_TRUE(shows("go to sleep")) << screen();
   keys("Enter");
   ASSERT_TRUE(shows("Returning to Line Test BBS")) << screen();
-  ASSERT_TRUE(wait_for([&] { return game.players().size() == 1; })) << screen();
+  ASSERT_TRUE(eventually([&] { return game.players().size() == 1; })) << screen();
   EXPECT_EQ(game.players()[0].first, "~!Quill");
 }
 

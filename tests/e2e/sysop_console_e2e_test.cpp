@@ -156,16 +156,21 @@ class LogTest : public testing::Test {
       for (int i : {0, 1})
         if (p[i] >= 0) close(p[i]);
   }
-  // zorv with the caller on fds `in` and `out` (for the child's 0 and 1).
-  void start(std::vector<std::pair<int, int>> fds) {
+  // zorv `args` with the caller on `fds` (the child's 0 and 1), the log on its 2 and `env`
+  // in its environment; the child's ends of the pipes are closed here.
+  void start(std::vector<std::pair<int, int>> fds, const std::vector<std::string>& env = {},
+             const std::vector<std::string>& args = {"door.cfg"}) {
     fds.push_back({2, log[1]});
-    zorv = std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg"}, fds);
+    zorv = std::make_unique<Zorv>(game.path(), args, fds, env);
     for (int* end : {&to_door[0], &from_door[1], &log[1]}) {
       close(*end);
       *end = -1;
     }
   }
-  void start_on_pipes() { start({{0, to_door[0]}, {1, from_door[1]}}); }
+  // The same with the caller on the pipes.
+  void start_on_pipes(const std::vector<std::string>& env = {}, const std::vector<std::string>& args = {"door.cfg"}) {
+    start({{0, to_door[0]}, {1, from_door[1]}}, env, args);
+  }
   std::string board_log(int ms = 200) {
     read_for(log[0], logged, ms);
     return logged;
@@ -203,12 +208,7 @@ TEST_F(LogTest, AGameLockThatCannotBeOpenedIsLoggedAndTheCallerTold) {
 // can come any more, and the visit ends at once (not after the idle limit).
 TEST_F(LogTest, ALocalLogonWithoutATerminalEndsAtTheEndOfInput) {
   game.door_cfg("GAP");
-  zorv = std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg", "LOCAL"},
-                                std::vector<std::pair<int, int>>{{0, to_door[0]}, {1, from_door[1]}, {2, log[1]}});
-  for (int* end : {&to_door[0], &from_door[1], &log[1]}) {
-    close(*end);
-    *end = -1;
-  }
+  start_on_pipes({}, {"door.cfg", "LOCAL"});
   send_all(to_door[1], "Sam Sysop\n");
   close(to_door[1]);
   to_door[1] = -1;
@@ -266,15 +266,7 @@ class SysopPaneTest : public LogTest {
     game.door_cfg("GAP", {"LOCAL_CONSOLE=" + tty});
     game.door_sys("Ann Teller");
   }
-  void start_with_sysop() {
-    std::vector<std::pair<int, int>> fds = {{0, to_door[0]}, {1, from_door[1]}, {2, log[1]}};
-    zorv = std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg"}, fds,
-                                  std::vector<std::string>{"TERM=screen", "SHELL=/bin/sh"});
-    for (int* end : {&to_door[0], &from_door[1], &log[1]}) {
-      close(*end);
-      *end = -1;
-    }
-  }
+  void start_with_sysop() { start_on_pipes({"TERM=screen", "SHELL=/bin/sh"}); }
   Tmux pane{game.path() + "sysop.sock"};
 };
 
@@ -322,13 +314,7 @@ TEST_F(LogTest, ASysopsTerminalNobodyReadsNeverHoldsTheCallerUp) {
   ASSERT_EQ(tcflow(slave, TCOOFF), 0);  // output suspended, as in a stalled session
   game.door_cfg("GAP", {"LOCAL_CONSOLE=" + tty});
   game.door_sys("Ann Teller");
-  std::vector<std::pair<int, int>> fds = {{0, to_door[0]}, {1, from_door[1]}, {2, log[1]}};
-  zorv = std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg"}, fds,
-                                std::vector<std::string>{"TERM=xterm"});
-  for (int* end : {&to_door[0], &from_door[1], &log[1]}) {
-    close(*end);
-    *end = -1;
-  }
+  start_on_pipes({"TERM=xterm"});
   answer_ansi(to_door[1], from_door[0], got);
   register_caller(to_door[1], from_door[0], got, "Raven", "\r");
   kill(zorv->pid(), SIGTERM);  // and the board's signal ends it at once even then
