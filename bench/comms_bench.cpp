@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/mail.h"
-#include "game/news.h"
-#include "game/state.h"
+#include "game/board/mail.h"
+#include "game/board/news.h"
+#include "game/core/state.h"
 #include "records/field.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"

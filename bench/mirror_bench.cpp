@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/ui.h"
-#include "door/mirror.h"
+#include "door/local/mirror.h"
 #include "door/state.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "cfg/player_editor.h"
 #include "cfg/state.h"
 #include "console/conio.h"
-#include "game/monsters.h"
-#include "game/session_testing.h"
-#include "game/state.h"
+#include "game/hills/monsters.h"
+#include "game/testing/session.h"
+#include "game/core/state.h"
 #include "records/field.h"
 
 namespace {

@@ -46,8 +46,3 @@ void SystemClock::wait_output(int fd, int timeout_ms) {
   pollfd p{fd, POLLOUT, 0};
   ::poll(&p, 1, timeout_ms);
 }
-
-void FakeClock::wait_output(int fd, int timeout_ms) {
-  pollfd p{fd, POLLOUT, 0};
-  if (::poll(&p, 1, 0) <= 0) now_ms += timeout_ms;
-}

@@ -1,6 +1,6 @@
 // The clock, sleeps and the wait for input, behind one small interface.
 //
-// Production uses the system clocks and poll(); tests use FakeClock, on which sleeps and
+// Production uses the system clocks and poll(); tests use FakeClock (door/testing/fake_clock.h), on which sleeps and
 // waits only move the time forward, so a whole visit with a three-minute idle limit runs
 // in milliseconds.
 #pragma once
@@ -37,24 +37,4 @@ class SystemClock : public Clock {
   void sleep_ms(int ms) override;
   void wait_input(const int* fds, int n, int timeout_ms) override;
   void wait_output(int fd, int timeout_ms) override;
-};
-
-// Time stands still until a sleep or a wait moves it on.
-class FakeClock : public Clock {
- public:
-  explicit FakeClock(std::time_t start_wall = 0) : start_wall_(start_wall) {}
-  int64_t monotonic_ms() override { return now_ms; }
-  std::time_t wall_seconds() override { return start_wall_ + static_cast<std::time_t>(now_ms / 1000); }
-  void sleep_ms(int ms) override { now_ms += ms; }
-  // Scripted keys are no descriptors to wake a wait: a wait for input lasts at most
-  // kInputStepMs, so a key scripted for a moment is taken within that much after it.
-  void wait_input(const int*, int, int timeout_ms) override { now_ms += timeout_ms < kInputStepMs ? timeout_ms : kInputStepMs; }
-  static constexpr int kInputStepMs = 100;
-  // A descriptor with room returns at once; one without has the whole wait pass.
-  void wait_output(int fd, int timeout_ms) override;
-  void advance_ms(int64_t ms) { now_ms += ms; }
-  int64_t now_ms = 0;
-
- private:
-  std::time_t start_wall_;
 };

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/keys.h"
-#include "door/door_testing.h"
+#include "door/testing/door_fixture.h"
 #include "door/output.h"
 #include "testsupport/temp_dir.h"
 

@@ -8,12 +8,12 @@
 
 #include "console/ui.h"
 #include "door/clock.h"
-#include "door/comm.h"
-#include "door/connection.h"
+#include "door/line/comm.h"
+#include "door/line/connection.h"
 #include "door/exit.h"
-#include "door/mirror.h"
+#include "door/local/mirror.h"
 #include "door/state.h"
-#include "door/statusline.h"
+#include "door/local/statusline.h"
 
 void TDPutch(int c) {
   LocalPutch(c);

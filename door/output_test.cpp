@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "door/door_testing.h"
-#include "door/statusline.h"
+#include "door/testing/door_fixture.h"
+#include "door/local/statusline.h"
 
 namespace {
 

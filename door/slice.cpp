@@ -8,8 +8,8 @@
 
 #include "console/ui.h"
 #include "door/clock.h"
-#include "door/connection.h"
-#include "door/local_console.h"
+#include "door/line/connection.h"
+#include "door/local/local_console.h"
 #include "door/state.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "door/door_config.h"
-#include "door/drop_reader.h"
-#include "door/dropfiles.h"
-#include "door/startup.h"
-#include "door/startup_error.h"
+#include "door/startup/door_config.h"
+#include "door/startup/drop_reader.h"
+#include "door/startup/dropfiles.h"
+#include "door/startup/startup.h"
+#include "door/startup/startup_error.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

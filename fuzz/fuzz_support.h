@@ -15,7 +15,9 @@
 #include "console/screen.h"
 #include "console/ui.h"
 #include "door/clock.h"
-#include "door/connection.h"
+#include "door/line/connection.h"
+#include "door/testing/capture_connection.h"
+#include "door/testing/fake_clock.h"
 #include "door/exit.h"
 #include "door/state.h"
 

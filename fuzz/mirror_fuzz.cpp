@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "door/mirror.h"
+#include "door/local/mirror.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "door/connection_telnet.h"
+#include "door/line/connection_telnet.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "door/input.h"
-#include "game/mail.h"
-#include "game/news.h"
-#include "game/shared_io.h"
-#include "game/state.h"
-#include "game/talk_wall.h"
+#include "game/board/mail.h"
+#include "game/board/news.h"
+#include "game/core/shared_io.h"
+#include "game/core/state.h"
+#include "game/board/talk_wall.h"
 #include "fuzz/fuzz_support.h"
 #include "records/record_samples.h"
 #include "records/text_file.h"

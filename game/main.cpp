@@ -3,8 +3,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "game/setup_check.h"
-#include "game/spine.h"
+#include "game/check/setup_check.h"
+#include "game/core/visit.h"
 
 int main(int argc, char* argv[]) {
   if (argc > 1 && std::strcmp(argv[1], "--check") == 0)

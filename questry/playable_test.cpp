@@ -6,8 +6,8 @@
 #include "console/conio.h"
 #include "console/keys.h"
 #include "ems/emssubr.h"
-#include "game/session_testing.h"
-#include "game/story_set.h"
+#include "game/testing/session.h"
+#include "game/hills/story_set.h"
 #include "questry/questry.h"
 #include "records/field.h"
 

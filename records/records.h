@@ -112,7 +112,7 @@ struct date_stats {
   bool operator==(const date_stats&) const = default;
 };
 
-// The ranked player list's rows are not a file record: they live in game/player_list.h
+// The ranked player list's rows are not a file record: they live in game/core/player_list.h
 // (list_row), with columns wide enough for any experience and level.
 
 // Byte codecs: encode writes exactly R::kSize bytes; decode reads exactly R::kSize bytes.

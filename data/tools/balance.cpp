@@ -3,7 +3,7 @@
 //   zorv_balance GAMEDIR [RUNS]
 //
 // Reads zorv.cfg (fights_max), level_01.dat to level_12.dat and the story sets of GAMEDIR
-// and plays, with the game's own fight rules (game/combat.h: the encounter draw, the
+// and plays, with the game's own fight rules (game/hills/combat.h: the encounter draw, the
 // exchanges, the run, the reward table, the king's gift), a player of each level who owns
 // the shop's weapon and armor of the same number (strength and defence 6, full hit points
 // 30 per level):
@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "game/castle.h"
-#include "game/combat.h"
-#include "game/healer.h"
-#include "game/random.h"
-#include "game/shops.h"
+#include "game/village/castle.h"
+#include "game/hills/combat.h"
+#include "game/hills/healer.h"
+#include "game/core/random.h"
+#include "game/village/shops.h"
 #include "records/install_files.h"
 #include "records/record_file.h"
 

@@ -1,0 +1,34 @@
+#include "door/line/line_open.h"
+
+#include <cstdio>
+
+#include "door/line/connection_serial.h"
+#include "door/line/connection_stdio.h"
+#include "door/line/connection_telnet.h"
+
+std::unique_ptr<Connection> open_line(const LineChoice& line) {
+  switch (line.kind) {
+    case LineKind::kStdio:
+      return std::make_unique<StdioConnection>(0, 1);
+    case LineKind::kTelnet:
+      return std::make_unique<TelnetConnection>(line.fd);
+    case LineKind::kSerial: {
+      std::string err;
+      std::unique_ptr<SerialConnection> serial = SerialConnection::open(line.device, err);
+      // The caller then has no carrier; the sysop finds the reason in the board's log.
+      if (!serial) std::fprintf(stderr, "zorv: %s\n", err.c_str());
+      return serial;
+    }
+    case LineKind::kNone:
+      break;
+  }
+  return nullptr;
+}
+
+void set_line_speed(Connection* c, long rate) {
+  if (auto* serial = dynamic_cast<SerialConnection*>(c)) serial->set_speed(rate);
+}
+
+void set_line_format(Connection* c, int databits, int parity, int stopbits) {
+  if (auto* serial = dynamic_cast<SerialConnection*>(c)) serial->set_format(databits, parity, stopbits);
+}

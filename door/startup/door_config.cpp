@@ -1,0 +1,107 @@
+#include "door/startup/door_config.h"
+
+#include <vector>
+
+#include "door/startup/drop_reader.h"
+#include "door/startup/dropfiles.h"
+#include "door/startup/local_logon.h"
+#include "door/startup/startup.h"
+#include "door/startup/startup_error.h"
+#include "door/state.h"
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+  startup_fail(std::string(1, kMark) + " ERROR: " + what + "!\a\a\n");
+}
+
+void set_connection(const std::string& value, const std::string& shown) {
+  std::string word = upper_ascii(value);
+  if (word == "STDIO" || word == "TTY") {
+    td.connection_setting = word;
+  } else if (value.rfind("/dev/", 0) == 0) {
+    td.connection_setting = value;
+  } else {
+    fail("Invalid value " + value + " for CONNECTION in " + shown);
+  }
+}
+
+void set_local_console(const std::string& value, const std::string& shown) {
+  if (value.rfind("/dev/", 0) != 0) fail("Invalid value " + value + " for LOCAL_CONSOLE in " + shown);
+  td.local_console = value;
+}
+
+void set_scoreboard(const std::string& value, const std::string& shown) {
+  if (value.empty()) fail("Invalid value for SCOREBOARD in " + shown);
+  td.scoreboard = upper_ascii(value) == "NONE" ? "NONE" : value;
+}
+
+void set_charset(const std::string& value, const std::string& shown) {
+  std::string word = upper_ascii(value);
+  if (word != "AUTO" && word != "CP437" && word != "UTF8") fail("Invalid value " + value + " for CHARSET in " + shown);
+  td.charset = word;
+}
+
+void read_drop_file_of(const std::string& board_type) {
+  if (!td.doorfilepath.ends_with('/')) td.doorfilepath += '/';
+  std::string type = upper_ascii(board_type);
+  if (!read_drop_file(type)) startup_fail(startup_message("\376 Invalid BBS type %s!\a\a\n", type));
+}
+
+}  // namespace
+
+void set_command_line(int argc, char* argv[]) {
+  td.arguments.assign(argv, argv + argc);
+}
+
+int command_line_count() { return static_cast<int>(td.arguments.size()); }
+
+std::string command_line_argument(int n) {
+  return n >= 0 && n < command_line_count() ? td.arguments[n] : std::string();
+}
+
+bool local_logon_requested() {
+  return command_line_count() > 2 && upper_ascii(command_line_argument(2)) == "LOCAL";
+}
+
+void apply_config_setting(const std::string& line, const std::string& shown) {
+  std::string text = StripSpaces(line);
+  if (text.empty()) return;
+  size_t eq = text.find('=');
+  std::string name = upper_ascii(StripSpaces(text.substr(0, eq)));
+  std::string value = eq == std::string::npos ? "" : StripSpaces(text.substr(eq + 1));
+  if (eq != std::string::npos && name == "CONNECTION") {
+    set_connection(value, shown);
+  } else if (eq != std::string::npos && name == "LOCAL_CONSOLE") {
+    set_local_console(value, shown);
+  } else if (eq != std::string::npos && name == "SCOREBOARD") {
+    set_scoreboard(value, shown);
+  } else if (eq != std::string::npos && name == "CHARSET") {
+    set_charset(value, shown);
+  } else {
+    fail("Unknown setting " + drop_text(text) + " in " + shown);
+  }
+}
+
+void ReadConfigFile() {
+  if (command_line_count() < 2)
+    startup_fail("\376 ERROR: Config file name not specified on command line!\a\a\n");
+  // Opened as given: upper-casing a Linux path would break it. Reported in upper case.
+  const std::string path = command_line_argument(1);
+  DropLines file(upper_ascii(path));
+  if (!file.load(path)) startup_fail(startup_message("\376 ERROR: Unable to open file: %s!\a\a\n", file.shown()));
+  const std::string board_type = file.line(1);
+  td.doorfilepath = file.line(2);
+  td.TDBBSName = drop_text(file.line(3));
+  td.TDSysopName = drop_text(file.line(4));
+  td.TDLockedBaudRate = drop_number32(file.line(5));
+  for (int n = 6; n <= file.count(); ++n) apply_config_setting(file.line(n), file.shown());
+  if (local_logon_requested()) {
+    door32_line = Door32Line{};
+    local_logon();
+  } else {
+    td.caller_expected = true;
+    read_drop_file_of(board_type);
+    td.caller_expected = remote_mode();
+  }
+}

@@ -1,0 +1,194 @@
+#include "game/board/mail.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "door/door.h"
+#include "game/core/colour_text.h"
+#include "game/core/fail.h"
+#include "game/core/game_files.h"
+#include "game/core/line_editor.h"
+#include "game/core/pause.h"
+#include "game/core/player_chooser.h"
+#include "game/core/shared_io.h"
+#include "game/core/state.h"
+#include "records/field.h"
+#include "records/text_file.h"
+
+namespace {
+
+// A typed message ends after this many lines at the latest, as its prompt says.
+constexpr int kMaxTypedLines = 20;
+constexpr int kMargin = 75;
+constexpr char kNoSender = '`';
+
+bool same_address(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && mail_address(a) == mail_address(b);
+}
+
+// The lines the caller types, at most kMaxTypedLines; an empty line ends them.
+std::string typed_body() {
+  putscol("          ~=Enter message here  up to 20 lines enter blank to quit.", 4, 0);
+  putscol("  ~!<-------------------------------------------------------------------->", 1, 0);
+  TDPuts("\n");
+  reset_line_editor();
+  std::string body, line;
+  int ended_with = -1, lines = 0;
+  while (lines < kMaxTypedLines) {
+    if (ended_with == -1) putscol("~!->", 0, 0);
+    TDSetColor(15, 0);
+    ended_with = get_ln(kMargin, line);
+    if (line == "\n") {
+      // Enter on an empty line ends the message; a line left empty by a carried word
+      // is no line at all (an empty line would end the message in the file).
+      if (ended_with == -1) break;
+      continue;
+    }
+    body += line;
+    ++lines;
+  }
+  if (lines == kMaxTypedLines && ended_with == 0) TDPuts("\n");
+  reset_line_editor();
+  return body;
+}
+
+void show_message(const MailFile& file, std::size_t first, std::size_t end) {
+  const std::vector<std::string>& lines = file.lines;
+  std::size_t i = first + 1;
+  if (i < end && !lines[i].empty()) {
+    if (lines[i][0] != kNoSender) {
+      putscol("~=This message was sent by ", 2, 0);
+      putscol(lines[i] + "\n", 0, 0);
+    }
+    ++i;
+  }
+  for (; i < end && !lines[i].empty(); ++i) putscol(lines[i] + "\n", 0, 0);
+  press_any_key(2);
+}
+
+// The mail file's text; a missing file is created empty (false: there is nothing to read).
+// A file that is there but cannot be read ends the call: it is never taken for no mail.
+bool mail_text(std::string& text) {
+  const std::string path = game_path(kMailFile), not_found = "\n" + path + " not found";
+  std::string err;
+  if (read_game_text(path, text, not_found)) return true;
+  if (!write_text_file(path, "", &err)) fatal_file_error(not_found, err);
+  return false;
+}
+
+// The purge could not be done: the mail stays as it was, for the next visit.
+int purge_failed(const std::string& path, const std::string& why) {
+  TDPrintf("\nYour read mail stays in %s: it cannot be rewritten.", path.c_str());
+  sysop_error(why);
+  return 0;
+}
+
+}  // namespace
+
+std::string mail_address(const std::string& alias) {
+  std::string out = alias;
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string mail_message(const std::string& receiver_alias, const std::string& sender_line,
+                         const std::string& body) {
+  return mail_address(receiver_alias) + "\n" + sender_line + "\n" + body + "\n";
+}
+
+bool try_append_mail(const std::string& message_lines) {
+  return append_text_file(game_path(kMailFile), message_lines);
+}
+
+void append_mail(const std::string& message_lines) {
+  if (!try_append_mail(message_lines))
+    fatal_file_error("\nFile not found", "cannot append to " + game_path(kMailFile));
+}
+
+int write_mes() {
+  const int account =
+      choose_player("\n\nEnter number of the player you want to send a message to ", " is this right y/n ->");
+  if (account >= 0) send_message(0, account);
+  return 0;
+}
+
+int send_message(long code, int account) {
+  const std::string receiver = alias_of(account);
+  const std::string sender = alias_of(g.cur_user) + "~=";
+  TDPuts("\n");
+  if (code != 0) {
+    append_mail(mail_message(receiver, sender,
+                             sender + " Sent you " + std::to_string(code) +
+                                 " gold pieces. They were deposited to your account.\n"));
+    return 1;
+  }
+  append_mail(mail_message(receiver, sender, typed_body()));
+  putscol("~=Message sent to ", 1, 0);
+  putscol(mail_address(receiver), 0, 0);
+  TDDelay(3000);
+  return 1;
+}
+
+std::size_t end_of_message(const MailFile& file) {
+  std::size_t i = file.next + 1;
+  while (i < file.lines.size() && !file.lines[i].empty()) ++i;
+  return i < file.lines.size() ? i + 1 : i;
+}
+
+int contloop(MailFile& file, const std::string& address) {
+  const std::vector<std::string>& lines = file.lines;
+  std::size_t i = file.next;
+  while (i < lines.size()) {
+    if (lines[i].empty()) {  // a stray empty line between messages
+      ++i;
+      continue;
+    }
+    file.next = i;
+    if (same_address(lines[i], address)) return 1;
+    i = end_of_message(file);
+  }
+  file.next = i;
+  return 0;
+}
+
+int read_message() {
+  std::string text;
+  if (!mail_text(text)) return 0;
+  TDClrScr();
+  MailFile file{split_lines(text)};
+  const std::string address = mail_address(alias_of(g.cur_user));
+  int shown = 0;
+  while (contloop(file, address)) {
+    const std::size_t first = file.next, end = end_of_message(file);
+    ++shown;
+    g.mail_shown = std::max(g.mail_shown, shown);
+    show_message(file, first, end);
+    file.next = end;
+  }
+  return shown > 0 ? 1 : 0;
+}
+
+int kill_message() {
+  const std::string path = game_path(kMailFile);
+  std::string text, err;
+  if (g.mail_shown <= 0) return 1;
+  // Inside the exit handler: a failure is reported and the exit goes on.
+  const FileRead read = read_text(path, text, &err);
+  if (read == FileRead::kMissing) return 1;
+  if (read == FileRead::kFailed) return purge_failed(path, err);
+  MailFile file{split_lines(text)};
+  const std::string address = mail_address(alias_of(g.cur_user));
+  std::string kept;
+  int removed = 0;
+  std::size_t copied = 0;  // lines before this index are in `kept` or removed
+  while (removed < g.mail_shown && contloop(file, address)) {
+    for (; copied < file.next; ++copied) kept += file.lines[copied] + "\n";
+    copied = file.next = end_of_message(file);
+    ++removed;
+  }
+  if (removed == 0) return 1;
+  for (; copied < file.lines.size(); ++copied) kept += file.lines[copied] + "\n";
+  if (!write_text_file(path, kept, &err)) return purge_failed(path, err);
+  g.mail_shown = 0;
+  return 1;
+}

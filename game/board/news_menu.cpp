@@ -1,0 +1,47 @@
+#include "game/board/news_menu.h"
+
+#include "door/door.h"
+#include "game/core/colour_text.h"
+#include "game/core/menu.h"
+#include "game/board/news.h"
+#include "game/core/pause.h"
+#include "game/core/player_chooser.h"
+#include "game/core/shared_io.h"
+#include "game/core/state.h"
+#include "game/village/status_screen.h"
+
+namespace {
+
+void show_news_menu() {
+  putscol("~&(~!T~&)~2oday's News", 6, 0);
+  putscol("~&(~!Y~&)~2esterday's News", 1, 0);
+  putscol("~&Enter ~2selection ? >", 9, 0);
+}
+
+void show_news(const char* name) {
+  TDClrScr();
+  read_news(name);
+}
+
+}  // namespace
+
+int d_news() {
+  TDClrScr();
+  // Any other key prints the menu again below the old one.
+  run_menu(show_news_menu, {
+                               {'T', [] { show_news(kNewsFile); }, true},
+                               {'Y', [] { show_news(kOldNewsFile); }, true},
+                           });
+  press_any_key(2);
+  return 0;
+}
+
+void look_stats() {
+  const int chosen =
+      choose_player("\n\nEnter number of the player you want to view stats of.->", " is this right y/n ->");
+  if (chosen < 0) return;
+  // A copy: his record stays as it is, and the caller stays the caller (a hang-up on this
+  // screen saves the caller's own record and log row).
+  const user_base other = user_rec(chosen);
+  view_stats_of(other);
+}

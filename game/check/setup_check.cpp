@@ -1,0 +1,366 @@
+#include "game/check/setup_check.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "door/startup/door_config.h"
+#include "door/startup/drop_reader.h"
+#include "door/startup/dropfiles.h"
+#include "door/line/line_choice.h"
+#include "door/startup/startup_error.h"
+#include "door/state.h"
+#include "game/hills/combat.h"
+#include "game/hills/monsters.h"
+#include "records/field.h"
+#include "records/install_files.h"
+#include "records/record_file.h"
+#include "records/records.h"
+
+namespace {
+
+// The report: one line per check, and whether any failed.
+class Report {
+ public:
+  explicit Report(std::ostream& out) : out_(out) {}
+  void ok(const std::string& what) { out_ << "  ok  " << what << "\n"; }
+  void fail(const std::string& what, const std::string& mend) {
+    out_ << "FAIL  " << what << "\n" << "      -> " << mend << "\n";
+    failed_ = true;
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  std::ostream& out_;
+  bool failed_ = false;
+};
+
+// A start-up failure message without its mark and bells, for a report line.
+std::string plain(std::string message) {
+  while (!message.empty() && (message.back() == '\a' || message.back() == '\n')) message.pop_back();
+  if (!message.empty() && message.front() == kMark) message.erase(0, 1);
+  return StripSpaces(message);
+}
+
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool writable_directory(const std::string& path) {
+  return is_directory(path.empty() ? "." : path) && access(path.empty() ? "." : path.c_str(), W_OK) == 0;
+}
+
+long file_size(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long>(st.st_size) : -1;
+}
+
+// Runs one reading step of start-up; its failure message comes back instead of ending.
+bool try_step(void (*step)(const std::string&, const std::string&), const std::string& a, const std::string& b,
+              std::string& failure) {
+  StartupCheck checking;
+  try {
+    step(a, b);
+    return true;
+  } catch (const StartupCheckFailure& f) {
+    failure = plain(f.message);
+    return false;
+  }
+}
+
+// ---- the door configuration file -------------------------------------------------------
+
+struct DoorFile {
+  bool read = false;
+  std::string board_type;
+};
+
+bool known_board_type(const std::string& type) { return drop_file_of(type) != nullptr; }
+
+DoorFile check_door_file(const std::string& path, bool local, Report& r) {
+  DoorFile result;
+  DropLines file(upper_ascii(path));
+  if (!file.load(path)) {
+    r.fail("door configuration file " + path + ": cannot be opened (" + std::strerror(errno) + ")",
+           "give its path as zorv's first argument, from the game directory, and make it readable");
+    return result;
+  }
+  if (file.count() < 5) {
+    r.fail("door configuration file " + path + ": " + std::to_string(file.count()) + " lines, 5 are needed",
+           "lines: board type, drop-file directory, board name, sysop name, locked speed (0 for none)");
+    return result;
+  }
+  r.ok("door configuration file " + path + ": " + std::to_string(file.count()) + " lines");
+  result.read = true;
+  result.board_type = upper_ascii(file.line(1));
+  if (known_board_type(result.board_type))
+    r.ok("line 1, board type: " + result.board_type);
+  else
+    r.fail("line 1, board type \"" + file.line(1) + "\" is not one zorv reads",
+           "use GAP, PCB, SF, RBBS, WC, TRIBBS, WWIV or DOOR32");
+  td.doorfilepath = file.line(2);
+  if (!td.doorfilepath.ends_with('/')) td.doorfilepath += '/';
+  if (local)
+    r.ok("line 2, drop-file directory: not used for a local logon");
+  else if (is_directory(td.doorfilepath))
+    r.ok("line 2, drop-file directory: " + td.doorfilepath);
+  else
+    r.fail("line 2, drop-file directory " + td.doorfilepath + " does not exist",
+           "put the directory where the board writes its drop file for this node");
+  td.TDBBSName = drop_text(file.line(3));
+  if (td.TDBBSName.empty())
+    r.fail("line 3, board name: empty", "put the board's name there; callers see it on every menu");
+  else
+    r.ok("line 3, board name: " + td.TDBBSName);
+  r.ok("line 4, sysop name: " + drop_text(file.line(4)));
+  r.ok("line 5, locked speed: " + std::to_string(drop_number32(file.line(5))));
+  for (int n = 6; n <= file.count(); ++n) {
+    if (StripSpaces(file.line(n)).empty()) continue;
+    std::string failure;
+    if (try_step(apply_config_setting, file.line(n), file.shown(), failure))
+      r.ok("line " + std::to_string(n) + ", setting " + StripSpaces(file.line(n)));
+    else
+      r.fail("line " + std::to_string(n) + ": " + failure,
+             "settings are CONNECTION=STDIO|TTY|/dev/..., LOCAL_CONSOLE=/dev/..., SCOREBOARD=PATH|NONE, "
+             "CHARSET=CP437|UTF8|AUTO");
+  }
+  return result;
+}
+
+// ---- the drop file ---------------------------------------------------------------------
+
+// How many lines the board type's drop file has, for a report of a file cut short.
+std::string lines_in(const std::string& type) {
+  const char* file = drop_file_of(type);
+  DropLines lines(file ? file : "");
+  if (file && lines.load(find_install_file(td.doorfilepath, file)))
+    return " (the file has " + std::to_string(lines.count()) + " lines)";
+  return "";
+}
+
+void read_drop(const std::string& type, const std::string&) {
+  if (!read_drop_file(type)) startup_fail("unknown board type " + type);
+}
+
+void check_drop_file(const std::string& type, Report& r) {
+  if (const char* file = drop_file_of(type)) {
+    const std::string found = find_install_file(td.doorfilepath, file);
+    std::string prefix, name;
+    split_path(found, prefix, name);
+    if (FileExists(found) && name != file) r.ok(std::string("drop file ") + file + " found as " + name);
+  }
+  std::string failure;
+  if (!try_step(read_drop, type, "", failure)) {
+    r.fail("drop file: " + failure + lines_in(type), "check that the board writes this board type's drop file into "
+                                                    "line 2's directory for every call, whole");
+    return;
+  }
+  std::ostringstream got;
+  got << "drop file read: caller \"" << td.TDUserName << "\"";
+  if (!td.TDAlias.empty()) got << ", alias \"" << td.TDAlias << "\"";
+  got << ", " << td.TDMinutesLeft << " minutes left, " << (td.TDAnsiColor ? "ANSI" : "no ANSI");
+  if (door32_line.present)
+    got << ", DOOR32 comm type " << door32_line.comm_type << " handle " << door32_line.handle;
+  else
+    got << ", port COM" << td.TDSerialPort << " at " << td.TDBaudRate;
+  r.ok(got.str());
+}
+
+// ---- the connection --------------------------------------------------------------------
+
+void check_connection(bool local, Report& r) {
+  if (local) {
+    r.ok("connection: a local logon on this terminal");
+    return;
+  }
+  LineChoice line = choose_line();
+  switch (line.kind) {
+    case LineKind::kStdio:
+      r.ok("connection: the caller on standard input and output (what the board hands the door)");
+      return;
+    case LineKind::kTelnet:
+      r.ok("connection: the telnet socket the board passed as handle " + std::to_string(line.fd));
+      return;
+    case LineKind::kSerial: {
+      int fd = ::open(line.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+      if (fd < 0) {
+        r.fail("connection: serial device " + line.device + " cannot be opened (" + std::strerror(errno) + ")",
+               "check the device exists and the door's user may open it (group dialout)");
+        return;
+      }
+      bool tty = isatty(fd);
+      ::close(fd);
+      if (tty)
+        r.ok("connection: serial device " + line.device);
+      else
+        r.fail("connection: " + line.device + " is not a terminal device", "name the serial device in CONNECTION=");
+      return;
+    }
+    case LineKind::kNone:
+      r.fail("connection: no line for this caller (a serial port outside COM1-COM4?)",
+             "use CONNECTION=STDIO for a board that hands the caller on standard input and output, "
+             "or CONNECTION=/dev/ttyS0 for a serial line");
+      return;
+  }
+}
+
+// ---- the character set ------------------------------------------------------------------
+
+void check_charset(bool local, Report& r) {
+  std::string what = "character set: " + td.charset + ", ";
+  if (td.charset == "UTF8")
+    what += "every caller is sent UTF-8";
+  else if (td.charset == "CP437")
+    what += "every caller is sent code page 437, as the screens are written";
+  else
+    what += "each caller's ANSI terminal is asked whether it shows UTF-8 or code page 437";
+  if (local) what += " (not used for a local logon: the local screen is drawn as it is)";
+  r.ok(what);
+}
+
+// ---- zorv.cfg and the game directory ---------------------------------------------------
+
+bool check_zorv_cfg(config& conf, Report& r) {
+  std::string path = find_install_file("", "zorv.cfg");
+  std::string bytes;
+  if (!read_whole_file(path, bytes)) {
+    r.fail("zorv.cfg: not found in the current directory",
+           "start zorv from the game directory; zorvcfg makes a new zorv.cfg there");
+    return false;
+  }
+  if (bytes.size() < config::kSize) {
+    r.fail("zorv.cfg: " + std::to_string(bytes.size()) + " bytes, " + std::to_string(config::kSize) + " are needed",
+           "the file is cut short: write it again with zorvcfg");
+    return false;
+  }
+  decode(reinterpret_cast<const uint8_t*>(bytes.data()), conf);
+  r.ok("zorv.cfg: " + std::to_string(bytes.size()) + " bytes, " + std::to_string(conf.max_users) + " players at most, " +
+       std::to_string(conf.fights_max) + " fights a day");
+  std::string dir(field_text(conf.zorv_path));
+  if (!dir.empty() && !dir.ends_with('/'))
+    r.fail("zorv.cfg: game path " + dir + " does not end with /", "set it again with zorvcfg");
+  else if (!writable_directory(dir))
+    r.fail("zorv.cfg: game path " + (dir.empty() ? std::string("(current directory)") : dir) +
+               " is not a directory the door may write",
+           "create it or give the door's user write access: the player file is written there");
+  else
+    r.ok("zorv.cfg: game path " + (dir.empty() ? std::string("(current directory)") : dir) + " exists and is writable");
+  for (const char* which : {"ANSI", "plain"}) {
+    std::string bull(field_text(which[0] == 'A' ? conf.bull_path_ans : conf.bull_path_txt));
+    if (writable_directory(path_prefix(bull)))
+      r.ok(std::string("zorv.cfg: ") + which + " bulletin " + bull + " can be written");
+    else
+      r.fail(std::string("zorv.cfg: ") + which + " bulletin " + bull + ": its directory is missing or not writable",
+             "point the bulletin paths of zorvcfg at a directory the door may write");
+  }
+  return true;
+}
+
+const char* const kScreens[] = {"ZORVOPEN", "zorv1",    "zorv2",    "zorv3",    "zrvintro", "zorvmen1",
+                                "zorvmen2", "zorvmenc", "zorvbar",  "hillsmen", "skyline",  "timemod1",
+                                "timemod2", "airport1", "airport2", "airport3", "airport4", "airport5"};
+
+void check_file(const std::string& prefix, const std::string& name, size_t record, size_t least, Report& r,
+                std::string& missing) {
+  std::string path = find_install_file(prefix, name);
+  long size = file_size(path);
+  if (size < 0) {
+    missing += (missing.empty() ? "" : ", ") + name;
+    return;
+  }
+  if (size == 0 || (record && size % static_cast<long>(record) != 0) || static_cast<size_t>(size) < least)
+    r.fail(name + ": " + std::to_string(size) + " bytes is not a whole file" +
+               (record ? " (records of " + std::to_string(record) + " bytes)" : ""),
+           "copy it again from the installation");
+}
+
+void check_game_files(const config& conf, Report& r) {
+  std::string missing;
+  for (const char* base : kScreens)
+    for (const char* ext : {".ans", ".asc"}) check_file("", std::string(base) + ext, 0, 1, r, missing);
+  for (int k = 1; k <= 12; ++k)
+    for (const char* ext : {".ans", ".asc"}) check_file("", "zrvkey" + std::to_string(k) + ext, 0, 1, r, missing);
+  check_file("", "zorvint.txt", 0, 1, r, missing);
+  const std::string dir(field_text(conf.zorv_path));
+  for (int level = 1; level <= 12; ++level) check_file(dir, level_file_name(level), monster::kSize, kFewestMonsters * monster::kSize, r, missing);
+  std::vector<std::string> sets = match_install_files(dir, "item_??.dat");
+  if (sets.empty()) missing += (missing.empty() ? "" : ", ") + std::string("item_01.dat (a story set)");
+  for (const std::string& set : sets) {
+    check_file(dir, set, gameitem::kSize, 49 * gameitem::kSize, r, missing);
+    check_file(dir, "kingb_" + set.substr(5, 2) + ".txt", 0, 1, r, missing);
+  }
+  if (!missing.empty())
+    r.fail("game files missing: " + missing, "copy the whole installation into the game directory "
+                                             "(cmake --install build/release --prefix <game directory>)");
+  else
+    r.ok("game files: " + std::to_string(std::size(kScreens) * 2 + 25) + " screens and texts, 12 level files, " +
+         std::to_string(sets.size()) + " story set(s)");
+}
+
+// The process that holds an flock on the file with this inode, from /proc/locks.
+std::string lock_holder(ino_t inode) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream in(line);
+    std::string n, kind, mode, access, pid, where;
+    in >> n >> kind >> mode >> access >> pid >> where;
+    size_t last = where.rfind(':');
+    if (kind == "FLOCK" && last != std::string::npos && where.substr(last + 1) == std::to_string(inode))
+      return pid;
+  }
+  return "";
+}
+
+void check_game_lock(const config& conf, Report& r) {
+  const std::string path = std::string(field_text(conf.zorv_path)) + "zorv.lck";
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT)
+      r.ok("game lock: free (zorv.lck is made at the first visit)");
+    else
+      r.fail("game lock " + path + ": cannot be opened (" + std::strerror(errno) + ")",
+             "let the door's user read and write zorv.lck in the game directory");
+    return;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    flock(fd, LOCK_UN);
+    r.ok("game lock: free");
+  } else {
+    struct stat st;
+    std::string pid = fstat(fd, &st) == 0 ? lock_holder(st.st_ino) : "";
+    r.fail("game lock: held" + (pid.empty() ? std::string() : " by process " + pid) + ": zorv is being played now",
+           "a second caller is told the game is in use; wait for that visit to end");
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+int setup_check(const std::vector<std::string>& args, std::ostream& out) {
+  Report r(out);
+  out << "Zorv set-up check\n";
+  if (args.empty()) {
+    r.fail("no door configuration file given", "run: zorv --check DOORCFG [LOCAL]");
+    return 1;
+  }
+  const bool local = args.size() > 1 && upper_ascii(args[1]) == "LOCAL";
+  DoorFile door = check_door_file(args[0], local, r);
+  if (door.read && !local && known_board_type(door.board_type)) check_drop_file(door.board_type, r);
+  if (door.read) check_connection(local, r);
+  if (door.read) check_charset(local, r);
+  config conf{};
+  if (check_zorv_cfg(conf, r)) {
+    check_game_files(conf, r);
+    check_game_lock(conf, r);
+  }
+  out << (r.failed() ? "Some checks failed: mend them and run the check again.\n" : "All checks passed.\n");
+  return r.failed() ? 1 : 0;
+}

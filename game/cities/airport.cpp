@@ -1,0 +1,93 @@
+#include "game/cities/airport.h"
+
+#include "door/door.h"
+#include "game/core/colour_text.h"
+#include "game/core/pause.h"
+#include "game/village/list_screen.h"
+#include "game/core/menu.h"
+#include "game/cities/motel.h"
+#include "game/fights/player_fight.h"
+#include "game/core/shared_io.h"
+#include "game/core/state.h"
+#include "game/village/status_screen.h"
+
+namespace {
+
+constexpr int kNewYork = 1;
+
+// A player who slept in a room or on a bench here wakes up before the airport shows.
+void wake_up() {
+  if (cur().hotel != 0) {
+    TDSetColor(15, 0);
+    TDPrintf("\nYou wake up well rested and leave room %d and walk over to the airport.", cur().hotel);
+    cur().hotel = 0;
+    putscol("~2", 0, 0);
+    TDGetch();
+  }
+  if (cur().bench != 0) {
+    putscol("~=You wake up on a hard bench at the airport.", 1, 0);
+    cur().bench = 0;
+    press_any_key(2);
+  }
+}
+
+// The airport screen of city `place`, its quit line and prompt where the screen has room.
+void show_airport(int place) {
+  const bool new_york = place == kNewYork;
+  Display_ans(find_screen(screen_file("airport" + std::to_string(place))));
+  if (g.ansi) TDGotoXY(new_york ? 13 : 15, new_york ? 11 : 8);
+  putscol("~&(~!Q~&)~2uit to ", 0, 0);
+  TDPrintf("%s", td.TDBBSName.c_str());
+  if (g.ansi) TDGotoXY(new_york ? 13 : 15, 23);
+  putscol("~&Enter ~2selection ? >", g.ansi ? 0 : 1, 0);
+}
+
+void fly_to(int place) { cur().place_in = static_cast<int16_t>(place); }
+
+// Q: a night on a bench; at the New York airport the caller sees the line until a key.
+[[noreturn]] void sleep_on_bench(bool new_york) {
+  TDClrScr();
+  TDPrintf(new_york ? "\nYou find a bench and lay down and go to sleep."
+                    : "\nYou find a bench and lay down and go to sleep");
+  cur().bench = 1;
+  if (new_york)
+    TDGetch();
+  else
+    TDDelay(5000);
+  end_program(0);
+}
+
+const std::initializer_list<MenuRow> kNewYorkAirport = {
+    {'C', [] { fly_to(3); }},
+    {'D', [] { fly_to(2); }},
+    {'G', {}, true},
+    {'H', [] { fly_to(5); }},
+    {'L', [] { look_for_fight(1); }},
+    {'N', [] { fly_to(4); }},
+    {'Q', [] { sleep_on_bench(true); }},
+    {'R', [] { motel(); }},
+    {'V', [] { view_stats(); }},
+    {'W', [] { data_read(); }},
+};
+
+const std::initializer_list<MenuRow> kCityAirport = {
+    {'B', [] { motel(); }},
+    {'G', {}, true},
+    {'L', [] { look_for_fight(1); }},
+    {'Q', [] { sleep_on_bench(false); }},
+    {'R', [] { fly_to(kNewYork); }},
+    {'V', [] { view_stats(); }},
+    {'W', [] { data_read(); }},
+};
+
+}  // namespace
+
+int air_port() {
+  wake_up();
+  // A flight changes the city: every pass shows the airport the caller is at now.
+  for (;;) {
+    const int place = cur().place_in;
+    show_airport(place);
+    if (menu_key(place == kNewYork ? kNewYorkAirport : kCityAirport, get_key_upper())) return 0;
+  }
+}

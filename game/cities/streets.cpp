@@ -1,0 +1,199 @@
+#include "game/cities/streets.h"
+
+#include <string>
+
+#include "door/door.h"
+#include "game/core/colour_text.h"
+#include "game/core/pause.h"
+#include "game/core/shared_io.h"
+#include "game/core/state.h"
+#include "records/field.h"
+
+ItemRole item_role(int b) {
+  if (b == 0) return {0, 1};
+  return {(b - 1) % 4 + 1, (b + 3) / 4};
+}
+
+namespace {
+
+// The most bulk items a player holds.
+constexpr int kMostBulkItems = 5;
+
+// The texts and price of one place.
+struct Place {
+  std::string name, inside, item;
+  float price;
+};
+
+Place place_of(int i) {
+  const gameitem& r = game_rec(i);
+  return {std::string(field_text(r.placename)), std::string(field_text(r.placedes)),
+          std::string(field_text(r.item_their)), r.amt_item};
+}
+
+void show_place_ahead(const std::string& name) {
+  TDClrScr();
+  TDPrintf("\n\n You look ahead and see a %s.", name.c_str());
+  putscol(cur().place_in == 1 ? "~&(~!R~&)~2eturn to front of module" : "~&(~!R~&)~2eturn to front of cab stand ", 5,
+          0);
+  putscol("~&(~!G~&)~2o in ", 1, 0);
+  TDPrintf("%s ", name.c_str());
+  putscol("~&(~!P~&)~2ass by ", 1, 0);
+  TDPrintf("%s ", name.c_str());
+  putscol("~&Enter ~2selection ? >", 9, 0);
+}
+
+void dead_end() {
+  if (!cur().book) book_store();
+  putscol("~=You are at a dead end street so you return to where you started.", 4, 0);
+}
+
+// The key-picture check of a caller with the book; true when he goes on buying.
+bool keys_match(int level) {
+  TDPrintf("\n");
+  Display_ans(find_screen(screen_file("zrvkey" + std::to_string(level))));
+  putscol("~2Y/[N]->", 0, 0);
+  if (get_key_upper() == 'Y') {
+    TDSetColor(15, 0);
+    TDPrintf("\nYou look at your book and the keys do seem to %s! ", "match");
+    TDSetColor(2, 0);
+    press_any_key(2);
+    return true;
+  }
+  TDPrintf("\nYou look at your book and the keys do%s seem to match.\nSo you return to the streets to keep looking "
+           "for the right key.",
+           "n't");
+  press_any_key(2);
+  return false;
+}
+
+bool no_room(const user_base& u) {
+  for (int k = 1; k <= 5; ++k)
+    if (u.item[k] == 0) return false;
+  return true;
+}
+
+void not_enough_money() {
+  TDSetColor(3, 0);
+  TDPrintf("\nYou don't have enough money.");
+  TDSetColor(2, 0);
+}
+
+void pay(const Place& p, float cost, int count) {
+  TDPrintf("\nYou give the clerk %.2f for %d %s. ", static_cast<double>(cost), count, p.item.c_str());
+  cur().currency -= cost;
+}
+
+void buy_bulk(const Place& p) {
+  TDPrintf("\nEnter the amount of %s you want. ->", p.item.c_str());
+  int k = get_int(3);
+  const int room = kMostBulkItems - cur().item[0];
+  if (cur().item[0] + k > kMostBulkItems) {
+    TDPrintf("\n%d is all you can buy", room);
+    k = room;
+  }
+  // Nothing is bought for 0 or below: a negative amount would pay the caller and leave
+  // him a negative count.
+  if (k < 1) return;
+  const float cost = static_cast<float>(k) * p.price;
+  if (cur().currency < cost) return not_enough_money();
+  pay(p, cost, k);
+  cur().item[0] = static_cast<int16_t>(cur().item[0] + k);
+  copy_field(cur().item1_[0], p.item);
+}
+
+void buy_single(const Place& p, ItemRole role) {
+  user_base& u = cur();
+  if (u.item[role.slot] == g.level_) {
+    TDPrintf("\nYou already have the %s.", p.item.c_str());
+    return;
+  }
+  if (u.currency < p.price) return not_enough_money();
+  pay(p, p.price, 1);
+  copy_field(cur().item1_[role.slot], p.item);
+  cur().item[role.slot] = static_cast<int16_t>(role.level);
+}
+
+}  // namespace
+
+int keep_walking() {
+  const int place_in = cur().place_in;
+  int i = place_in >= 1 && place_in <= 5 ? place_in - 1 : 0;
+  while (i < g.item_size) {
+    const std::string name = place_of(i).name;
+    show_place_ahead(name);
+    const int key = get_key_upper();
+    if (key == 'R') return 0;
+    if (key != 'G' && key != 'P') continue;
+    if (key == 'G') go_inside(i, i + 1);
+    i += 5;
+  }
+  dead_end();
+  return 0;
+}
+
+int go_inside(int i, int a) {
+  const Place p = place_of(i);
+  TDClrScr();
+  TDSetColor(14, 0);
+  TDPrintf("\n\n%s%.2f", p.inside.c_str(), static_cast<double>(p.price));
+  putscol("~&(~!B~&)~2uy ", 6, 0);
+  TDPrintf("%s", p.item.c_str());
+  putscol("~&Press any other key to return to street.", 1, 0);
+  putscol("~&Enter ~2selection ? >", 9, 0);
+  if (get_key_upper() == 'B') buy_item(i, a);
+  return 0;
+}
+
+int buy_item(int i, int /*z*/) {
+  const Place p = place_of(i);
+  const ItemRole role = item_role(i);
+  if (i != 0 && role.slot != 4 && role.level != g.level_) {
+    TDClrScr();
+    TDPrintf("\nYou don't need the %s at this time.", p.item.c_str());
+    press_any_key(2);
+    return 0;
+  }
+  if (role.slot == 4 && cur().book && !keys_match(role.level)) return 0;
+  if (no_room(cur())) {
+    putscol("~=You don't have any more room to store items.", 1, 0);
+    press_any_key(2);
+    return 0;
+  }
+  TDClrScr();
+  if (i == 0)
+    buy_bulk(p);
+  else
+    buy_single(p, role);
+  press_any_key(2);
+  return 0;
+}
+
+int book_store() {
+  const float price = static_cast<float>(g.level_) * 200.0f;
+  TDClrScr();
+  TDPrintf("\n\n You look ahead and see a book store.");
+  putscol("~&(~!G~&)~2o in the book store", 5, 0);
+  putscol("~&(~!P~&)~2ass the book store by", 1, 0);
+  if (get_key_upper() != 'G') return 0;
+  TDClrScr();
+  TDSetColor(14, 0);
+  TDPrintf("\n\nYou enter the book store. A lady comes up to you and says, \"I have been\nexpecting you.\" Why? you "
+           "say. She replies, \"All the warriors from the 12th \ncentury come here to look for an old book with "
+           "pictures of keys from that time.\"");
+  TDPrintf("\nI do have this book for just $%.2f. Do you want it? Y/N ->", static_cast<double>(price));
+  TDSetColor(2, 0);
+  if (get_key_upper() != 'Y') return 0;
+  if (cur().currency >= price) {
+    cur().book = 1;
+    cur().currency -= price;
+    TDPrintf("\n\nYou give the lady $%.2f for the book. The book is yours.", static_cast<double>(price));
+    TDGetch();
+    return 0;
+  }
+  TDSetColor(3, 0);
+  TDPrintf("\n\nYou don't have enough currency to buy the book.");
+  TDSetColor(2, 0);
+  press_any_key(2);
+  return 0;
+}

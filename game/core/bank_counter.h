@@ -1,0 +1,87 @@
+// A bank's counter, shared by the Village Bank (gold, unsigned 32-bit) and the city bank
+// (dollars, float): the balance line, the deposit and withdrawal with its A/J choice, and
+// the amount of a transfer to another player.
+#pragma once
+
+#include <cstdint>
+
+#include "door/door.h"
+#include "game/core/colour_text.h"
+#include "game/core/shared_io.h"
+#include "game/core/state.h"
+
+namespace bank_counter {
+
+// Gold (unsigned 32-bit) and dollars (float): the balance line and the typed amount.
+void show_balance(std::uint32_t);
+void show_balance(float);
+
+// A typed gold amount; true when `balance` covers it (a negative one never fits).
+bool typed_amount(std::uint32_t balance, std::uint32_t& amount);
+// A typed dollar amount; true when it is neither negative nor more than `balance`.
+bool typed_amount(float balance, float& amount);
+
+// A deposit or a withdrawal of gold or dollars: where the amount comes from and goes to,
+// and the texts.
+template <class T>
+struct Move {
+  T user_base::*from;
+  T user_base::*to;
+  const char* question;   // after 1 line break, before the A and J lines
+  bool selection_prompt;  // "Enter selection" after the A and J lines
+  const char* ask;        // the amount's prompt, after 1 line break
+  const char* too_much;   // the refusal, after 1 line break
+};
+
+// Asks until the typed amount fits the balance it comes from.
+template <class T>
+T amount_to_move(const Move<T>& move) {
+  for (;;) {
+    show_balance(T{});
+    putscol(move.ask, 1, 0);
+    T amount{};
+    if (typed_amount(cur().*move.from, amount)) return amount;
+    putscol(move.too_much, 1, 0);
+  }
+}
+
+// A: all of the balance; J: an amount asked for; any other key: nothing.
+template <class T>
+void move_money(const Move<T>& move) {
+  putscol(move.question, 1, 0);
+  putscol("~&(~!A~&)~2ll", 2, 0);
+  putscol("~&(~!J~&)~2ust some", 2, 0);
+  if (move.selection_prompt) putscol("~&Enter ~2selection ? >", 2, 0);
+  const int key = get_key_upper();
+  T amount{};
+  if (key == 'A') amount = cur().*move.from;
+  else if (key == 'J') amount = amount_to_move(move);
+  else return;
+  cur().*move.from -= amount;
+  cur().*move.to += amount;
+}
+
+// A typed amount below zero.
+bool is_negative(std::uint32_t typed);
+bool is_negative(float typed);
+
+// The amount of a transfer from the caller's balance `bank`: a negative amount, or more
+// than the balance (`too_much`, then a key), is asked again.
+template <class T>
+T amount_to_send(T user_base::*bank, const char* too_much) {
+  for (;;) {
+    TDPuts("\nEnter amount to send.->");
+    T amount{};
+    const bool fits = typed_amount(cur().*bank, amount);
+    if (is_negative(amount)) {
+      TDPuts("\nYou can't enter a negative amount try again.");
+    } else if (!fits) {
+      TDPuts(too_much);
+      TDGetch();
+    } else {
+      return amount;
+    }
+  }
+}
+
+}  // namespace bank_counter

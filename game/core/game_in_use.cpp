@@ -1,0 +1,47 @@
+#include "game/core/game_in_use.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "door/door.h"
+#include "door/local/sysop_notes.h"
+#include "game/core/state.h"
+#include "records/game_lock.h"
+#include "records/record_file.h"
+
+namespace {
+
+GameLock& lock() {
+  std::unique_ptr<GameLock>& held = g.resources.lock;
+  if (!held) held = std::make_unique<GameLock>();
+  return *held;
+}
+
+constexpr int kRefusalPauseMs = 3000;
+
+}  // namespace
+
+void take_game_lock() {
+  errno = 0;
+  if (lock().try_acquire(game_dir())) {
+    // A copy killed in the middle of a rewrite left its temporary file behind.
+    remove_stale_temporaries(game_dir());
+    return;
+  }
+  if (errno != EWOULDBLOCK) {
+    // A read-only game directory, a lock file the door may not open: the sysop must
+    // learn of it from the board's log, and the caller why he is back at once.
+    const std::string why = std::strerror(errno);
+    startup_error_line("\376 ERROR: cannot open the game lock " + game_path("zorv.lck") + ": " + why + "!\a\a\n");
+    TDPrintf("\n\nZorv cannot open its game files right now. Please tell the sysop.\n");
+    end_program(1);
+  }
+  TDPrintf("\n\nZorv is being played on another node right now.");
+  TDPrintf("\nPlease come back in a few minutes.\n");
+  TDDelay(kRefusalPauseMs);
+  end_program(0);
+}
+
+void release_game_lock() { lock().release(); }
+
+bool game_lock_held() { return lock().held(); }

@@ -1,0 +1,112 @@
+#include "game/core/players.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "door/door.h"
+#include "game/core/colour_text.h"
+#include "game/core/fail.h"
+#include "game/core/game_files.h"
+#include "game/core/player_list.h"
+#include "game/core/registration.h"
+#include "game/core/record_store.h"
+#include "game/core/state.h"
+#include "records/field.h"
+#include "records/record_file.h"
+
+namespace {
+std::string player_file() { return game_path("userbase.dat"); }
+}  // namespace
+
+bool same_player_name(std::string_view stored, const std::string& name) {
+  // The record keeps the first 24 characters of the board's name: compare those.
+  const std::string kept = name.substr(0, sizeof(user_base::name) - 1);
+  return stored.size() == kept.size() && strncasecmp(stored.data(), kept.data(), kept.size()) == 0;
+}
+
+int find_player(const std::string& name) {
+  for (int i = 0; i < g.user_cnt; ++i)
+    if (same_player_name(field_text(user_rec(i).name), name)) return i;
+  return g.user_cnt;
+}
+
+void user_read(const std::string& bytes) {
+  // A file with more players than the table was made for (the sysop lowered the limit)
+  // keeps them all: the array grows rather than dropping players at the next save.
+  const size_t count = bytes.size() / user_base::kSize;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (size_t i = 0; i < count; ++i) store_player_bytes(static_cast<int>(i), data + i * user_base::kSize);
+  g.user_cnt = static_cast<int>(count);
+}
+
+void openfile() {
+  if (!g.ems2)
+    g.user.assign(static_cast<size_t>(g.conf.max_users > 0 ? g.conf.max_users : 0),
+                  zero_record<user_base>());
+  std::string bytes;
+  // Only a player file that does not exist means "no players yet": one that cannot be
+  // read ends the start-up before anything could overwrite it.
+  if (read_game_file(player_file(), bytes, "cannot open file\n")) {
+    user_read(bytes);
+    g.cur_user = find_player(td.TDUserName);
+    if (g.cur_user == g.user_cnt) new_user();
+    return;
+  }
+  // The file is created by the first save; here it is enough that it could be.
+  std::string dir = game_dir().empty() ? "." : game_dir();
+  if (access(dir.c_str(), W_OK) != 0) fatal_file_error("cannot open file\n", dir + ": not writable");
+  g.user_cnt = 0;
+  g.cur_user = 0;
+  new_user();
+}
+
+void user_write() {
+  std::vector<user_base> out;
+  for (int i = 0; i < g.user_cnt; ++i) out.push_back(user_rec(i));
+  std::string err;
+  if (!write_records(player_file(), out.data(), out.size(), &err))
+    fatal_write_error("\nCant open " + player_file(), err);
+  sysop_note("\nSaving userbase.dat day is " + std::to_string(g.now_date) + " ");
+}
+
+int del_user(int i) {
+  for (int k = i; k < g.user_cnt - 1; ++k) {
+    user_base next = user_rec(k + 1);
+    next.user_num = static_cast<int16_t>(k);
+    user_rec(k) = next;
+  }
+  --g.user_cnt;
+  return 0;
+}
+
+void reset_user() {
+  user_base& u = cur();
+  u.status = 0;
+  u.hitpt = static_cast<int16_t>(u.level * 30);
+  u.fights = g.conf.fights_max;
+  u.exchange = 0;
+  u.days_off = 0;
+  u.days_dead = 0;
+  u.cloak = 0;
+  u.user_fights = 2;
+}
+
+int u_log() {
+  TDClrScr();
+  int shown = 0;
+  for (int j = 0; j < g.user_cnt && j < date_stats::kLogRows; ++j) {
+    std::string row(field_text(g.ds.user_log[j]));
+    if (row.empty()) continue;
+    putscol(row, 1, 0);
+    if (++shown > 19) {
+      TDPrintf("\n\n<More>");
+      shown = 0;
+      TDGetch();
+    }
+  }
+  putscol("~&Press any key to continue", 2, 0);
+  TDGetch();
+  return 0;
+}

@@ -1,0 +1,70 @@
+#include "game/core/shared_io.h"
+
+#include <ctime>
+
+#include "game/core/gold.h"
+#include "game/testing/session.h"
+
+namespace {
+
+// The caller on the capturing line, without a whole visit.
+class SharedIo : public Session {
+ public:
+  void SetUp() override {
+    Session::SetUp();
+    td.TDBaudRate = 2400;
+  }
+};
+
+TEST_F(SharedIo, TwelveHourClockAndBells) {
+  struct {
+    int hour, minute;
+    const char* text;
+    int bells;
+  } cases[] = {
+      {0, 0, "12:00am", 0},  {7, 59, " 7:59am", 0}, {8, 0, " 8:00am", 1},
+      {12, 5, "12:05pm", 1}, {21, 5, " 9:05pm", 1}, {21, 59, " 9:59pm", 1},
+      {22, 0, "10:00pm", 0}, {23, 59, "11:59pm", 0},
+  };
+  for (auto& c : cases) {
+    std::tm t{};
+    t.tm_year = 126, t.tm_mon = 0, t.tm_mday = 1, t.tm_hour = c.hour, t.tm_min = c.minute;
+    clock = FakeClock(timegm(&t));
+    what_is_the_time();
+    EXPECT_EQ(g.now_time, c.text);
+    EXPECT_EQ(g.sound_on, c.bells) << c.text;
+  }
+}
+
+TEST_F(SharedIo, NumberInputKeepsWhatTheConversionReads) {
+  keys("12ab\r70000\r3.5x\rzz\r");
+  EXPECT_EQ(get_int(10), 12);
+  EXPECT_EQ(get_int(10), static_cast<int16_t>(70000));
+  EXPECT_FLOAT_EQ(get_float(), 3.5f);
+  EXPECT_EQ(get_long(), 0);
+}
+
+TEST_F(SharedIo, NumberInputIs32BitAndFinite) {
+  keys("-200000000\r4294967295\rnan\rinf\r");
+  int32_t wager = get_long();
+  EXPECT_EQ(wager, -200000000);
+  EXPECT_FALSE(can_pay(4000000000u, wager)) << "a negative amount is more than any balance";
+  EXPECT_EQ(get_long(), -1);
+  EXPECT_EQ(get_float(), 0.0f);
+  EXPECT_EQ(get_float(), 0.0f);
+}
+
+TEST_F(SharedIo, NumberInputTakesAtMostSizeMinusOneCharacters) {
+  keys("12345\r");
+  EXPECT_EQ(get_int(3), 12);  // "345" is neither stored nor echoed
+  EXPECT_EQ(sent(), "12\n\r");
+}
+
+TEST_F(SharedIo, TextOthersSeeKeepsPrintableCharactersOnly) {
+  keys("~!Hi\x1b[5m\x07 there\r");
+  EXPECT_EQ(get_text(50), "~!Hi[5m there");
+  keys(std::string(60, 'x') + "\r");
+  EXPECT_EQ(get_text(50), std::string(49, 'x'));
+}
+
+}  // namespace

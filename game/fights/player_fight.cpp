@@ -1,0 +1,324 @@
+#include "game/fights/player_fight.h"
+
+#include <cstdio>
+
+#include "door/door.h"
+#include "game/core/colour_text.h"
+#include "game/core/fail.h"
+#include "game/board/mail.h"
+#include "game/board/news.h"
+#include "game/core/pause.h"
+#include "game/core/player_list.h"
+#include "game/core/random.h"
+#include "game/core/shared_io.h"
+#include "game/village/shops.h"
+#include "game/core/state.h"
+#include "records/field.h"
+
+namespace {
+
+// The attacker and the victim as the fight sees them; stored back after every change.
+struct Fighters {
+  int recnum;
+  user_base attacker, victim;
+
+  explicit Fighters(int r) : recnum(r), attacker(cur()), victim(user_rec(r)) {}
+  void store() const {
+    user_rec(recnum) = victim;
+    cur() = attacker;
+  }
+};
+
+// One exchange of blows: the four draws of a turn, from a generator seeded anew.
+struct Blows {
+  int16_t by_attacker, by_victim;
+};
+
+Blows draw_blows(const Fighters& f) {
+  const int As = f.attacker.weapon + g.extra, Ad = f.attacker.armor + g.extra;
+  const int Vs = f.victim.weapon + g.extra, Vd = f.victim.armor + g.extra;
+  int r[4];
+  draw_blow_numbers(r);
+  auto damage = [](int v) { return static_cast<int16_t>(v < 0 ? 0 : v); };
+  return {damage(r[2] * As - r[1] * Vd), damage(r[0] * Vs - r[3] * Ad)};
+}
+
+// Fills a news line whose three %s take texts; the texts are never formats themselves.
+std::string news_line(const char* form, const std::string& a, const std::string& b,
+                      const std::string& c) {
+  char line[256];
+  std::snprintf(line, sizeof line, form, a.c_str(), b.c_str(), c.c_str());
+  return line;
+}
+
+const char* const kWinNews[4] = {nullptr, "%s ~!kills %s ~!in a battle at the airport.\n",
+                                 "%s ~!kills %s ~!in %s own motel room.\n",
+                                 "%s ~!kills %s ~!in a battle in the village.\n"};
+const char* const kLoseNews[4] = {
+    nullptr, "%s ~!kills %s ~!in self defense at the airport last night.\n",
+    "%s ~!kills %s ~!in self defense in %s own motel room last night.\n",
+    "%s ~!kills %s ~!in self defense in the village last night.\n"};
+// The first line of the notice of each code (1 to 6); %s is the attacker's sender text.
+const char* const kNoticeLines[7] = {
+    nullptr,
+    "%s came in your room last night and killed you in a battle.\n",
+    "%s came in your room last night and challenged you to a battle\n",
+    "%s killed you in a battle at the airport.\n",
+    "%s  challenged you to a battle at the airport last night.\n",
+    "%s killed you in a battle in the village.\n",
+    "%s  challenged you to a battle in the village last night.\n",
+};
+
+// A notice line whose one %s takes a text.
+std::string notice_line(const char* form, const std::string& text) {
+  char line[256];
+  std::snprintf(line, sizeof line, form, text.c_str());
+  return line;
+}
+
+// The notice codes of a fight won and of one lost, by place.
+const int kWinNotice[4] = {0, 3, 1, 5};
+const int kLoseNotice[4] = {0, 4, 2, 6};
+
+int place_index(int code) { return code >= kAtAirport && code <= kInVillage ? code : kInVillage; }
+
+void move_item(user_base& from, user_base& to, int slot) {
+  to.item[slot] = from.item[slot];
+  copy_field(to.item1_[slot], field_text(from.item1_[slot]));
+  from.item[slot] = 0;
+}
+
+// The attacker kills the victim: gold, experience and maybe an item change hands.
+void attacker_wins(Fighters& f, const std::string& his, std::string& him, int code) {
+  const std::string N = alias_of(f.victim);
+  f.victim.hitpt = 0;
+  TDSetColor(15, 0);
+  TDPrintf("\n\nYou killed ");
+  putscol(N, 0, 0);
+  f.victim.status = 2;
+  f.store();
+  const int slot = f.attacker.level == f.victim.level ? get_item(f.recnum, 1) : 0;
+  const uint32_t gold = f.victim.money;
+  const int32_t lost_exp = f.victim.experience / 10, gained_exp = f.victim.experience / 5;
+  const std::string item = std::string(field_text(f.victim.item1_[slot]));
+
+  // Every move is made before the notice and the news are written, so a file that cannot
+  // be written never leaves the victim dead with nothing taken.
+  f.attacker.money += gold;
+  if (slot) move_item(f.victim, f.attacker, slot);
+  f.victim.money = 0;
+  f.attacker.experience += gained_exp;
+  f.victim.experience -= lost_exp;
+  f.attacker.user_fights -= 1;
+  f.store();
+  const int place = place_index(code);
+  send_kill_message(f.recnum, static_cast<int32_t>(gold), lost_exp, kWinNotice[place], him, slot);
+  write_news(news_line(kWinNews[place], alias_of(f.attacker), N, his));
+
+  TDPrintf("\nYou take %ld gold pieces of ", static_cast<long>(static_cast<int32_t>(gold)));
+  putscol(N, 0, 0);
+  TDPrintf(" gold. You leave %s all %s paper money.", him.c_str(), his.c_str());
+  if (slot) {
+    TDPrintf("\nYou take a %s from ", item.c_str());
+    putscol(N, 0, 0);
+  }
+  TDPrintf("\nYou receive %ld experience.", static_cast<long>(gained_exp));
+  int_list();
+  sort_list();
+  TDSetColor(2, 0);
+  TDGetch();
+}
+
+// The victim kills the attacker in self-defence; the attacker is out for the day.
+[[noreturn]] void attacker_loses(Fighters& f, const std::string& his, std::string& him, int code) {
+  const std::string N = alias_of(f.victim);
+  f.attacker.hitpt = 0;
+  f.store();
+  const int slot = f.attacker.level == f.victim.level ? get_item(f.recnum, 0) : 0;
+  const uint32_t gold = f.attacker.money;
+  const int32_t gained_exp = f.attacker.experience / 5, lost_exp = f.attacker.experience / 10;
+  const std::string item = std::string(field_text(f.attacker.item1_[slot]));
+
+  if (slot) move_item(f.attacker, f.victim, slot);
+  f.victim.money += gold;
+  f.attacker.money = 0;
+  f.victim.experience += gained_exp;
+  f.attacker.experience -= lost_exp;
+  f.attacker.status = 1;
+  f.store();
+  const int place = place_index(code);
+  send_kill_message(f.recnum, static_cast<int32_t>(gold), gained_exp, kLoseNotice[place], him, slot);
+  write_news(news_line(kLoseNews[place], N, alias_of(f.attacker), his));
+
+  if (slot) {
+    putscol(N, 0, 0);
+    TDPrintf("\n takes a %s from you.", item.c_str());
+  }
+  TDSetColor(4, 0);
+  TDPrintf("\n\nYou were killed in self defense by ");
+  putscol(N, 0, 0);
+  TDSetColor(14, 0);
+  TDPrintf("\nYou lost %ld experience.", static_cast<long>(lost_exp));
+  TDPrintf("\nYou lost all your gold except what you have in the bank.");
+  TDPrintf("\nIf you don't have gold in the bank don't fret the king will send you gold.");
+  TDPrintf("\nYou still have all your paper money.");
+  int_list();
+  sort_list();
+  TDSetColor(2, 0);
+  TDGetch();
+  end_program(0);
+}
+
+// One turn of the fight; true when it ended with the victim's death.
+bool fight_turn(Fighters& f, const std::string& his, std::string& him, const std::string& wep, int code) {
+  const std::string N = alias_of(f.victim);
+  TDClrScr();
+  const Blows blows = draw_blows(f);
+  if (blows.by_attacker == 0) {
+    TDPrintf("\n\nYou missed ");
+    putscol(N, 0, 0);
+    TDPrintf(" completely");
+  } else {
+    TDPrintf("\n\nYou hit ");
+    putscol(N, 0, 0);
+    TDPrintf(" with your %s for ", weapon_name_of(f.attacker).c_str());
+    TDSetColor(14, 0);
+    TDPrintf("%d ", blows.by_attacker);
+    TDSetColor(2, 0);
+    TDPrintf("hit points");
+    f.victim.hitpt = static_cast<int16_t>(f.victim.hitpt - blows.by_attacker);
+    f.store();
+    if (f.victim.hitpt < 1) {
+      attacker_wins(f, his, him, code);
+      return true;
+    }
+  }
+  putscol(N, 2, 0);
+  if (blows.by_victim == 0) {
+    TDPrintf(" missed you completely");
+  } else {
+    TDPrintf(" hits You with %s %s for ", his.c_str(), wep.c_str());
+    TDSetColor(4, 0);
+    TDPrintf("%d ", blows.by_victim);
+    TDSetColor(2, 0);
+    TDPrintf("hit points");
+    f.attacker.hitpt = static_cast<int16_t>(f.attacker.hitpt - blows.by_victim);
+    f.store();
+    if (f.attacker.hitpt < 1) attacker_loses(f, his, him, code);
+  }
+  putscol(N, 2, 0);
+  TDPrintf("'s hit points %d", f.victim.hitpt);
+  TDPrintf("\n\nYour hit points %d", f.attacker.hitpt);
+  return false;
+}
+
+// Offers sleeper `i` at the place; Y starts the fight.
+void offer_fight(int i, int code) {
+  const user_base victim = user_rec(i);
+  const std::string N = alias_of(victim);
+  const Pronouns p = pronouns_of(victim);
+  const std::string wep = weapon_name_of(victim);
+  TDPrintf(code ? "\nYou look around the airport and see " : "\nYou look around the village and see ");
+  putscol(N, 1, 0);
+  TDPrintf(code ? " laying on a bench with a %s laying beside %s" : " laying under a tree with a %s laying beside %s",
+           wep.c_str(), p.him.c_str());
+  TDPrintf("\n\nDo you want to fight ");
+  putscol(N, 0, 0);
+  TDPrintf(" ? Y/[N]->");
+  if (get_key_upper() == 'Y') user_fight(i, p.his, p.him, wep, code ? kAtAirport : kInVillage);
+}
+
+}  // namespace
+
+Pronouns pronouns_of(const user_base& u) {
+  if (field_text(u.gender) == "~*M") return {"he", "him", "his"};
+  return {"she", "her", "her"};
+}
+
+std::string weapon_name_of(const user_base& u) {
+  std::string name;
+  weapon_table(name, u.weapon);
+  return name;
+}
+
+int look_for_fight(int code) {
+  TDClrScr();
+  for (int i = 0; i < g.user_cnt; ++i) {
+    const user_base candidate = user_rec(i);
+    const user_base attacker = cur();
+    if (candidate.hotel != 0 || candidate.place_in != attacker.place_in || candidate.status != 0) continue;
+    // The caller is never his own victim, whatever his record's number says.
+    if (i == g.cur_user || candidate.user_num == attacker.user_num) continue;
+    if (attacker.user_fights == 0) {
+      putscol("~!You look around but can't see any other warriors through the crowd.", 2, 0);
+      press_any_key(2);
+      return 0;
+    }
+    offer_fight(i, code);
+  }
+  TDPrintf("\nYou look around but see no one else.");
+  press_any_key(2);
+  return 0;
+}
+
+int user_fight(int recnum, const std::string& his, std::string him, const std::string& wep, int code) {
+  for (;;) {
+    putscol("~&(~!A~&)~2ttack", 10, 0);
+    putscol("~&(~!R~&)~2un home to mama", 1, 0);
+    const int key = get_key_upper();
+    if (key == 'R') {
+      user_base& victim = user_rec(recnum);
+      victim.hitpt = static_cast<int16_t>(victim.level * 30);
+      return 0;
+    }
+    if (key != 'A') continue;
+    Fighters f(recnum);
+    if (fight_turn(f, his, him, wep, code)) return 0;
+  }
+}
+
+int item_to_take(const user_base& loser, const user_base& taker) {
+  const int16_t done[5] = {0, taker.seen_2, taker.seen_3, taker.seen_4, taker.seen_5};
+  for (int s = 1; s <= 4; ++s)
+    if (loser.item[s] != 0 && done[s] == 0) return s;
+  return 0;
+}
+
+int get_item(int account, int code) {
+  const user_base other = user_rec(account);
+  const user_base me = cur();
+  return code ? item_to_take(other, me) : item_to_take(me, other);
+}
+
+int send_kill_message(int account, std::int32_t Gold, std::int32_t Exp, int code, std::string& him,
+                      int gotItem) {
+  const user_base victim = user_rec(account);
+  const user_base attacker = cur();
+  const std::string F = alias_of(attacker) + "~=";
+  const bool attacker_lost = code == 2 || code == 4 || code == 6;
+  if (attacker_lost) him = pronouns_of(attacker).him;
+  const char* first = code >= 1 && code <= 6 ? kNoticeLines[code] : kNoticeLines[5];
+  std::string body = notice_line(first, F);
+  char line[256];
+  if (!attacker_lost) {
+    std::snprintf(line, sizeof line, "You lost %ld gold pieces and %ld experience.\n", static_cast<long>(Gold),
+                  static_cast<long>(Exp));
+    body += line;
+    if (gotItem) body += notice_line("You also lost your %s.\n", std::string(field_text(victim.item1_[gotItem])));
+  } else {
+    body += notice_line("but you killed %s in self defense.\n", him);
+    std::snprintf(line, sizeof line, "You received %ld experience and %ld gold pieces.\n",
+                  static_cast<long>(Exp), static_cast<long>(Gold));
+    body += line;
+    if (gotItem) {
+      std::snprintf(line, sizeof line, "You also took a %s from %s.\n",
+                    std::string(field_text(attacker.item1_[gotItem])).c_str(), him.c_str());
+      body += line;
+    }
+  }
+  if (try_append_mail(mail_message(alias_of(victim), "`", body))) return 1;
+  // The fight stands without its notice: a full or read-only disk must not undo it.
+  TDPuts(kNoticeNotSent);
+  sysop_error("cannot append the fight's notice to " + game_path(kMailFile));
+  return 0;
+}

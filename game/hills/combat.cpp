@@ -1,0 +1,384 @@
+#include "game/hills/combat.h"
+
+#include <string>
+
+#include "door/door.h"
+#include "game/core/colour_text.h"
+#include "game/core/pause.h"
+#include "game/hills/healer.h"
+#include "game/hills/jewels.h"
+#include "game/board/news.h"
+#include "game/core/player_list.h"
+#include "game/core/random.h"
+#include "game/core/shared_io.h"
+#include "game/core/state.h"
+#include "records/field.h"
+
+// ---- The rules ------------------------------------------------------------------------
+
+int encounter_draw(int random, int mon_cnt) { return random % mon_cnt + 3; }
+
+Encounter encounter_of(int draw, int mon_cnt) {
+  if (draw == mon_cnt) return Encounter::king;
+  if (draw == mon_cnt + 1) return Encounter::jewel_keeper;
+  if (draw == mon_cnt + 2) return Encounter::magician;
+  return Encounter::monster;
+}
+
+Reward monster_reward(int fights_max, int level, int toughness) {
+  // Gold and experience per level for the bands T <= 4L, 4L < T <= 8L and T > 8L.
+  struct Row {
+    int fights_max;
+    int band[3][2];
+  };
+  static const Row kTable[] = {
+      {10, {{320, 160}, {320, 200}, {400, 240}}},
+      {15, {{214, 110}, {240, 136}, {270, 160}}},
+      {20, {{160, 80}, {180, 100}, {200, 120}}},
+  };
+  const int band = toughness > 8 * level ? 2 : toughness > 4 * level ? 1 : 0;
+  for (const Row& row : kTable)
+    if (row.fights_max == fights_max)
+      return {static_cast<std::int32_t>(row.band[band][0] * level),
+              static_cast<std::int32_t>(row.band[band][1] * level)};
+  return {};
+}
+
+FightSides sides_of(const user_base& u, const monster& m) {
+  FightSides s;
+  // The attack and defence values are 16-bit, as the record's fields are.
+  s.base_st = s.you_st = static_cast<int16_t>(u.strength * u.weapon);
+  s.you_def = static_cast<int16_t>(u.defence * u.armor);
+  s.you_hp = u.hitpt;
+  s.mon_st = m.mstrenth;
+  s.mon_def = m.mdefence;
+  s.mon_hp = m.mhitpt;
+  return s;
+}
+
+Exchange attack_exchange(FightSides& s, const int n[4]) {
+  Exchange e;
+  e.you = s.you_st > s.base_st ? s.you_st : n[2] * s.you_st - n[1] * s.mon_def;
+  if (e.you < 0) e.you = 0;
+  s.mon_hp -= e.you;
+  if (s.mon_hp < 0) s.mon_hp = 0;
+  if (s.mon_hp > 0) {
+    e.monster_struck = true;
+    e.mons = n[0] * s.mon_st - n[3] * s.you_def;
+    if (e.mons < 0) e.mons = 0;
+    s.you_hp -= e.mons;
+    if (s.you_hp < 0) s.you_hp = 0;
+  }
+  return e;
+}
+
+void throw_grenade(FightSides& s, int level) { s.you_st = level * 100; }
+
+int run_damage(int random, int level) { return random % (5 * level); }
+
+std::int32_t king_gift(const user_base& u, int level) {
+  if (u.money == 0 && u.bank == 0) return (u.weapon < level ? 1000 : 500) * level;
+  return 250 * level;
+}
+
+int king_send() {
+  user_base& u = cur();
+  const std::int32_t gift = king_gift(u, g.level_);
+  TDSetColor(15, 0);
+  TDPrintf("\nThe king has sent you %ld gold pieces!", static_cast<long>(gift));
+  u.money += static_cast<std::uint32_t>(gift);
+  putscol("~2", 0, 0);
+  return 0;
+}
+
+// ---- The screens ----------------------------------------------------------------------
+
+namespace {
+
+// How an encounter call ends: done, or a new draw (a monster without hit points that
+// the caller chose to leave).
+enum class Next { done, draw_again };
+
+// The pause between looks at the clock while a draw waits for a new second.
+constexpr int kRedrawStepMs = 50;
+
+// The monster met and how its texts are printed.
+struct Foe {
+  std::string des, weapon, pre;
+  explicit Foe(const monster& m)
+      : des(field_text(m.mdes)), weapon(field_text(m.mweapon)), pre(field_text(m.pre)) {}
+  bool article() const { return !pre.empty(); }
+  // "the" in front of the name in the lines after the first.
+  const char* prefix() const { return article() ? "the" : ""; }
+};
+
+// The encounter in progress: the sides, the fights left when it began, and the colour
+// that alternates on every miss.
+struct Battle {
+  Foe foe;
+  FightSides s;
+  int fights_;
+  Reward reward;
+  int colors = 2;
+  bool contin = false;
+};
+
+// A draw seeded within the same second repeats the same number, so a new draw can only
+// differ once the clock's second has changed: sleep until then, never draw in a loop.
+void wait_for_next_second() {
+  const std::time_t now = clock_now().wall_seconds();
+  while (clock_now().wall_seconds() == now) clock_now().sleep_ms(kRedrawStepMs);
+}
+
+void show_status(const Battle& b) {
+  TDSetColor(14, 0);
+  TDPrintf(b.foe.article() ? " \n\nThe %s hit points : %d \n" : " \n\n%s hit points : %d \n", b.foe.des.c_str(),
+           b.s.mon_hp);
+  TDSetColor(5, 0);
+  TDPrintf("\nYour hit points : %d", b.s.you_hp);
+}
+
+void show_meeting(const Battle& b) {
+  if (g.ansi) TDGotoXY(1, 1);
+  putscol(b.foe.article() ? "You run into " : "You run into", 5, 0);
+  putscol(b.foe.pre, 0, 0);
+  TDSetColor(10, 0);
+  TDPrintf(" %s", b.foe.des.c_str());
+  putscol("\n~2You get the first hit", 2, 0);
+}
+
+void show_fighting(const Battle& b) {
+  TDClrScr();
+  if (g.ansi) TDGotoXY(1, 2);
+  putscol(b.foe.article() ? "You are fighting " : "You are fighting", 0, 0);
+  putscol(b.foe.pre, 0, 0);
+  TDSetColor(10, 0);
+  TDPrintf(" %s", b.foe.des.c_str());
+  if (g.ansi) TDGotoXY(1, 6);
+  show_status(b);
+}
+
+void show_choices() {
+  if (g.ansi) TDGotoXY(1, 11);
+  putscol("~&(~!A~&)~2ttack", 1, 0);
+  putscol("~&(~!R~&)~2un home to mama", 1, 0);
+  putscol("~&(~!U~&)~2se grenades", 1, 0);
+}
+
+// "<name> hits you with <weapon> for : <n> hit points", as the monster's blow is told.
+void show_monster_hit(const Battle& b, const char* the_form, const char* plain_form, const char* hits, int mons) {
+  TDSetColor(10, 0);
+  TDPrintf(b.foe.article() ? the_form : plain_form, b.foe.des.c_str());
+  TDSetColor(2, 0);
+  TDPrintf("%s", hits);
+  TDSetColor(10, 0);
+  TDPrintf("%s ", b.foe.weapon.c_str());
+  TDSetColor(2, 0);
+  TDPrintf("for : ");
+  TDSetColor(4, 0);
+  TDPrintf("%d ", mons);
+  TDSetColor(2, 0);
+  TDPrintf("hit points");
+}
+
+[[noreturn]] void die(const Battle& b) {
+  TDSetColor(4, 0);
+  if (b.foe.article())
+    TDPrintf("\n\nYou were killed by %s %s", b.foe.prefix(), b.foe.des.c_str());
+  else
+    TDPrintf("\n\n\nYou were killed by %s%s", b.foe.prefix(), b.foe.des.c_str());
+  user_base& u = cur();
+  const std::int32_t lost = u.experience / 10;
+  TDSetColor(14, 0);
+  TDPrintf("\n\nYou lost %ld experience and %ld gold pieces.\n\n\n\n", static_cast<long>(lost),
+           static_cast<long>(u.money));
+  u.experience -= lost;
+  u.status = 1;
+  u.money = 0;
+  u.hitpt = 0;
+  const std::string alias(field_text(u.alias));
+  write_news(alias + " ~&was killed by " + b.foe.prefix() + (b.foe.article() ? " " : "") + b.foe.des + "\n");
+  TDGetch();
+  end_program(0);
+}
+
+void run_away(Battle& b) {
+  TDClrScr();
+  const int mons = run_damage(clock_rand(), g.level_);
+  if (g.ansi) TDGotoXY(1, 6);
+  if (mons == 0) return;
+  show_monster_hit(b, "\n\nThe %s", "\n\n%s", " hits you with  ", mons);
+  b.s.you_hp -= mons;
+  cur().hitpt = static_cast<int16_t>(b.s.you_hp);
+  if (b.s.you_hp <= 0) die(b);
+  cur().fights = static_cast<int16_t>(b.fights_ - 1);
+  TDGetch();
+}
+
+void win(const Battle& b) {
+  TDSetColor(15, 0);
+  TDPrintf(b.foe.article() ? "\n\nYou killed %s %s" : "\n\nYou killed %s%s", b.foe.prefix(), b.foe.des.c_str());
+  user_base& u = cur();
+  u.money += static_cast<std::uint32_t>(b.reward.gold);
+  u.experience += b.reward.exp;
+  u.fights = static_cast<int16_t>(b.fights_ - 1);
+  TDPrintf("\n\nYou receive %ld experience and %ld in gold", static_cast<long>(b.reward.exp),
+           static_cast<long>(b.reward.gold));
+  int_list();
+  sort_list();
+  TDGetch();
+}
+
+void show_player_blow(Battle& b, int you) {
+  if (you > 0) {
+    TDPrintf(b.foe.article() ? "\n\nYou hit %s " : "\n\nYou hit %s", b.foe.prefix());
+    TDSetColor(10, 0);
+    putscol(b.foe.des, 0, 0);
+    TDSetColor(2, 0);
+    TDPrintf(" for : ");
+    TDSetColor(14, 0);
+    TDPrintf("%d ", you);
+    TDSetColor(2, 0);
+    TDPrintf("hit points");
+    return;
+  }
+  b.colors = b.colors == 2 ? 7 : 2;
+  TDSetColor(b.colors, 0);
+  TDPrintf(b.foe.article() ? "\n\nYou missed %s " : "\n\nYou missed %s", b.foe.prefix());
+  TDSetColor(10, 0);
+  TDPrintf("%s ", b.foe.des.c_str());
+  TDSetColor(b.colors, 0);
+  TDPrintf("completly");
+  TDSetColor(2, 0);
+}
+
+void show_monster_blow(const Battle& b, int mons) {
+  if (mons > 0) {
+    show_monster_hit(b, "\n\nThe %s ", "\n\n%s, ", "hit you with  ", mons);
+    return;
+  }
+  TDSetColor(10, 0);
+  TDPrintf(b.foe.article() ? "\n\nThe %s " : "\n\n%s ", b.foe.des.c_str());
+  TDSetColor(b.colors, 0);
+  TDPrintf("missed You completly");
+  TDSetColor(2, 0);
+}
+
+// One attack; true when the encounter is over (the monster is dead).
+bool attack(Battle& b) {
+  TDClrScr();
+  int n[4];
+  draw_blow_numbers(n);
+  const Exchange e = attack_exchange(b.s, n);
+  show_player_blow(b, e.you);
+  if (e.monster_struck) {
+    show_monster_blow(b, e.mons);
+    // Wounds go into the record at once: a caller who runs or wins keeps them.
+    if (e.mons > 0) cur().hitpt = static_cast<int16_t>(b.s.you_hp);
+  }
+  show_status(b);
+  if (b.s.mon_hp == 0) {
+    win(b);
+    return true;
+  }
+  if (b.s.you_hp == 0) die(b);
+  return false;
+}
+
+// In front of a monster without hit points a key that does not attack ends the turns:
+// Q ends the program, any other key leads to a new encounter.
+Next leave_or_draw_again() {
+  TDPrintf("\n\n\nEnter Q to quit or any other key to attack");
+  if (get_key_upper() != 'Q') return Next::draw_again;
+  TDSetColor(11, 0);
+  TDPrintf("Q\n\n");
+  end_program(0);
+}
+
+Next fight_monster(const monster& m) {
+  Battle b{Foe(m), sides_of(cur(), m), cur().fights, {}};
+  b.reward = monster_reward(g.conf.fights_max, cur().level, m.mstrenth + m.mdefence);
+  show_meeting(b);
+  for (;;) {
+    if (b.contin) {
+      show_fighting(b);
+      b.contin = false;
+    }
+    show_choices();
+    const int key = get_key_upper();
+    bool attacks = key == 'A';
+    if (key == 'R') {
+      run_away(b);
+      return Next::done;
+    } else if (key == 'U') {
+      // A count of 0 or below is no grenades at all.
+      if (cur().item[0] <= 0) {
+        TDPrintf("\nYou don't have any grenades");
+        TDGetch();
+      } else {
+        throw_grenade(b.s, cur().level);
+        --cur().item[0];
+        attacks = true;
+      }
+    } else if (!attacks) {
+      b.contin = true;
+    }
+    if (attacks) {
+      if (attack(b)) return Next::done;
+    } else if (b.s.mon_hp == 0) {
+      return leave_or_draw_again();
+    }
+  }
+}
+
+void no_monsters_here() {
+  putscol("~5The hills are empty: no monster of your level can be found here.", 5, 0);
+  putscol("~5(The sysop has set up fewer than four monsters for this level.)", 1, 0);
+  press_any_key(2);
+}
+
+// One draw and what it leads to.
+Next encounter() {
+  if (cur().fights == 0) {
+    putscol("~5You decide you are too tired to go on. You will wait till tomorow.", 5, 0);
+    TDGetch();
+    return Next::done;
+  }
+  // With fewer records the draw meets no monster, and with none it cannot be made.
+  if (g.mon_cnt < kFewestMonsters) {
+    no_monsters_here();
+    return Next::done;
+  }
+  int draw = encounter_draw(clock_rand(), g.mon_cnt);
+  if (cur().money == 0 && cur().bank == 0) draw = g.mon_cnt;
+  switch (encounter_of(draw, g.mon_cnt)) {
+    case Encounter::king:
+      king_send();
+      TDGetch();
+      return Next::done;
+    case Encounter::jewel_keeper:
+      if (cur().jewel) {
+        jewel_keeper();
+        return Next::done;
+      }
+      break;
+    case Encounter::magician:
+      if (!cur().cloak) {
+        magic_cloak();
+        return Next::done;
+      }
+      break;
+    case Encounter::monster:
+      return fight_monster(g.mon[draw]);
+  }
+  wait_for_next_second();
+  return Next::draw_again;
+}
+
+}  // namespace
+
+void fight() {
+  TDClrScr();
+  while (encounter() == Next::draw_again) {
+  }
+}

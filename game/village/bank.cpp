@@ -1,0 +1,59 @@
+#include "game/village/bank.h"
+
+#include <cstdint>
+
+#include "door/door.h"
+#include "game/board/mail.h"
+#include "game/core/bank_counter.h"
+#include "game/core/colour_text.h"
+#include "game/core/menu.h"
+#include "game/core/player_chooser.h"
+#include "game/core/state.h"
+
+namespace {
+
+using bank_counter::Move;
+
+const Move<std::uint32_t> kGoldDeposit = {&user_base::money, &user_base::bank,
+                                          "~&How much gold do you want to deposit? ", true,
+                                          "~&Enter amount to deposit ->",
+                                          "~&You don't have that much gold on you to deposit."};
+const Move<std::uint32_t> kGoldWithdrawal = {&user_base::bank, &user_base::money,
+                                             "~&How much gold do you want to withdraw?", false,
+                                             "~&Enter amount to withdraw? ->",
+                                             "~&You don't have that much gold in the bank to withdraw."};
+
+void show_village_bank() {
+  TDClrScr();
+  TDPuts("\n\n                           Village Bank and Trust");
+  TDPrintf("\n%s", kStarRule);
+  bank_counter::show_balance(std::uint32_t{});
+  putscol("~&(~!D~&)~2eposit gold", 6, 0);
+  putscol("~&(~!W~&)~2ithdraw gold", 1, 0);
+  putscol("~&(~!S~&)~2end gold to other players", 1, 0);
+  putscol("~&(~!R~&)~2eturn to village square", 1, 0);
+  putscol("~&Enter ~2selection ? >", 9, 0);
+}
+
+}  // namespace
+
+void send_gold() {
+  const int receiver = choose_player("\n\nEnter number of the player you want to send gold to ", " is this right y/n ->");
+  if (receiver < 0) return;
+  const std::uint32_t amount = bank_counter::amount_to_send(&user_base::bank, "You don't have that much in the bank.");
+  if (amount == 0) return;  // nothing moved, no notice
+  // Each record is taken anew for its change: with expanded memory, reaching one player
+  // record ends the reference to the other.
+  user_rec(receiver).bank += amount;
+  user_rec(g.cur_user).bank -= amount;
+  send_message(static_cast<long>(amount), receiver);
+}
+
+void bank_() {
+  run_menu(show_village_bank, {
+                                  {'D', [] { bank_counter::move_money(kGoldDeposit); }},
+                                  {'R', nullptr, true},
+                                  {'S', send_gold},
+                                  {'W', [] { bank_counter::move_money(kGoldWithdrawal); }},
+                              });
+}

@@ -1,0 +1,99 @@
+// The Village Bank through whole visits (village key B).
+#include "game/village/bank.h"
+
+#include <gtest/gtest.h>
+
+#include "game/testing/direct_call.h"
+
+namespace {
+
+class Banks : public Session {
+ public:
+  void SetUp() override {
+    Session::SetUp();
+    caller_answers_ansi(false);
+  }
+  static user_base bob(uint32_t money, uint32_t bank) {
+    auto u = make_player("Ann Smith", "~!Bob", 0);
+    u.date = 7;
+    u.money = money;
+    u.bank = bank;
+    return u;
+  }
+};
+
+const std::string kSeparator =
+    "=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=";
+
+TEST_F(Banks, TheVillageBanksScreen) {
+  write_players({bob(120, 4500)});
+  keys(" pbxrq ");
+  EXPECT_EQ(play(), 0);
+  const std::string screen =
+      "\f\n\r\n\r                           Village Bank and Trust\n\r" + kSeparator +
+      "\n\r\n\r                       Gold on hand 120 Gold in bank 4500"
+      "\n\r\n\r\n\r\n\r\n\r\n\r(D)eposit gold\n\r(W)ithdraw gold\n\r(S)end gold to other players"
+      "\n\r(R)eturn to village square\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\rEnter selection ? >";
+  EXPECT_NE(sent().find(screen), std::string::npos) << sent();
+  EXPECT_EQ(count_sent(screen), 2u);  // x redraws it
+  EXPECT_EQ(kSeparator.size(), 79u);
+}
+
+TEST_F(Banks, DepositsAndWithdrawals) {
+  struct Case {
+    const char* what;
+    uint32_t money, bank;
+    std::string keys;
+    uint32_t money_after, bank_after;
+    const char* refusal;  // shown once when set
+  } cases[] = {
+      {"deposit all", 300, 50, "da", 0, 350, nullptr},
+      {"deposit all with nothing on hand", 0, 50, "da", 0, 50, nullptr},
+      {"deposit some: one more is refused, the whole gold on hand is not", 300, 50, "dj301\r300\r", 0, 350,
+       "\n\rYou don't have that much gold on you to deposit."},
+      {"deposit a negative amount", 300, 50, "dj-5\r20\r", 280, 70,
+       "\n\rYou don't have that much gold on you to deposit."},
+      {"deposit 0", 300, 50, "dj0\r", 300, 50, nullptr},
+      {"deposit, another key", 300, 50, "dx", 300, 50, nullptr},
+      {"withdraw all", 10, 4000, "wa", 4010, 0, nullptr},
+      {"withdraw some: one more is refused, the whole balance is not", 10, 4000, "wj4001\r4000\r", 4010, 0,
+       "\n\rYou don't have that much gold in the bank to withdraw."},
+      {"withdraw a negative amount", 10, 4000, "wj-4000\r1\r", 11, 3999,
+       "\n\rYou don't have that much gold in the bank to withdraw."},
+      {"withdraw, another key", 10, 4000, "wd", 10, 4000, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    write_players({bob(c.money, c.bank)});
+    keys(" pb" + c.keys + "rq ");
+    EXPECT_EQ(play(), 0);
+    const user_base u = players().at(0);
+    EXPECT_EQ(u.money, c.money_after);
+    EXPECT_EQ(u.bank, c.bank_after);
+    if (c.refusal) {
+      EXPECT_EQ(count_sent(c.refusal), 1u) << sent();
+    }
+  }
+}
+
+TEST_F(Banks, TheDepositAndWithdrawalQuestions) {
+  write_players({bob(300, 50)});
+  keys(" pbdj7\rwj7\rrq ");
+  EXPECT_EQ(play(), 0);
+  EXPECT_NE(sent().find("Enter selection ? >\n\rHow much gold do you want to deposit? \n\r\n\r(A)ll\n\r\n\r"
+                        "(J)ust some\n\r\n\rEnter selection ? >"
+                        "\n\r\n\r                       Gold on hand 300 Gold in bank 50"
+                        "\n\rEnter amount to deposit ->7\n\r"),
+            std::string::npos)
+      << sent();
+  EXPECT_NE(sent().find("Enter selection ? >\n\rHow much gold do you want to withdraw?\n\r\n\r(A)ll\n\r\n\r"
+                        "(J)ust some"
+                        "\n\r\n\r                       Gold on hand 293 Gold in bank 57"
+                        "\n\rEnter amount to withdraw? ->7\n\r"),
+            std::string::npos)
+      << sent();
+}
+
+}  // namespace

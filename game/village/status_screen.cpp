@@ -1,0 +1,110 @@
+#include "game/village/status_screen.h"
+
+#include "door/door.h"
+#include "game/core/colour_text.h"
+#include "game/hills/jewels.h"
+#include "game/core/player_list.h"
+#include "game/village/shops.h"
+#include "game/core/state.h"
+#include "records/field.h"
+#include "records/game_text.h"
+
+namespace {
+
+
+// The name of item `n` from the shop's table (armor_table or weapon_table).
+std::string item_name(int (*table)(std::string&, int), int n) {
+  std::string name;
+  table(name, n);
+  return name;
+}
+
+void title(const user_base& u) {
+  TDClrScr();
+  putscol("    Stats for ", 2, 0);
+  putscol(alias_of(u), 0, 0);
+  print_city("                          You are in ", u.place_in, 0);
+  putscol(std::string("~!") + kListRule, 3, 0);
+}
+
+void numbers(const user_base& u) {
+  TDPrintf("     Experience     : %-10ld", static_cast<long>(u.experience));
+  TDPrintf("\n    Weapons power  : %-28d  Armor power     : %d", u.strength * u.weapon + g.extra,
+           u.defence * u.armor + g.extra1);
+  TDPrintf("\n    Gold on hand   : %-28ld  Gold in bank    : %-ld", static_cast<long>(u.money),
+           static_cast<long>(u.bank));
+  TDPrintf("\n    Money on hand  : %-28.2f  Money in bank   : %-.2f", static_cast<double>(u.currency),
+           static_cast<double>(u.citybank));
+  putscol("    Status         : ", 1, 0);
+  putscol(u.status ? "~4Dead" : "~=Alive", 0, 30);
+  TDPrintf("Level           : %d", u.level);
+  TDPrintf("\n    Weapon         : %-28s  Fights          : %d", item_name(weapon_table, u.weapon).c_str(),
+           u.fights);
+  TDPrintf("\n    Armor          : %-28s  Hit points      : %d of %d", item_name(armor_table, u.armor).c_str(),
+           u.hitpt, g.level_ * 30);
+}
+
+void treasure_and_cloak(const user_base& u) {
+  if (u.jewel || u.sword) {
+    std::string jewel;
+    new_jewel(jewel, u.level);
+    putscol("    Jewel          :", 1, 0);
+    TDSetColor(15, 0);
+    TDPrintf(" %-28s", jewel.c_str());
+    TDSetColor(2, 0);
+  } else {
+    putscol("    Jewel          : ~4None", 1, 49);
+  }
+  putscol(u.cloak ? "  Cloak           : ~=True" : "  Cloak           : ~4False", 0, 0);
+}
+
+// The items held; returns the number of lines printed.
+int items(const user_base& u) {
+  TDPrintf("\n\n    ");
+  putscol("~=Items", 0, 0);
+  TDSetColor(14, 0);
+  int lines = 0;
+  if (u.item[0]) {
+    TDPrintf("\n %d %s", u.item[0], std::string(field_text(u.item1_[0])).c_str());
+    ++lines;
+  }
+  for (int k = 1; k <= 5; ++k) {
+    if (!u.item[k]) continue;
+    TDPrintf("\n 1 %s", std::string(field_text(u.item1_[k])).c_str());
+    ++lines;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string city_name(int where) {
+  if (where < 0 || where > 5) return "an unknown place";
+  return kPlaceNames[where];
+}
+
+int print_city(const std::string& string, int where, int i) {
+  if (i == 0)
+    TDPrintf("\n%s %s.", string.c_str(), city_name(where).c_str());
+  else
+    TDPrintf("%s %s", city_name(where).c_str(), string.c_str());
+  return 0;
+}
+
+int view_stats() {
+  if (cur().hitpt > g.user_hp) cur().hitpt = static_cast<int16_t>(g.user_hp);
+  return view_stats_of(cur());
+}
+
+// `u` is taken by value: building the list reaches every record, and with expanded
+// memory a reference into the table would not survive it.
+int view_stats_of(user_base u) {
+  int_list();
+  sort_list();
+  title(u);
+  numbers(u);
+  treasure_and_cloak(u);
+  const int lines = items(u);
+  putscol("~&Press any key to continue", 7 - lines, 0);
+  return TDGetch();
+}

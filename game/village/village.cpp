@@ -1,0 +1,99 @@
+#include "game/village/village.h"
+
+#include "door/door.h"
+#include "game/village/bank.h"
+#include "game/village/castle.h"
+#include "game/core/colour_text.h"
+#include "game/hills/combat.h"
+#include "game/hills/hills.h"
+#include "game/village/list_screen.h"
+#include "game/board/mail.h"
+#include "game/core/menu.h"
+#include "game/board/news.h"
+#include "game/board/news_menu.h"
+#include "game/fights/player_fight.h"
+#include "game/core/players.h"
+#include "game/village/pub.h"
+#include "game/core/shared_io.h"
+#include "game/village/shops.h"
+#include "game/core/state.h"
+#include "game/village/status_screen.h"
+#include "game/cities/time_travel.h"
+
+namespace {
+
+// Q: the caller lies down under a tree; the exit handler saves him asleep in the village.
+void sleep_in_village() {
+  putscol("~=You find some shade under a tree and lay down and go to sleep", 1, 0);
+  cur().place_in = 0;
+  TDGetch();
+  cur().village = 1;
+  end_program(0);
+}
+
+// The village's keys; a key without a row redraws the menu.
+const std::initializer_list<MenuRow> kVillageMenu = {
+    {'*', look_stats},
+    {'A', [] { armor_fun(); }},
+    {'B', [] { bank_(); }},
+    {'C', castle},
+    {'D', [] { d_news(); }},
+    {'H', [] { hills(); }},
+    {'L', [] { look_for_fight(0); }},
+    {'P', [] { pub(); }},
+    {'Q', sleep_in_village},
+    {'R', [] { read_message(); }},
+    {'S', [] { write_mes(); }},
+    {'T', [] { time_cap(0); }},
+    {'U', [] { u_log(); }},
+    {'V', [] { view_stats(); }},
+    {'W', [] { weapons_(); }},
+    {'Y', [] { data_read(); }},
+};
+
+// The first visit of a day rolls the news over; then the caller's mail, which the exit
+// handler purges once it has been shown.
+void news_and_mail() {
+  if (open_news()) reset_news();
+  read_message();
+  g.readmessage = 1;
+}
+
+void wake_up_if_asleep() {
+  if (!cur().village) return;
+  putscol("~=You wake up from under a tree in the village", 4, 0);
+  putscol("~&Press any key to continue", 3, 0);
+  TDGetch();
+  cur().village = 0;
+}
+
+void show_village_menu() {
+  cur().place_in = 0;
+  Display_ans(find_screen(screen_file("zorvmen1")));
+  putscol("                          ~&(~!Q~&)~2uit to the ", 2, 0);
+  TDPuts(td.TDBBSName.c_str());
+  putscol("~&Enter ~2selection ? >", 2, 0);
+}
+
+}  // namespace
+
+void playgame() {
+  const int place_in = cur().place_in;  // the city the caller left the game in, 0 for none
+  if (cur().date != g.now_date) reset_user();
+  if (cur().status == 2) cur().status = 0;
+  if (cur().status == 1) {
+    putscol("~5You were on already today and were killed. You will have to wait till tomorow", 4, 0);
+    TDDelay(5000);
+    return;
+  }
+  news_and_mail();
+  // A player without gold on hand or in the bank gets the king's gift.
+  if (cur().money == 0 && cur().bank == 0) {
+    king_send();
+    TDGetch();
+  }
+  // Back in the city he left the game in, at its airport.
+  if (place_in != 0) time_cap(place_in);
+  wake_up_if_asleep();
+  run_menu(show_village_menu, kVillageMenu);
+}
