@@ -2,9 +2,10 @@
 #   make play   builds Zorv, makes a ready game directory in ./play and starts a local visit
 #   make test   builds the Debug build (AddressSanitizer, UBSan) and runs every test
 # and the continuous-integration run:
-#   make ci     a clang build (not run), every fuzz target for 10 s, then the tests
-#               (warnings are errors in both builds); .ci/run installs the packages and
-#               runs it
+#   make ci     the format check, a clang build (not run), every fuzz target for 10 s,
+#               then the tests (warnings are errors in both builds); .ci/run installs the
+#               packages and runs it
+#   make format rewrites every C++ file in the tree's style (.clang-format)
 #
 # Each first checks for the Debian packages it needs: as root it installs what is
 # missing, otherwise it prints the apt-get line that does.
@@ -13,7 +14,7 @@
 PLAY_PACKAGES := cmake g++ make libncurses-dev libtelnet-dev pkg-config
 TEST_PACKAGES := $(PLAY_PACKAGES) libgtest-dev libbenchmark-dev tmux socat telnet time python3 \
                  chromium
-CI_PACKAGES := $(TEST_PACKAGES) clang-14 libclang-rt-14-dev
+CI_PACKAGES := $(TEST_PACKAGES) clang-14 libclang-rt-14-dev clang-format
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The tests build with warnings as errors (g++ and clang are kept clean); WERROR= turns
@@ -21,7 +22,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?= 1
 PLAY_DIR := $(CURDIR)/play
 
-.PHONY: play test ci packages-play packages-test packages-ci need-play need-test need-ci \
+.PHONY: play test ci format format-check packages-play packages-test packages-ci need-play need-test need-ci \
         build-release build-debug build-clang bench clean
 
 packages-play packages-test packages-ci:
@@ -69,7 +70,15 @@ build-clang: need-ci
 test: build-debug
 	cd build/debug && ctest --output-on-failure -j $(JOBS)
 
-ci: build-clang
+# Every C++ file as clang-format writes it (.clang-format; Debian's clang-format 14).
+CXX_FILES = $(shell git ls-files '*.cpp' '*.h')
+format:
+	clang-format -i $(CXX_FILES)
+format-check: need-ci
+	@clang-format --dry-run --Werror $(CXX_FILES) || \
+	  { echo "Not in the tree's style: run make format"; exit 1; }
+
+ci: format-check build-clang
 	FAULT_RUNS=0 bench/fuzz.sh 10
 	$(MAKE) test
 

@@ -21,8 +21,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <pty.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -195,7 +195,8 @@ void idle(int seconds) {
     double before = c->zorv->cpu_seconds();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     double used = c->zorv->cpu_seconds() - before;
-    std::printf("%-24s idle %d s waiting for a key: %.3f s of processor time\n", c->kind.c_str(), seconds, used);
+    std::printf("%-24s idle %d s waiting for a key: %.3f s of processor time\n", c->kind.c_str(),
+                seconds, used);
   }
 }
 
@@ -211,8 +212,8 @@ std::string big_screen() {
   while (s.size() < 1024 * 1024 - 100) {
     for (int col = 0; col < 80;) {
       if (next(6) == 0) {
-        s += "\x1b[" + std::to_string(next(2)) + ";" + std::to_string(30 + next(8)) + ";" + std::to_string(40 + next(8)) +
-             "m";
+        s += "\x1b[" + std::to_string(next(2)) + ";" + std::to_string(30 + next(8)) + ";" +
+             std::to_string(40 + next(8)) + "m";
       } else {
         s.push_back(kGlyphs[next(sizeof kGlyphs - 1)]);
         ++col;
@@ -310,9 +311,12 @@ void throughput() {
     double (*cat)(const std::string& dir, const std::string& file);
   };
   const Line lines[] = {
-      {stdio_pipes, "a pipe", [](const std::string&, const std::string& file) { return cat_to_pipe(file); }},
-      {stdio_pty, "a pty", [](const std::string&, const std::string& file) { return cat_to_pty(file); }},
-      {telnet, "a TCP socket", [](const std::string&, const std::string& file) { return cat_to_socket(file); }},
+      {stdio_pipes, "a pipe",
+       [](const std::string&, const std::string& file) { return cat_to_pipe(file); }},
+      {stdio_pty, "a pty",
+       [](const std::string&, const std::string& file) { return cat_to_pty(file); }},
+      {telnet, "a TCP socket",
+       [](const std::string&, const std::string& file) { return cat_to_socket(file); }},
       {serial, "a socat pty pair", cat_to_pty_pair}};
   for (const Line& line : lines) {
     prepare_game = [](GameDir& game) {
@@ -331,7 +335,8 @@ void throughput() {
     // The key that ends the opening screen brings the opening menu with the big screen;
     // once it is all there, a key the menu does not know asks for the screen again.
     send_all(c->in, " ");
-    if (!read_until(c->out, got, "END-OF-SCREEN", 60, got.size()) || !read_until(c->out, got, "selection ? >", 10)) {
+    if (!read_until(c->out, got, "END-OF-SCREEN", 60, got.size()) ||
+        !read_until(c->out, got, "selection ? >", 10)) {
       std::printf("%-24s the opening menu did not arrive\n", c->kind.c_str());
       continue;
     }
@@ -348,8 +353,9 @@ void throughput() {
     double cpu_ms = (c->zorv->cpu_seconds() - cpu_before) * 1000;
     const std::string file = c->game->path() + "zrvintro.ans";
     double cat_ms = line.cat(c->game->path(), file);
-    std::printf("%-24s 1 MB screen from the key: first byte %4.2f ms, last %6.1f ms (door CPU %5.1f ms); cat to %-16s %6.1f ms; door at %.2f x cat\n",
-                c->kind.c_str(), first_ms, door_ms, cpu_ms, line.cat_kind, cat_ms, cat_ms / door_ms);
+    std::printf(
+        "%-24s 1 MB screen from the key: first byte %4.2f ms, last %6.1f ms (door CPU %5.1f ms); cat to %-16s %6.1f ms; door at %.2f x cat\n",
+        c->kind.c_str(), first_ms, door_ms, cpu_ms, line.cat_kind, cat_ms, cat_ms / door_ms);
   }
 }
 
@@ -374,8 +380,8 @@ void latency(int keys) {
     }
     std::sort(ms.begin(), ms.end());
     if (ms.empty()) continue;
-    std::printf("%-24s %zu keys: median %.3f ms, worst %.3f ms\n", c->kind.c_str(), ms.size(), ms[ms.size() / 2],
-                ms.back());
+    std::printf("%-24s %zu keys: median %.3f ms, worst %.3f ms\n", c->kind.c_str(), ms.size(),
+                ms[ms.size() / 2], ms.back());
   }
 }
 
@@ -392,8 +398,8 @@ void sysop(int seconds) {
     std::string got;
     if (to_opening_screen(*c, got, "ZORV ")) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
-      std::printf("%-40s idle %d s: %.3f s of processor time\n", "caller on pipes, local screen headless", seconds,
-                  cpu_over(*c, seconds));
+      std::printf("%-40s idle %d s: %.3f s of processor time\n",
+                  "caller on pipes, local screen headless", seconds, cpu_over(*c, seconds));
     }
   }
   {
@@ -421,19 +427,21 @@ void sysop(int seconds) {
       close(master);                 // and the sysop's terminal hangs up
       std::this_thread::sleep_for(std::chrono::seconds(1));
       std::printf("%-40s idle %d s: %.3f s of processor time (%zu bytes drawn before)\n",
-                  "LOCAL_CONSOLE terminal that hung up", seconds, cpu_over(*c, seconds), drawn.size());
+                  "LOCAL_CONSOLE terminal that hung up", seconds, cpu_over(*c, seconds),
+                  drawn.size());
     }
   }
   {
     auto c = stdio_pipes();
     const std::string screen = big_screen();
-    for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"}) c->game->write(name, screen);
+    for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"})
+      c->game->write(name, screen);
     std::string got;
     if (read_until(c->out, got, kQuery, 20)) {
       send_all(c->in, "\x1b[24;80R");  // and from now on reads nothing
       std::this_thread::sleep_for(std::chrono::seconds(2));
-      std::printf("%-40s stalled %d s: %.3f s of processor time\n", "caller who stopped reading", seconds,
-                  cpu_over(*c, seconds));
+      std::printf("%-40s stalled %d s: %.3f s of processor time\n", "caller who stopped reading",
+                  seconds, cpu_over(*c, seconds));
     }
   }
 }
@@ -475,8 +483,8 @@ void charset(int runs) {
       std::sort(ms.begin(), ms.end());
       const double median = ms[ms.size() / 2];
       if (way.setting == std::string("CHARSET=CP437")) alone = median;
-      std::printf("%-24s %-26s query to opening screen: median %7.1f ms (%+7.1f ms)\n", kind.c_str(), way.name,
-                  median, median - alone);
+      std::printf("%-24s %-26s query to opening screen: median %7.1f ms (%+7.1f ms)\n",
+                  kind.c_str(), way.name, median, median - alone);
     }
   }
   door_settings.clear();
@@ -499,8 +507,9 @@ int main(int argc, char* argv[]) {
   } else if (what == "charset") {
     charset(n > 0 ? n : 3);
   } else {
-    std::fprintf(stderr,
-                 "usage: line_bench idle [SECONDS] | throughput | latency [KEYS] | sysop [SECONDS] | charset [RUNS]\n");
+    std::fprintf(
+        stderr,
+        "usage: line_bench idle [SECONDS] | throughput | latency [KEYS] | sysop [SECONDS] | charset [RUNS]\n");
     return 2;
   }
   return 0;

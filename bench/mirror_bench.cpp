@@ -45,8 +45,8 @@ void append_box(std::string& out, Lcg& rng) {
 }
 
 void append_text(std::string& out, Lcg& rng) {
-  static const char* const kWords[] = {"the", "village", "of", "zorv", "sleeps", "under",
-                                       "a", "copper", "moon", "while", "the", "king", "waits"};
+  static const char* const kWords[] = {"the",    "village", "of",    "zorv", "sleeps", "under", "a",
+                                       "copper", "moon",    "while", "the",  "king",   "waits"};
   const int n = 2 + rng.next(8);
   for (int i = 0; i < n; ++i) {
     out += kWords[rng.next(sizeof kWords / sizeof kWords[0])];
@@ -61,9 +61,12 @@ std::string make_ansi_file(size_t size) {
   out.reserve(size + 64);
   while (out.size() < size) {
     switch (rng.next(10)) {
-      case 0: case 1: case 2: append_colour(out, rng); break;
+      case 0:
+      case 1:
+      case 2: append_colour(out, rng); break;
       case 3: append_move(out, rng); break;
-      case 4: case 5: append_box(out, rng); break;
+      case 4:
+      case 5: append_box(out, rng); break;
       case 6: out += "\r\n"; break;
       case 7: out += "\x1b[K"; break;
       default: append_text(out, rng); break;
@@ -83,7 +86,8 @@ void BM_LocalPutch(benchmark::State& state) {
   }
   const auto chars = static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size());
   state.SetBytesProcessed(chars);
-  state.counters["chars_per_second"] = benchmark::Counter(static_cast<double>(chars), benchmark::Counter::kIsRate);
+  state.counters["chars_per_second"] =
+      benchmark::Counter(static_cast<double>(chars), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_LocalPutch)->Arg(1 << 20)->Unit(benchmark::kMillisecond);

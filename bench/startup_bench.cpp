@@ -29,8 +29,8 @@
 #include "door/testing/fake_clock.h"
 #include "ems/driver.h"
 #include "ems/emssubr.h"
-#include "game/core/visit.h"
 #include "game/core/state.h"
+#include "game/core/visit.h"
 #include "records/field.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
@@ -100,13 +100,18 @@ class GameDirectory {
     put(dir_ + "door.cfg", "GAP\n" + dir_ + "\nBench Board\nSysop\n0\n");
     std::string door_sys;
     for (int line = 1; line <= 36; ++line) {
-      const char* text = line == 1 ? "COM1:" : line == 2 ? "38400" : line == 10 || line == 36 ? "Player 50"
-                         : line == 19 ? "60" : line == 20 ? "GR" : "";
+      const char* text = line == 1                  ? "COM1:"
+                         : line == 2                ? "38400"
+                         : line == 10 || line == 36 ? "Player 50"
+                         : line == 19               ? "60"
+                         : line == 20               ? "GR"
+                                                    : "";
       door_sys += std::string(text) + "\r\n";
     }
     put(dir_ + "DOOR.SYS", door_sys);
     const std::string opening = "\x1b[1;33m" + std::string(1500, '#') + "\x1b[0m\r\n";
-    for (const char* s : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"}) put(dir_ + s, opening);
+    for (const char* s : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"})
+      put(dir_ + s, opening);
     put(dir_ + "zrvintro.ans", "\x1b[0;32m" + std::string(1500, '=') + "\r\n");
   }
 
@@ -118,7 +123,8 @@ class GameDirectory {
     ds.users_on_today = 40;
     ds.days_played = 300;
     for (int i = 0; i < 80; ++i)
-      copy_field(ds.user_log[i], "~!P" + std::to_string(i) + std::string(24, ' ') + "~=arrived at  1:00pm 03/07/2026");
+      copy_field(ds.user_log[i], "~!P" + std::to_string(i) + std::string(24, ' ') +
+                                     "~=arrived at  1:00pm 03/07/2026");
     write_records(dir_ + "dstats.dat", &ds, 1);
   }
   const std::string& path() const { return dir_; }
@@ -193,7 +199,8 @@ void run_phase(benchmark::State& state) {
   if (chdir(dir.path().c_str()) != 0) std::abort();
   setenv("TZ", "UTC0", 1);
   tzset();
-  for (auto _ : state) state.SetIterationTime(visit(dir, state.range(0) != 0, state.range(1) != 0).*phase);
+  for (auto _ : state)
+    state.SetIterationTime(visit(dir, state.range(0) != 0, state.range(1) != 0).*phase);
   if (chdir("/") != 0) std::abort();
 }
 

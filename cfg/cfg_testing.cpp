@@ -125,7 +125,9 @@ config CfgTest::read_config() const {
   return c.empty() ? zero_record<config>() : c[0];
 }
 
-void CfgTest::write_config(const config& c) const { ASSERT_TRUE(write_records(dir_ + "zorv.cfg", &c, 1)); }
+void CfgTest::write_config(const config& c) const {
+  ASSERT_TRUE(write_records(dir_ + "zorv.cfg", &c, 1));
+}
 
 config CfgTest::sample() const { return sample_config(dir_); }
 
@@ -149,7 +151,9 @@ std::vector<monster> CfgTest::read_monsters(const std::string& name) const {
   return out;
 }
 
-std::vector<monster> CfgTest::monsters(int level, int count) { return sample_monsters(level, count, "beast"); }
+std::vector<monster> CfgTest::monsters(int level, int count) {
+  return sample_monsters(level, count, "beast");
+}
 
 const console::Screen& CfgTest::screen() const { return ui.screen; }
 

@@ -50,14 +50,14 @@ bool read_dat(std::string& err) {
 bool open_config(std::string& err) {
   // Every save replaces the file by a new one made beside it: the directory must take it.
   if (access(".", W_OK) != 0) {
-    err = std::string("zorv.cfg can neither be created nor rewritten here: ") + std::strerror(errno);
+    err =
+        std::string("zorv.cfg can neither be created nor rewritten here: ") + std::strerror(errno);
     return false;
   }
   const std::string path = config_path();
   std::string bytes;
   switch (read_file(path, bytes)) {
-    case FileRead::kMissing:
-      return true;
+    case FileRead::kMissing: return true;
     case FileRead::kFailed: {
       const int error = errno;
       // A name that cannot even be looked up (no search right on the directory, a link
@@ -67,8 +67,7 @@ bool open_config(std::string& err) {
       err = cannot_read(path, error);
       return false;
     }
-    case FileRead::kRead:
-      break;
+    case FileRead::kRead: break;
   }
   // An empty file is what a run that was cut short before its first save left.
   if (bytes.empty()) return true;

@@ -26,10 +26,11 @@ TEST_F(ItemNames, ArmorListCellByCell) {
   EXPECT_EQ(s.row_text(1), pad("                                     Armor Menu", 80));
   for (int k = 1; k <= 16; ++k) {
     SCOPED_TRACE("row " + std::to_string(k));
-    std::string label = k == 16 ? "Quit to main menu            "
+    std::string label = k == 16   ? "Quit to main menu            "
                         : k == 10 ? "(10)" + pad("Plate of the tenth", 25)
-                        : k < 10  ? "(" + std::to_string(k) + " )" + pad("armor " + std::to_string(k), 25)
-                                  : "(" + std::to_string(k) + ")" + pad("armor " + std::to_string(k), 25);
+                        : k < 10
+                            ? "(" + std::to_string(k) + " )" + pad("armor " + std::to_string(k), 25)
+                            : "(" + std::to_string(k) + ")" + pad("armor " + std::to_string(k), 25);
     EXPECT_EQ(s.row_text(k + 3), pad(" " + label, 80));
     EXPECT_TRUE(attrs(s, k + 3, 2, 30, k == 1 ? 0x7E : 0x1E));
     EXPECT_TRUE(attrs(s, k + 3, 31, 80, 0x1E));

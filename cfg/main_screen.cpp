@@ -17,7 +17,9 @@ namespace cfg {
 
 namespace {
 
-constexpr int kUp = console::scan::Up, kPageUp = console::scan::PgUp, kLeft = console::scan::Left, kRight = console::scan::Right, kDown = console::scan::Down, kEnter = console::key::Enter;
+constexpr int kUp = console::scan::Up, kPageUp = console::scan::PgUp, kLeft = console::scan::Left,
+              kRight = console::scan::Right, kDown = console::scan::Down,
+              kEnter = console::key::Enter;
 constexpr int kLevelRow = 11, kQuitRow = 12;
 constexpr int kPathField = sizeof(config::zorv_path);
 
@@ -188,8 +190,8 @@ void zorv_path() {
 }
 
 void max_days() {
-  number_row(7, "Enter the amount days off before deletion default is 15. ", 5, 3,
-             "Max days off", 15, kMaxDaysLow, kMaxDaysHigh, conf().max_days_off);
+  number_row(7, "Enter the amount days off before deletion default is 15. ", 5, 3, "Max days off",
+             15, kMaxDaysLow, kMaxDaysHigh, conf().max_days_off);
 }
 
 }  // namespace cfg

@@ -56,13 +56,30 @@ TEST_F(MainScreen, LayoutCellByCell) {
   EXPECT_EQ(text(s, 2, 31, 48), "ZORV Configuration");
   EXPECT_TRUE(attrs(s, 2, 31, 48, 0x0E));
   EXPECT_TRUE(attrs(s, 2, 49, 80, 0x1E));
-  const std::string labels[] = {"Ansi filename",   "Txt filename",      "Max users",
-                                "Max fights",      "Starting Gold",     "ZORV path",
-                                "Max days off before deletion",         "Configure Users",
-                                "Configure Armor", "Configure Weapons", "Configure Monsters",
+  const std::string labels[] = {"Ansi filename",
+                                "Txt filename",
+                                "Max users",
+                                "Max fights",
+                                "Starting Gold",
+                                "ZORV path",
+                                "Max days off before deletion",
+                                "Configure Users",
+                                "Configure Armor",
+                                "Configure Weapons",
+                                "Configure Monsters",
                                 "Ouit and save"};
-  const std::string values[] = {": /bbs/zorv/bull.ans ", ": /bbs/zorv/bull.txt ", ": 30 ", ": 15 ",
-                                ": 1500 ", ": /bbs/zorv/ ", ": 15 ", "", "", "", ": Level 1 ", ""};
+  const std::string values[] = {": /bbs/zorv/bull.ans ",
+                                ": /bbs/zorv/bull.txt ",
+                                ": 30 ",
+                                ": 15 ",
+                                ": 1500 ",
+                                ": /bbs/zorv/ ",
+                                ": 15 ",
+                                "",
+                                "",
+                                "",
+                                ": Level 1 ",
+                                ""};
   for (int k = 1; k <= 12; ++k) {
     SCOPED_TRACE("row " + std::to_string(k));
     const int r = k + 3;
@@ -167,14 +184,15 @@ TEST_P(NumberEntry, DigitsOnlyAndInRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, NumberEntry,
-    ::testing::Values(
-        NumberCase{3, "0", 7, "Max users must be from 1 to 99: it stays 7. Press any key."},
-        NumberCase{3, "00", 7, "Max users must be from 1 to 99"}, NumberCase{3, "99", 99, ""},
-        NumberCase{3, "1", 1, ""}, NumberCase{3, "123", 12, ""},  // the third digit cannot be typed
-        NumberCase{7, "-1", 1, ""},                               // a sign cannot be typed
-        NumberCase{7, "0", 7, "Max days off must be from 1 to 99: it stays 7."},
-        NumberCase{7, "x9", 9, ""}, NumberCase{5, "0", 0, ""}, NumberCase{5, "9999", 9999, ""},
-        NumberCase{5, "-250", 250, ""}));
+    ::testing::Values(NumberCase{3, "0", 7,
+                                 "Max users must be from 1 to 99: it stays 7. Press any key."},
+                      NumberCase{3, "00", 7, "Max users must be from 1 to 99"},
+                      NumberCase{3, "99", 99, ""}, NumberCase{3, "1", 1, ""},
+                      NumberCase{3, "123", 12, ""},  // the third digit cannot be typed
+                      NumberCase{7, "-1", 1, ""},    // a sign cannot be typed
+                      NumberCase{7, "0", 7, "Max days off must be from 1 to 99: it stays 7."},
+                      NumberCase{7, "x9", 9, ""}, NumberCase{5, "0", 0, ""},
+                      NumberCase{5, "9999", 9999, ""}, NumberCase{5, "-250", 250, ""}));
 
 TEST(NumberRanges, AsTheGameNeedsThem) {
   EXPECT_EQ(kMaxUsersLow, 1);
@@ -208,7 +226,9 @@ TEST_P(PathEntry, Stored) {
   quit_from(p.row);
   ASSERT_EQ(run(), 0);
   const config got = read_config();
-  const char* field = p.row == 1 ? got.bull_path_ans : p.row == 2 ? got.bull_path_txt : got.zorv_path;
+  const char* field = p.row == 1   ? got.bull_path_ans
+                      : p.row == 2 ? got.bull_path_txt
+                                   : got.zorv_path;
   EXPECT_EQ(field_text(field, 60), p.stored);
   if (refused) {
     const console::Screen& s = at_key(p.row + p.typed.size() + 1);
@@ -218,13 +238,15 @@ TEST_P(PathEntry, Stored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PathEntry,
-    ::testing::Values(PathCase{1, "", "old.ans"}, PathCase{2, "", "old.txt"}, PathCase{6, "", "/old/"},
-                      PathCase{1, "/bbs/bull.ans", "/bbs/bull.ans"},
+    ::testing::Values(PathCase{1, "", "old.ans"}, PathCase{2, "", "old.txt"},
+                      PathCase{6, "", "/old/"}, PathCase{1, "/bbs/bull.ans", "/bbs/bull.ans"},
                       PathCase{2, "/bbs/bull.txt", "/bbs/bull.txt"},
-                      PathCase{6, "/bbs/zorv", "/bbs/zorv/"}, PathCase{6, "/bbs/zorv/", "/bbs/zorv/"},
+                      PathCase{6, "/bbs/zorv", "/bbs/zorv/"},
+                      PathCase{6, "/bbs/zorv/", "/bbs/zorv/"},
                       PathCase{6, "/" + std::string(57, 'd'), "/" + std::string(57, 'd') + "/"},
                       PathCase{6, "/" + std::string(58, 'd'), "/old/"},
-                      PathCase{6, "/" + std::string(57, 'd') + "/", "/" + std::string(57, 'd') + "/"},
+                      PathCase{6, "/" + std::string(57, 'd') + "/",
+                               "/" + std::string(57, 'd') + "/"},
                       // 60 typed: the 60th cannot be typed
                       PathCase{1, std::string(60, 'a'), std::string(59, 'a')}));
 
@@ -266,7 +288,8 @@ TEST_P(MaxFights, PageUpRunsInStepsOfFive) {
     EXPECT_EQ(text(at_key(5 + i), 24, 3, 5), pad(std::to_string(p.shown[i]), 3));
   }
   EXPECT_EQ(read_config().fights_max, p.shown.back());
-  EXPECT_EQ(text(at_key(5 + p.shown.size()), 7, 39, 44), pad(": " + std::to_string(p.shown.back()) + " ", 6));
+  EXPECT_EQ(text(at_key(5 + p.shown.size()), 7, 39, 44),
+            pad(": " + std::to_string(p.shown.back()) + " ", 6));
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, MaxFights,
@@ -358,7 +381,8 @@ TEST_F(MainScreen, AFailedSaveIsToldAndTheOldFileKept) {
 TEST_F(MainScreen, AShortConfigurationIsReportedAndKept) {
   write_file("zorv.cfg", "short");
   EXPECT_EQ(run(), 1);
-  EXPECT_EQ(message, "zorv.cfg holds 5 bytes, less than the 1655 of a configuration; it is left as it is");
+  EXPECT_EQ(message,
+            "zorv.cfg holds 5 bytes, less than the 1655 of a configuration; it is left as it is");
   EXPECT_EQ(read_file("zorv.cfg"), "short");
 }
 

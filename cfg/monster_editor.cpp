@@ -21,10 +21,11 @@ namespace cfg {
 
 namespace {
 
-constexpr int kUp = console::scan::Up, kLeft = console::scan::Left, kRight = console::scan::Right, kDown = console::scan::Down, kEnter = console::key::Enter;
+constexpr int kUp = console::scan::Up, kLeft = console::scan::Left, kRight = console::scan::Right,
+              kDown = console::scan::Down, kEnter = console::key::Enter;
 constexpr int kQuitRow = 7;
 
-const char* const kLabels[] = {"Monster's description     ", "Prefix before description ",
+const char* const kLabels[] = {"Monster's description     ",  "Prefix before description ",
                                "Monster's weapon           ", "Monster's hit points       ",
                                "Monster's def strength     ", "Monster's off strength     ",
                                "Quit and save              "};
@@ -73,8 +74,9 @@ void draw_monster(int a, int selected, bool monster_changed) {
   value(4), conio::cprintf(": %d ", m.mhitpt), conio::clreol();
   value(5), conio::cprintf(": %d ", m.mdefence), conio::clreol();
   value(6), conio::cprintf(": %d", m.mstrenth), conio::clreol();
-  show_help("Use up-dn arrows to select. Use right-left arrows to change monsters.                 ",
-            kHelp[selected - 1]);
+  show_help(
+      "Use up-dn arrows to select. Use right-left arrows to change monsters.                 ",
+      kHelp[selected - 1]);
 }
 
 // Enter on row `k` of monster `a`. The slot counts as edited (Write_dat keeps it) after
@@ -82,9 +84,13 @@ void draw_monster(int a, int selected, bool monster_changed) {
 void act(int k, int a, Counters& n) {
   monster& m = state.mon[a];
   switch (k) {
-    case 1: if (!chang_name(2, a)) return; break;
+    case 1:
+      if (!chang_name(2, a)) return;
+      break;
     case 2: copy_field(m.pre, kPrefixes[n.prefix = (n.prefix + 1) % 3]); break;
-    case 3: if (!chang_name(3, a)) return; break;
+    case 3:
+      if (!chang_name(3, a)) return;
+      break;
     case 4: m.mhitpt = static_cast<int16_t>(cycle(n.hit, 10, 60) * state.level_); break;
     case 5: m.mdefence = static_cast<int16_t>(cycle(n.defence, 1, 6) * state.level_); break;
     case 6: m.mstrenth = static_cast<int16_t>(cycle(n.strength, 1, 6) * state.level_); break;

@@ -21,8 +21,8 @@ int Read_dat();
 
 // Writes the level file from state.mon: the records that were read and, after them, up to
 // the last slot the sysop edited (slots that were not read are blank, never left over from
-// another level); all twelve for a file that did not exist. 0 when written; 1, after a message and a key, when it
-// cannot be, and the old file is kept.
+// another level); all twelve for a file that did not exist. 0 when written; 1, after a message and
+// a key, when it cannot be, and the old file is kept.
 int Write_dat();
 
 // Sets the label of monster `i` to "monster " and its number.

@@ -58,8 +58,10 @@ TEST_F(MonsterEditor, ScreenCellByCell) {
   EXPECT_TRUE(attrs(s, 24, 1, 80, 0x74));
   const std::string help[] = {"Press Enter to change monster description",
                               "Press Enter to change the prefix before monsters description",
-                              "Press Enter to change the monsters weapon", "Enter toggels",
-                              "Enter toggels", "Enter toggels",
+                              "Press Enter to change the monsters weapon",
+                              "Enter toggels",
+                              "Enter toggels",
+                              "Enter toggels",
                               "Quit and save changes to data base file"};
   for (int k = 2; k <= 7; ++k) EXPECT_EQ(at_key(k).row_text(24), pad(help[k - 1], 80)) << k;
   EXPECT_TRUE(attrs(at_key(7), 10, 1, 27, 0x7E));  // "Quit and save"
@@ -108,8 +110,8 @@ TEST_F(MonsterEditor, PrefixRunsAThenTheThenNone) {
 
 TEST_F(MonsterEditor, MonstersStayWithinZeroToEleven) {
   write_monsters("level_03.dat", monsters(3, 12));
-  keys({kLeft});               // stays 0
-  repeat(kRight, 13);          // 11 at most
+  keys({kLeft});       // stays 0
+  repeat(kRight, 13);  // 11 at most
   keys({kEnter});
   type("Last one");
   keys({kEnter});

@@ -17,7 +17,9 @@ namespace cfg {
 
 namespace {
 
-constexpr int kUp = console::scan::Up, kPageUp = console::scan::PgUp, kLeft = console::scan::Left, kRight = console::scan::Right, kDown = console::scan::Down, kPageDown = console::scan::PgDn;
+constexpr int kUp = console::scan::Up, kPageUp = console::scan::PgUp, kLeft = console::scan::Left,
+              kRight = console::scan::Right, kDown = console::scan::Down,
+              kPageDown = console::scan::PgDn;
 constexpr int kEnter = console::key::Enter;
 constexpr long kMoneyHigh = 2000000;
 constexpr long kExperienceHigh = 1000000;
@@ -38,7 +40,9 @@ std::string money_help(int n) {
   const long step = rec(n).level * 500L;
   return format("Pgup adds %ld Pgdn subtracts %ld", step, step);
 }
-std::string step_help(int) { return "Pgup adds 1 Pgdn subtracts 1 when reaches max or 0 resets to 1"; }
+std::string step_help(int) {
+  return "Pgup adds 1 Pgdn subtracts 1 when reaches max or 0 resets to 1";
+}
 std::string toggle_help(int n) {
   const user_base& u = rec(n);
   char buf[128];
@@ -101,8 +105,8 @@ const PlayerRow kPlayerRows[] = {
     {6, false, "Status",
      [](const user_base& u) { conio::cprintf(": %s ", u.status != 0 ? "Dead" : "Alive"); },
      toggle_help, [](int n, int) { flip(rec(n).status); }},
-    {6, true, "Gender", [](const user_base& u) { conio::cprintf(": %s ", shown(u.gender).c_str()); },
-     toggle_help,
+    {6, true, "Gender",
+     [](const user_base& u) { conio::cprintf(": %s ", shown(u.gender).c_str()); }, toggle_help,
      [](int n, int) {
        user_base& u = rec(n);
        copy_field(u.gender, field_text(u.gender) == "~*M" ? "~*F" : "~*M");

@@ -96,12 +96,14 @@ TEST_F(PlayerEditor, HelpOfEachRow) {
   const std::string toggle = "Enter toggles  ( Level 2  Seen 1 0 1 0  1 0 1 lev 2) ";
   const std::string step = "Pgup adds 1 Pgdn subtracts 1 when reaches max or 0 resets to 1";
   const std::string money = "Pgup adds 1000 Pgdn subtracts 1000";
+  // clang-format off
   const std::string help[] = {"Press Enter to change name", "Press Enter to change Alias", money, step,
                               toggle, toggle, step, step, money, money, money, money,
                               "Enter resets to max", "Enter resets to max", toggle,
                               "\"Enter\" resets user by toggling date to give him another time on today",
                               toggle, "Enter resets user to no days off as if he played today",
                               "Enter toggles", toggle, "Quit and save changes to data base file"};
+  // clang-format on
   for (int k = 1; k <= 21; ++k) {
     SCOPED_TRACE("row " + std::to_string(k));
     EXPECT_EQ(at_key(k - 1).row_text(24), pad(help[k - 1], 80));
@@ -122,6 +124,7 @@ struct RowCase {
 
 TEST_F(PlayerEditor, EveryRowsKeys) {
   constexpr int E = kEnter, U = kPgUp, D = kPgDn;
+  // clang-format off
   const RowCase cases[] = {
       {"experience up", 3, {U}, [](user_base& u) { u.experience = 5000; },
        [](const user_base& u) { EXPECT_EQ(u.experience, 6000); }},
@@ -205,6 +208,7 @@ TEST_F(PlayerEditor, EveryRowsKeys) {
       {"other keys do nothing", 9, {' ', 'x', '0', kLeft, kRight}, [](user_base& u) { u.money = 700; },
        [](const user_base& u) { EXPECT_EQ(u.money, 700u); }},
   };
+  // clang-format on
   for (const RowCase& c : cases) {
     SCOPED_TRACE(c.what);
     user_base u = bob();
@@ -340,8 +344,8 @@ TEST_F(PlayerEditor, PlayersWrapBothWaysAndTheHeaderIsRedrawn) {
   c.money = 22;
   write_players({a, b, c});
   select(9);
-  keys({kLeft, kPgUp});   // player 3
-  keys({kRight, kPgDn});  // player 1
+  keys({kLeft, kPgUp});                           // player 3
+  keys({kRight, kPgDn});                          // player 1
   keys({kRight, kRight, kRight, kRight, kPgUp});  // player 2
   quit();
   const std::vector<user_base> got = edit();

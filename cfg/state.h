@@ -13,9 +13,9 @@ namespace cfg {
 
 struct CfgState {
   config conf = zero_record<config>();  // zorv.cfg as read; all zero for a new file
-  std::string conf_tail;   // bytes after the record in zorv.cfg, written back unchanged
-  int level_ = 1;          // 1 to 12: the level file the monster editor opens
-  int today_date = 0;      // today's day of the month
+  std::string conf_tail;  // bytes after the record in zorv.cfg, written back unchanged
+  int level_ = 1;         // 1 to 12: the level file the monster editor opens
+  int today_date = 0;     // today's day of the month
 
   // The player editor: the records of userbase.dat and the reference copies taken as
   // they were read (one per player), which undo the Jewel and Sword rows.
@@ -29,7 +29,7 @@ struct CfgState {
   int mon_cnt = 0;
   bool mon_file_found = false;
   bool mon_edited[12] = {};
-  std::string filename_;   // "level_03.dat"
+  std::string filename_;  // "level_03.dat"
 };
 
 extern CfgState state;

@@ -10,9 +10,9 @@
 #include "cfg/player_editor.h"
 #include "cfg/state.h"
 #include "console/conio.h"
+#include "game/core/state.h"
 #include "game/hills/monsters.h"
 #include "game/testing/session.h"
-#include "game/core/state.h"
 #include "records/field.h"
 
 namespace {
@@ -57,8 +57,9 @@ TEST_F(ZorvReads, APlayerChangedInThePlayerEditor) {
 TEST_F(ZorvReads, ALevelFileWrittenByTheMonsterEditor) {
   ASSERT_EQ(::unlink((dir_ + "level_03.dat").c_str()), 0);
   // Monster 0: a description, the prefix "a", hit points 30, defence 3, strength 6.
-  std::initializer_list<int> codes = {Enter, 'G', 'r', 'e', 'y', ' ', 'w', 'o', 'l', 'f', Enter,
-                                      D,     Enter, D, D, Enter, D, Enter, D, Enter, Enter, D, Enter};
+  std::initializer_list<int> codes = {Enter, 'G',   'r',   'e',   'y',   ' ', 'w',  'o',
+                                      'l',   'f',   Enter, D,     Enter, D,   D,    Enter,
+                                      D,     Enter, D,     Enter, Enter, D,   Enter};
   zorvcfg(codes, cfg::mon_cfg);
   g.conf = conf;
   g.level_ = 3;

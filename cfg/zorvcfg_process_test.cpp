@@ -41,7 +41,9 @@ class ZorvcfgPane {
   }
   std::string tmux(const std::string& args) const { return server_.run(args); }
   void keys(const std::string& keys) const { tmux("send-keys -t cfg " + keys); }
-  std::vector<std::string> capture(bool with_colours = false) const { return server_.capture("cfg", with_colours); }
+  std::vector<std::string> capture(bool with_colours = false) const {
+    return server_.capture("cfg", with_colours);
+  }
   std::string format(const std::string& f) const { return server_.format("cfg", f); }
   bool shows(int row, const std::string& text) const {
     return eventually([&] {
@@ -89,7 +91,8 @@ TEST_F(Zorvcfg, ASysopSetsUpANewGameDirectory) {
   // Colours: the first row selected (yellow on light grey), the others yellow on blue.
   const std::vector<std::string> coloured = pane.capture(true);
   EXPECT_EQ(coloured.at(0), "\x1b[93m\x1b[44m");
-  EXPECT_NE(coloured.at(1).find("\x1b[40mZORV Configuration\x1b[44m"), std::string::npos) << coloured[1];
+  EXPECT_NE(coloured.at(1).find("\x1b[40mZORV Configuration\x1b[44m"), std::string::npos)
+      << coloured[1];
   EXPECT_NE(coloured.at(3).find(" \x1b[47mAnsi filename" + std::string(20, ' ') + "\x1b[44m    :"),
             std::string::npos)
       << coloured[3];
@@ -165,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, ZorvcfgSignal, ::testing::Values(SIGINT, SIGTE
                          });
 
 TEST_F(Zorvcfg, NotATerminal) {
-  const std::string out =
-      shell_output("cd " + pane.dir_ + " && " ZORVCFG_BINARY " </dev/null >/dev/null 2>&1; echo $?");
+  const std::string out = shell_output(
+      "cd " + pane.dir_ + " && " ZORVCFG_BINARY " </dev/null >/dev/null 2>&1; echo $?");
   EXPECT_EQ(trimmed(out), "1");
   EXPECT_FALSE(fs::exists(pane.dir_ + "zorv.cfg"));
 }

@@ -81,7 +81,8 @@ void clreol() {
 }
 
 void gotoxy(int x, int y) {
-  if (x < 1 || y < 1 || x > state.right - state.left + 1 || y > state.bottom - state.top + 1) return;
+  if (x < 1 || y < 1 || x > state.right - state.left + 1 || y > state.bottom - state.top + 1)
+    return;
   UICursorMove(state.top + y - 1, state.left + x - 1);
 }
 
@@ -98,15 +99,9 @@ void putch(int c) {
     case '\b':
       if (cursor_col() > state.left) --cursor_col();
       break;
-    case '\n':
-      line_feed();
-      break;
-    case '\r':
-      cursor_col() = state.left;
-      break;
-    default:
-      write_char(c & 0xFF);
-      break;
+    case '\n': line_feed(); break;
+    case '\r': cursor_col() = state.left; break;
+    default: write_char(c & 0xFF); break;
   }
   ui.dirty = true;
 }

@@ -27,27 +27,27 @@ void reset();
 // Makes the rectangle the window and puts the cursor at its (1, 1); a rectangle that is
 // not on the screen (or is upside down) is ignored.
 void window(int left, int top, int right, int bottom);
-void textcolor(int fore);         // 0-15 (+128 blink)
-void textbackground(int back);    // 0-7
-void textattr(int attr);          // the whole attribute byte
-void clrscr();                    // clear the window, cursor to its (1, 1)
-void clreol();                    // clear to the end of the line inside the window
-void gotoxy(int x, int y);        // window-relative column x, row y; outside it: ignored
-int wherex();                     // window-relative cursor column
-int wherey();                     // window-relative cursor row
+void textcolor(int fore);       // 0-15 (+128 blink)
+void textbackground(int back);  // 0-7
+void textattr(int attr);        // the whole attribute byte
+void clrscr();                  // clear the window, cursor to its (1, 1)
+void clreol();                  // clear to the end of the line inside the window
+void gotoxy(int x, int y);      // window-relative column x, row y; outside it: ignored
+int wherex();                   // window-relative cursor column
+int wherey();                   // window-relative cursor row
 // Writes one character at the cursor in the current colour and advances, wrapping at the
 // window's right edge and scrolling the window at its bottom. CR goes to the window's
 // left edge, LF one row down (same column), backspace one column left without erasing,
 // BEL rings the bell.
 void putch(int c);
-void cputs(const char* s);        // putch for each character
+void cputs(const char* s);  // putch for each character
 // Formats like printf and writes the text as cputs does; returns the characters written.
 // The format must be the program's own, never a stored or typed text.
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-int getch();                      // waits; extended keys as 0 then the scan code
-int kbhit();                      // non-zero when getch would not wait
-void cursor_hidden(bool hidden);  // _setcursortype(_NOCURSOR / _NORMALCURSOR)
-std::vector<uint8_t> save_screen();        // the whole 80 x 25 screen, 4000 bytes
+int getch();                         // waits; extended keys as 0 then the scan code
+int kbhit();                         // non-zero when getch would not wait
+void cursor_hidden(bool hidden);     // _setcursortype(_NOCURSOR / _NORMALCURSOR)
+std::vector<uint8_t> save_screen();  // the whole 80 x 25 screen, 4000 bytes
 // Puts back a screen from save_screen; anything but 4000 bytes is ignored.
 void restore_screen(const std::vector<uint8_t>& saved);
 

@@ -52,8 +52,12 @@ TEST_F(ConioTest, GotoOutsideTheWindowIsIgnored) {
 
 TEST_F(ConioTest, AWindowOffTheScreenIsIgnored) {
   conio::window(10, 5, 20, 8);
-  for (auto [l, t, r, b] : {std::tuple{0, 1, 10, 10}, {1, 0, 10, 10}, {1, 1, 81, 25},
-                            {1, 1, 80, 26}, {20, 5, 10, 8}, {10, 8, 20, 5}}) {
+  for (auto [l, t, r, b] : {std::tuple{0, 1, 10, 10},
+                            {1, 0, 10, 10},
+                            {1, 1, 81, 25},
+                            {1, 1, 80, 26},
+                            {20, 5, 10, 8},
+                            {10, 8, 20, 5}}) {
     conio::window(l, t, r, b);
     EXPECT_EQ(conio::state.left, 10);
     EXPECT_EQ(conio::state.top, 5);

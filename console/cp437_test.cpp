@@ -14,10 +14,10 @@ TEST(Cp437Test, KnownGlyphs) {
     uint8_t c;
     char32_t u;
   } cases[] = {
-      {0x00, U' '}, {0x01, U'☺'}, {0x02, U'☻'}, {0x07, U'•'}, {0x0D, U'♪'}, {0x10, U'►'},
-      {0x1B, U'←'}, {0x1F, U'▼'}, {0x20, U' '}, {'A', U'A'},  {'~', U'~'},  {0x7F, U'⌂'},
-      {0x80, U'Ç'}, {0x8E, U'Ä'}, {0x9E, U'₧'}, {0xA8, U'¿'}, {0xB0, U'░'}, {0xB3, U'│'},
-      {0xC4, U'─'}, {0xC9, U'╔'}, {0xCD, U'═'}, {0xDB, U'█'}, {0xDF, U'▀'}, {0xE0, U'α'},
+      {0x00, U' '}, {0x01, U'☺'}, {0x02, U'☻'}, {0x07, U'•'}, {0x0D, U'♪'},      {0x10, U'►'},
+      {0x1B, U'←'}, {0x1F, U'▼'}, {0x20, U' '}, {'A', U'A'},  {'~', U'~'},       {0x7F, U'⌂'},
+      {0x80, U'Ç'}, {0x8E, U'Ä'}, {0x9E, U'₧'}, {0xA8, U'¿'}, {0xB0, U'░'},      {0xB3, U'│'},
+      {0xC4, U'─'}, {0xC9, U'╔'}, {0xCD, U'═'}, {0xDB, U'█'}, {0xDF, U'▀'},      {0xE0, U'α'},
       {0xE1, U'ß'}, {0xEC, U'∞'}, {0xFB, U'√'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
   };
   for (const auto& k : cases) EXPECT_EQ(cp437_to_unicode(k.c), k.u) << "cp437 " << int(k.c);

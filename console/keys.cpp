@@ -21,16 +21,21 @@ struct CursesKey {
 
 // Keys that ncurses recognised from the terminal's description.
 constexpr CursesKey kCursesKeys[] = {
-    {KEY_F(1), key::F1},       {KEY_F(2), key::F1 + 1},   {KEY_F(3), key::F1 + 2},
-    {KEY_F(4), key::F1 + 3},   {KEY_F(5), key::F1 + 4},   {KEY_F(6), key::F1 + 5},
-    {KEY_F(7), key::F1 + 6},   {KEY_F(8), key::F1 + 7},   {KEY_F(9), key::F1 + 8},
-    {KEY_F(10), key::F10},     {KEY_F(11), key::F11},     {KEY_F(12), key::F12},
-    {KEY_UP, key::Up},         {KEY_DOWN, key::Down},     {KEY_LEFT, key::Left},
-    {KEY_RIGHT, key::Right},   {KEY_HOME, key::Home},     {KEY_END, key::End},
-    {KEY_PPAGE, key::PgUp},    {KEY_NPAGE, key::PgDn},    {KEY_IC, key::Ins},
-    {KEY_DC, key::Del},        {KEY_A1, key::Home},       {KEY_A3, key::PgUp},
-    {KEY_C1, key::End},        {KEY_C3, key::PgDn},       {KEY_BTAB, key::ShiftTab},
-    {KEY_BACKSPACE, key::Backspace},                      {KEY_ENTER, key::Enter},
+    {KEY_F(1), key::F1},       {KEY_F(2), key::F1 + 1},
+    {KEY_F(3), key::F1 + 2},   {KEY_F(4), key::F1 + 3},
+    {KEY_F(5), key::F1 + 4},   {KEY_F(6), key::F1 + 5},
+    {KEY_F(7), key::F1 + 6},   {KEY_F(8), key::F1 + 7},
+    {KEY_F(9), key::F1 + 8},   {KEY_F(10), key::F10},
+    {KEY_F(11), key::F11},     {KEY_F(12), key::F12},
+    {KEY_UP, key::Up},         {KEY_DOWN, key::Down},
+    {KEY_LEFT, key::Left},     {KEY_RIGHT, key::Right},
+    {KEY_HOME, key::Home},     {KEY_END, key::End},
+    {KEY_PPAGE, key::PgUp},    {KEY_NPAGE, key::PgDn},
+    {KEY_IC, key::Ins},        {KEY_DC, key::Del},
+    {KEY_A1, key::Home},       {KEY_A3, key::PgUp},
+    {KEY_C1, key::End},        {KEY_C3, key::PgDn},
+    {KEY_BTAB, key::ShiftTab}, {KEY_BACKSPACE, key::Backspace},
+    {KEY_ENTER, key::Enter},
 };
 
 struct Sequence {
@@ -133,7 +138,8 @@ int alt_key(int letter) {
   if (letter >= 'A' && letter <= 'Z') letter += 'a' - 'A';
   if (letter < 'a' || letter > 'z') return -1;
   for (int r = 0; r < 3; ++r) {
-    if (const char* at = std::strchr(kRows[r], letter)) return key::kScan + kFirstScan[r] + (at - kRows[r]);
+    if (const char* at = std::strchr(kRows[r], letter))
+      return key::kScan + kFirstScan[r] + (at - kRows[r]);
   }
   return -1;
 }

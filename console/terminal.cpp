@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/terminal_link.h"
 #include "console/screen.h"
+#include "console/terminal_link.h"
 
 namespace console {
 
@@ -69,9 +69,7 @@ class Palette {
     const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
     attrs = (attr & 0x80) != 0 ? A_BLINK : A_NORMAL;
     switch (mode_) {
-      case Mode::kSixteen:
-        pair = pair_for(fg, bg);
-        break;
+      case Mode::kSixteen: pair = pair_for(fg, bg); break;
       case Mode::kEight:
         pair = pair_for(fg & 7, bg);
         if (fg >= 8) attrs |= A_BOLD;
@@ -103,7 +101,8 @@ void on_resize(int) { resized_flag = 1; }
 
 class TerminalBackend : public Backend {
  public:
-  TerminalBackend(SCREEN* screen, std::unique_ptr<TerminalLink> link) : screen_(screen), link_(std::move(link)) {
+  TerminalBackend(SCREEN* screen, std::unique_ptr<TerminalLink> link)
+      : screen_(screen), link_(std::move(link)) {
     palette_.init();
     link_->pump();
   }
@@ -123,7 +122,8 @@ class TerminalBackend : public Backend {
     }
     for (int row = 1; row <= kRows; ++row)
       for (int col = 1; col <= kCols; ++col)
-        if (!drawn_ || screen.at(row, col) != last_.at(row, col)) draw_cell(row, col, screen.at(row, col));
+        if (!drawn_ || screen.at(row, col) != last_.at(row, col))
+          draw_cell(row, col, screen.at(row, col));
     last_ = screen;
     drawn_ = true;
     place_cursor();
@@ -242,7 +242,8 @@ bool open_terminal(const std::string& tty_path, int& in_fd, int& out_fd, std::st
     err = name + " is not a terminal";
     return false;
   }
-  in_fd = open(tty_path.empty() ? "/proc/self/fd/0" : tty_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  in_fd =
+      open(tty_path.empty() ? "/proc/self/fd/0" : tty_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (in_fd < 0) {
     err = "cannot open " + name + ": " + std::strerror(errno);
     return false;
@@ -252,7 +253,8 @@ bool open_terminal(const std::string& tty_path, int& in_fd, int& out_fd, std::st
     err = name + " is not a terminal";
     return false;
   }
-  out_fd = tty_path.empty() ? open("/proc/self/fd/1", O_RDWR | O_NOCTTY | O_CLOEXEC) : fcntl(in_fd, F_DUPFD_CLOEXEC, 0);
+  out_fd = tty_path.empty() ? open("/proc/self/fd/1", O_RDWR | O_NOCTTY | O_CLOEXEC)
+                            : fcntl(in_fd, F_DUPFD_CLOEXEC, 0);
   if (out_fd < 0) {
     close(in_fd);
     err = "cannot open " + name + ": " + std::strerror(errno);
@@ -270,8 +272,14 @@ SCREEN* new_screen(TerminalLink& link) {
   setenv("LINES", std::to_string(ws.ws_row).c_str(), 1);
   setenv("COLUMNS", std::to_string(ws.ws_col).c_str(), 1);
   SCREEN* screen = newterm(nullptr, link.library_output(), link.library_input());
-  if (old_lines) setenv("LINES", keep_lines.c_str(), 1); else unsetenv("LINES");
-  if (old_cols) setenv("COLUMNS", keep_cols.c_str(), 1); else unsetenv("COLUMNS");
+  if (old_lines)
+    setenv("LINES", keep_lines.c_str(), 1);
+  else
+    unsetenv("LINES");
+  if (old_cols)
+    setenv("COLUMNS", keep_cols.c_str(), 1);
+  else
+    unsetenv("COLUMNS");
   return screen;
 }
 

@@ -79,7 +79,8 @@ void TerminalLink::restore_mode() {
 void TerminalLink::read_pipe() {
   std::fflush(library_out_);
   char buf[65536];
-  for (ssize_t n; (n = read(pipe_in_, buf, sizeof buf)) > 0;) held_.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(pipe_in_, buf, sizeof buf)) > 0;)
+    held_.append(buf, static_cast<size_t>(n));
 }
 
 void TerminalLink::pump() {
@@ -103,10 +104,13 @@ void TerminalLink::pump() {
 void TerminalLink::drain(int ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (pump(); !held_.empty(); pump()) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
     pollfd p{out_fd_, POLLOUT, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return;
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0 ||
+        (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+      return;
   }
 }
 

@@ -27,7 +27,9 @@ class TmuxPane {
   }
 
   std::string tmux(const std::string& args) const { return server_.run(args); }
-  std::vector<std::string> capture(bool with_colours = false) const { return server_.capture("demo", with_colours); }
+  std::vector<std::string> capture(bool with_colours = false) const {
+    return server_.capture("demo", with_colours);
+  }
   // The demo's log: "ready", then one key code a line.
   std::vector<std::string> log() const {
     std::ifstream in(log_path());
@@ -48,7 +50,9 @@ class TmuxPane {
     });
   }
   // Column and row (0-based) of the cursor, and 1 when it is shown.
-  std::string cursor() const { return server_.format("demo", "#{cursor_x} #{cursor_y} #{cursor_flag}"); }
+  std::string cursor() const {
+    return server_.format("demo", "#{cursor_x} #{cursor_y} #{cursor_flag}");
+  }
 
  private:
   std::string log_path() const { return (dir_ / "keys.log").string(); }
@@ -76,7 +80,8 @@ class TerminalTest : public testing::TestWithParam<TermCase> {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     pane_ = std::make_unique<TmuxPane>(GetParam().term);
     ASSERT_TRUE(pane_->wait_for_log(1) && pane_->wait_for_screen())
-        << "the demo did not start:\n" << pane_->tmux("capture-pane -p -t demo");
+        << "the demo did not start:\n"
+        << pane_->tmux("capture-pane -p -t demo");
   }
   std::unique_ptr<TmuxPane> pane_;
 };
@@ -85,7 +90,8 @@ TEST_P(TerminalTest, DrawsTheCellsAsUnicodeGlyphs) {
   const std::vector<std::string> rows = pane_->capture();
   ASSERT_GE(rows.size(), 24u);
   EXPECT_EQ(rows[1], " " + glyphs("\xC9" + std::string(27, '\xCD') + "\xBB"));
-  EXPECT_EQ(rows[2], " " + glyphs("\xBA Zorv \x01 \xB0\xB1\xB2\xDB \x8E" + std::string(13, ' ') + "\xBA"));
+  EXPECT_EQ(rows[2],
+            " " + glyphs("\xBA Zorv \x01 \xB0\xB1\xB2\xDB \x8E" + std::string(13, ' ') + "\xBA"));
   EXPECT_EQ(rows[5], " " + glyphs("\xC8" + std::string(27, '\xCD') + "\xBC"));
   EXPECT_EQ(rows[7], std::string(16, '#'));
   EXPECT_EQ(rows[23], " [F6] Take 5 Minutes");
@@ -102,8 +108,9 @@ TEST_P(TerminalTest, DrawsThePcColoursAndBlink) {
 TEST_P(TerminalTest, PlacesAndShowsTheCursor) { EXPECT_EQ(pane_->cursor(), "4 9 1"); }
 
 TEST_P(TerminalTest, DecodesTheKeysTheSysopPresses) {
-  pane_->tmux("send-keys -t demo F6 Up Enter M-d BSpace Home PPage NPage End Left Right Down "
-              "IC DC F1 F7 F9 F10 M-q M-Z");
+  pane_->tmux(
+      "send-keys -t demo F6 Up Enter M-d BSpace Home PPage NPage End Left Right Down "
+      "IC DC F1 F7 F9 F10 M-q M-Z");
   pane_->tmux("send-keys -t demo -l 'aé'");
   const std::vector<std::string> want = {"ready", "320", "328", "13",  "288", "8",   "327", "329",
                                          "337",   "335", "331", "333", "336", "338", "339", "315",

@@ -5,13 +5,13 @@
 // memory, here it would land outside the array.
 #include "console/ui.h"
 
-#include "console/keys.h"
-
 #include <poll.h>
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include "console/keys.h"
 
 UIState ui;
 

@@ -17,7 +17,7 @@ struct UIState {
   int cursor_start = -1, cursor_end = -1;
   console::Screen screen;
   console::Backend* backend = nullptr;  // not owned; null draws nowhere and has no keys
-  bool dirty = false;  // the screen changed since the backend last drew it
+  bool dirty = false;                   // the screen changed since the backend last drew it
   bool operator==(const UIState&) const = default;
 };
 extern UIState ui;

@@ -211,7 +211,7 @@ TEST_F(UITest, PutcInTheLastCellOfTheWindowScrollsAndSparesRows24And25) {
 struct CursorCase {
   const char* name;
   int c;
-  int row, col;          // cursor before
+  int row, col;  // cursor before
   int want_row, want_col;
 };
 

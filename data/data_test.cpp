@@ -21,9 +21,9 @@ namespace {
 const std::string kGame = ZORV_GAME_DIR;
 const std::string kData = ZORV_DATA_DIR;
 
-const char* const kTreasure[] = {"",      "Sapphire", "Aquamarine", "Ruby",    "Emerald",
-                                 "Amethyst", "Onyx",  "Garnet",     "Opal",    "Topaz",
-                                 "Diamond", "Spinet", "Vaelbrand"};
+const char* const kTreasure[] = {"",         "Sapphire", "Aquamarine", "Ruby", "Emerald",
+                                 "Amethyst", "Onyx",     "Garnet",     "Opal", "Topaz",
+                                 "Diamond",  "Spinet",   "Vaelbrand"};
 
 std::string read_file(const std::string& path) {
   std::string bytes;
@@ -65,9 +65,8 @@ TEST(StorySets, EveryRecordFitsItsFieldsAndRole) {
     for (int b = 0; b < 49; ++b) {
       const gameitem& g = sets[s][b];
       SCOPED_TRACE("story set " + std::to_string(s + 1) + " record " + std::to_string(b));
-      ASSERT_TRUE(terminated(g.placename) && terminated(g.placedes) &&
-                  terminated(g.item_their) && terminated(g.helpname) &&
-                  terminated(g.helpdes) && terminated(g.helpawnser));
+      ASSERT_TRUE(terminated(g.placename) && terminated(g.placedes) && terminated(g.item_their) &&
+                  terminated(g.helpname) && terminated(g.helpdes) && terminated(g.helpawnser));
       std::string place(field_text(g.placename)), inside(field_text(g.placedes));
       std::string item(field_text(g.item_their)), person(field_text(g.helpname));
       std::string story(field_text(g.helpdes)), answer(field_text(g.helpawnser));
@@ -241,9 +240,12 @@ struct Terminal {
         }
         size_t j = i + 2;
         std::vector<int> p(1, 0);
-        while (j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';')) {
-          if (bytes[j] == ';') p.push_back(0);
-          else p.back() = p.back() * 10 + (bytes[j] - '0');
+        while (j < bytes.size() &&
+               (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';')) {
+          if (bytes[j] == ';')
+            p.push_back(0);
+          else
+            p.back() = p.back() * 10 + (bytes[j] - '0');
           ++j;
         }
         if (j >= bytes.size()) {
@@ -252,12 +254,18 @@ struct Terminal {
         }
         int n = std::max(1, p[0]);
         switch (bytes[j]) {
-          case 'H': case 'f': row = std::max(1, p[0]); col = p.size() > 1 ? std::max(1, p[1]) : 1; break;
+          case 'H':
+          case 'f':
+            row = std::max(1, p[0]);
+            col = p.size() > 1 ? std::max(1, p[1]) : 1;
+            break;
           case 'A': row = std::max(1, row - n); break;
           case 'B': row += n; break;
           case 'C': col += n; break;
           case 'D': col = std::max(1, col - n); break;
-          case 'J': for (auto& r : cells) r.assign(kCols + 1, ' '); break;
+          case 'J':
+            for (auto& r : cells) r.assign(kCols + 1, ' ');
+            break;
           case 'm': break;
           default: bad_sequence = true;
         }
@@ -279,8 +287,8 @@ std::string visible_text(const std::string& bytes) {
   std::string out;
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == 27) {
-      while (i < bytes.size() && !std::isalpha(static_cast<unsigned char>(bytes[i])) ) ++i;
-      while (i < bytes.size() && !std::isalpha(static_cast<unsigned char>(bytes[i])) ) ++i;
+      while (i < bytes.size() && !std::isalpha(static_cast<unsigned char>(bytes[i]))) ++i;
+      while (i < bytes.size() && !std::isalpha(static_cast<unsigned char>(bytes[i]))) ++i;
       continue;
     }
     out += bytes[i];
@@ -294,11 +302,11 @@ struct Area {
 
 struct Screen {
   std::string name;
-  std::string keys;           // menu keys the screen offers as "(X)"
-  std::vector<Area> free;     // fixed places the game prints at
-  std::vector<int> after;     // line breaks after which the game prints below the file
-  bool question = false;      // ends with the question the game reads Y or N for
-  int start_row = 1;          // where the cursor stands before the file is sent
+  std::string keys;        // menu keys the screen offers as "(X)"
+  std::vector<Area> free;  // fixed places the game prints at
+  std::vector<int> after;  // line breaks after which the game prints below the file
+  bool question = false;   // ends with the question the game reads Y or N for
+  int start_row = 1;       // where the cursor stands before the file is sent
 };
 
 std::vector<Screen> screens() {
@@ -465,14 +473,17 @@ TEST(Converter, RefusesStoryFieldsThatDoNotFit) {
   size_t i = find_line(l, 12, "city:");
   l[i] = "city: Detroit";
   data_sources::parse_story_set(join(l), "t.txt", out, err);
-  EXPECT_EQ(err, "t.txt:" + std::to_string(i + 1) +
-                     ": record 12: the place stands in Chicago (record index mod 5), not in 'Detroit'");
+  EXPECT_EQ(err,
+            "t.txt:" + std::to_string(i + 1) +
+                ": record 12: the place stands in Chicago (record index mod 5), not in 'Detroit'");
   l = valid_story_lines();
   i = find_line(l, 6, "inside:");
   l[i + 1] = "  no price sign";
   data_sources::parse_story_set(join(l), "t.txt", out, err);
-  EXPECT_EQ(err, "t.txt:" + std::to_string(i + 1) +
-                     ": record 6: 'inside' (placedes) must end with \"$\": the price is printed right after it");
+  EXPECT_EQ(
+      err,
+      "t.txt:" + std::to_string(i + 1) +
+          ": record 6: 'inside' (placedes) must end with \"$\": the price is printed right after it");
   // A key record has no person; a missing gate is named.
   l = valid_story_lines();
   i = find_line(l, 8, "gate:");
@@ -496,13 +507,15 @@ TEST(Converter, RefusesMonstersOutsideTheEditorsRanges) {
     std::string s = "level 2\n";
     for (int i = 0; i < 12; ++i)
       s += i == 3 ? row3 + "\n"
-                  : std::to_string(i) + " | m" + std::to_string(i) + " | a | beast | claws | 40 | 4 | 2\n";
+                  : std::to_string(i) + " | m" + std::to_string(i) +
+                        " | a | beast | claws | 40 | 4 | 2\n";
     return s;
   };
   std::vector<monster> out;
   std::string err;
   ASSERT_TRUE(data_sources::parse_monsters(source("3 | bat | the | bat | wings | 120 | 12 | 2"),
-                                           "l.txt", 2, out, err)) << err;
+                                           "l.txt", 2, out, err))
+      << err;
   EXPECT_EQ(out[3].mhitpt, 120);
   EXPECT_EQ(field_text(out[3].pre), "the");
   struct Case {

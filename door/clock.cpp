@@ -30,9 +30,7 @@ int64_t SystemClock::monotonic_ms() {
 
 std::time_t SystemClock::wall_seconds() { return std::time(nullptr); }
 
-void SystemClock::sleep_ms(int ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void SystemClock::sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void SystemClock::wait_input(const int* fds, int n, int timeout_ms) {
   std::vector<pollfd> p;

@@ -1,8 +1,8 @@
 // The clock, sleeps and the wait for input, behind one small interface.
 //
-// Production uses the system clocks and poll(); tests use FakeClock (door/testing/fake_clock.h), on which sleeps and
-// waits only move the time forward, so a whole visit with a three-minute idle limit runs
-// in milliseconds.
+// Production uses the system clocks and poll(); tests use FakeClock (door/testing/fake_clock.h), on
+// which sleeps and waits only move the time forward, so a whole visit with a three-minute idle
+// limit runs in milliseconds.
 #pragma once
 
 #include <cstdint>

@@ -3,11 +3,11 @@
 // the sysop's keys, chat and time slicing run inside TDGetch and are the door's own.
 #pragma once
 
-#include "door/line/charset.h"
 #include "door/clock.h"
-#include "door/line/comm.h"
 #include "door/exit.h"
 #include "door/input.h"
+#include "door/line/charset.h"
+#include "door/line/comm.h"
 #include "door/output.h"
 #include "door/startup/startup.h"
 #include "door/state.h"

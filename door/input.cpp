@@ -9,14 +9,14 @@
 #include "console/keys.h"
 #include "console/ui.h"
 #include "door/clock.h"
-#include "door/line/comm.h"
 #include "door/exit.h"
+#include "door/line/comm.h"
 #include "door/local/local_console.h"
+#include "door/local/statusline.h"
+#include "door/local/sysop_keys.h"
 #include "door/output.h"
 #include "door/slice.h"
 #include "door/state.h"
-#include "door/local/statusline.h"
-#include "door/local/sysop_keys.h"
 #include "records/text_file.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/keys.h"
-#include "door/testing/door_fixture.h"
 #include "door/output.h"
+#include "door/testing/door_fixture.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -114,7 +114,8 @@ TEST_P(IdleTest, EndsAfterThreeSilentMinutes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spells, IdleTest,
-    testing::Values(IdleCase{"RemoteNoKeys", true, 0, true}, IdleCase{"LocalNoKeys", false, 0, true},
+    testing::Values(IdleCase{"RemoteNoKeys", true, 0, true},
+                    IdleCase{"LocalNoKeys", false, 0, true},
                     IdleCase{"RemoteKeyTooLate", true, 4 * kMinute, true},
                     IdleCase{"KeyJustInTime", true, 3 * kMinute, false},
                     IdleCase{"KeyAfter182Seconds", true, 182 * 1000, false},
@@ -192,18 +193,20 @@ TEST_P(KeyWaitSleepTest, SleepsToTheNearerLimit) {
   td.timeon_ms = 0;
   sleeper.now_ms = 37;  // the wait starts off the whole minutes of the time on line
   int64_t expired_at = -1;
-  register_exit_routine([&] { expired_at = sleeper.now_ms - 1000; });  // less the pause after the message
+  register_exit_routine(
+      [&] { expired_at = sleeper.now_ms - 1000; });  // less the pause after the message
   EXPECT_EQ(run([] { TDGetch(); }), 0);
   EXPECT_EQ(sleeper.longest_ms, c.longest_wait_ms);
   EXPECT_EQ(expired_at, c.expired_at_ms);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, KeyWaitSleepTest,
-    testing::Values(SleepCase{"TimeRunsOut", -1, 2, 1000, 2 * kMinute},
-                    SleepCase{"IdleSpells", -1, 60, 1000, 37 + 3 * 61 * 1000},
-                    SleepCase{"WatchedCarrier", 100, 2, 100, 2 * kMinute}),
-    [](const testing::TestParamInfo<SleepCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, KeyWaitSleepTest,
+                         testing::Values(SleepCase{"TimeRunsOut", -1, 2, 1000, 2 * kMinute},
+                                         SleepCase{"IdleSpells", -1, 60, 1000, 37 + 3 * 61 * 1000},
+                                         SleepCase{"WatchedCarrier", 100, 2, 100, 2 * kMinute}),
+                         [](const testing::TestParamInfo<SleepCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Line input.
 struct GetsCase {
@@ -233,12 +236,16 @@ INSTANTIATE_TEST_SUITE_P(
         GetsCase{"Plain", {'h', 'i', 13}, 16, "hi", "hi\n\r"},
         GetsCase{"EmptyLine", {13}, 16, "", "\n\r"},
         GetsCase{"SizeFiveTakesFour", {'a', 'b', 'c', 'd', 'e', 13}, 5, "abcd", "abcd\n\r"},
-        GetsCase{"BackspaceOnAnEmptyLineWritesNothing", {8, 8, 'a', 'b', 8, 13}, 16, "a",
-                 "ab\b \b\n\r"},
+        GetsCase{
+            "BackspaceOnAnEmptyLineWritesNothing", {8, 8, 'a', 'b', 8, 13}, 16, "a", "ab\b \b\n\r"},
         GetsCase{"DeleteIsABackspace", {'a', 'b', 127, 13}, 16, "a", "ab\b \b\n\r"},
-        GetsCase{"RoomAgainAfterABackspace", {'a', 'b', 'c', 8, 'x', 'y', 13}, 4, "abx",
+        GetsCase{"RoomAgainAfterABackspace",
+                 {'a', 'b', 'c', 8, 'x', 'y', 13},
+                 4,
+                 "abx",
                  "abc\b \bx\n\r"},
-        GetsCase{"ControlCharactersAreAccepted", {1, 27, 'z', 13}, 16, "\x01\x1bz", "\x01\x1bz\n\r"}),
+        GetsCase{
+            "ControlCharactersAreAccepted", {1, 27, 'z', 13}, 16, "\x01\x1bz", "\x01\x1bz\n\r"}),
     [](const testing::TestParamInfo<GetsCase>& info) { return std::string(info.param.name); });
 
 // The printable-only line of texts other callers see: control bytes, ESC, DEL and keys
@@ -264,7 +271,9 @@ TEST_F(InputTest, PrintableLinesDropControlBytesAsTheyAreTyped) {
     EXPECT_EQ(TDGetsPrintable(line, sizeof line), line);
     EXPECT_EQ(std::string(line), c.line);
     std::string echo = sent();
-    for (char ch : echo) EXPECT_TRUE(ch == '\n' || ch == '\r' || ch == '\b' || console::is_printable(static_cast<unsigned char>(ch)));
+    for (char ch : echo)
+      EXPECT_TRUE(ch == '\n' || ch == '\r' || ch == '\b' ||
+                  console::is_printable(static_cast<unsigned char>(ch)));
   }
 }
 

@@ -8,12 +8,12 @@
 
 #include "console/ui.h"
 #include "door/clock.h"
+#include "door/exit.h"
 #include "door/line/comm.h"
 #include "door/line/connection.h"
-#include "door/exit.h"
 #include "door/local/mirror.h"
-#include "door/state.h"
 #include "door/local/statusline.h"
+#include "door/state.h"
 
 void TDPutch(int c) {
   LocalPutch(c);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "door/testing/door_fixture.h"
 #include "door/local/statusline.h"
+#include "door/testing/door_fixture.h"
 
 namespace {
 
@@ -182,7 +182,8 @@ TEST_F(OutputTest, DelaySendsWhatIsQueuedAndWaits) {
 // a line end across the pieces' border, and the window also when the caller has gone.
 TEST_F(OutputTest, AScreenGivesTheCallerAndTheWindowWhatTDWriteGives) {
   std::string screen;
-  for (int i = 0; screen.size() < 65530; ++i) screen += "\x1b[1;3" + std::to_string(i % 8) + "mrow " + std::to_string(i) + "\n";
+  for (int i = 0; screen.size() < 65530; ++i)
+    screen += "\x1b[1;3" + std::to_string(i % 8) + "mrow " + std::to_string(i) + "\n";
   screen.resize(65530);
   screen += "ab\x1b[0;1;33;44mborder\nend";
   remote();
@@ -198,7 +199,8 @@ TEST_F(OutputTest, AScreenGivesTheCallerAndTheWindowWhatTDWriteGives) {
     caller.hung_up = hung_up;
     TDWriteScreen(screen.data(), screen.size());
     EXPECT_EQ(sent(), hung_up ? "" : whole);
-    for (int r = 1; r <= 24; ++r) EXPECT_EQ(row(r) + ":" + std::to_string(attr(r, 1)), rows[r - 1]) << r;
+    for (int r = 1; r <= 24; ++r)
+      EXPECT_EQ(row(r) + ":" + std::to_string(attr(r, 1)), rows[r - 1]) << r;
     EXPECT_EQ(cursor_row(), at_row);
     EXPECT_EQ(cursor_col(), at_col);
   }

@@ -40,8 +40,8 @@ struct ExitList {
 
 // What the door made for itself and owns until the program ends; the reset releases it.
 struct DoorResources {
-  std::unique_ptr<Connection> connection;   // the line the door opened (td.connection)
-  std::unique_ptr<Connection> charset;      // UTF-8 over the caller's line (door/line/charset.h)
+  std::unique_ptr<Connection> connection;     // the line the door opened (td.connection)
+  std::unique_ptr<Connection> charset;        // UTF-8 over the caller's line (door/line/charset.h)
   std::unique_ptr<console::Backend> backend;  // the local screen it made (ui.backend)
   bool backend_is_terminal = false;           // that screen is drawn on a terminal
   bool operator==(const DoorResources&) const = default;

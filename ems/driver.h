@@ -22,26 +22,26 @@
 
 namespace emm {
 
-inline constexpr size_t kPageSize = 16384;           // bytes in a logical or physical page
-inline constexpr int kPhysicalPages = 4;             // physical pages in the page frame
-inline constexpr int kDefaultPages = 64;             // pool size of a freshly started driver
-inline constexpr int kMaxPages = 32767;              // largest pool the driver accepts
-inline constexpr uint16_t kMaxHandles = 254;         // handles 1 to 254; 0 is never handed out
-inline constexpr uint16_t kFrameSegment = 0xE000;    // the frame's (opaque) segment number
-inline constexpr char kDeviceName[9] = "EMMXXXX0";   // the driver's device name
-inline constexpr uint8_t kJunk = 0xE5;               // content of never-written pages
+inline constexpr size_t kPageSize = 16384;          // bytes in a logical or physical page
+inline constexpr int kPhysicalPages = 4;            // physical pages in the page frame
+inline constexpr int kDefaultPages = 64;            // pool size of a freshly started driver
+inline constexpr int kMaxPages = 32767;             // largest pool the driver accepts
+inline constexpr uint16_t kMaxHandles = 254;        // handles 1 to 254; 0 is never handed out
+inline constexpr uint16_t kFrameSegment = 0xE000;   // the frame's (opaque) segment number
+inline constexpr char kDeviceName[9] = "EMMXXXX0";  // the driver's device name
+inline constexpr uint8_t kJunk = 0xE5;              // content of never-written pages
 
 // Status bytes returned by the driver calls.
 enum Status : uint8_t {
   kOk = 0x00,
-  kNoDriver = 0x80,            // the driver is not installed (internal error)
-  kInvalidHandle = 0x83,       // the handle is not allocated
-  kNoHandles = 0x85,           // every handle is in use
-  kNotEnoughTotal = 0x87,      // more pages asked for than the pool holds
-  kNotEnoughFree = 0x88,       // more pages asked for than are unallocated
-  kZeroPages = 0x89,           // an allocation of zero pages
-  kLogicalRange = 0x8A,        // the logical page lies outside the handle's pages
-  kPhysicalRange = 0x8B,       // the physical page is not 0 to 3
+  kNoDriver = 0x80,        // the driver is not installed (internal error)
+  kInvalidHandle = 0x83,   // the handle is not allocated
+  kNoHandles = 0x85,       // every handle is in use
+  kNotEnoughTotal = 0x87,  // more pages asked for than the pool holds
+  kNotEnoughFree = 0x88,   // more pages asked for than are unallocated
+  kZeroPages = 0x89,       // an allocation of zero pages
+  kLogicalRange = 0x8A,    // the logical page lies outside the handle's pages
+  kPhysicalRange = 0x8B,   // the physical page is not 0 to 3
 };
 
 // One expanded-memory manager: its pool, its handles and its page frame.
@@ -90,7 +90,9 @@ class Driver {
   };
 
   uint8_t* physical_page(int p) { return frame_.data() + p * kPageSize; }
-  uint8_t* store_page(const Slot& s) { return handles_.at(s.handle).data() + s.logical * kPageSize; }
+  uint8_t* store_page(const Slot& s) {
+    return handles_.at(s.handle).data() + s.logical * kPageSize;
+  }
   void write_back(int p);
   uint16_t free_handle_number() const;
   int unallocated() const;

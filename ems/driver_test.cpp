@@ -65,14 +65,14 @@ TEST(EmsDriver, AllocationStatusFollowsThePool) {
     uint16_t free_after;
   };
   const Case cases[] = {
-      {64, 0, 64, emm::kOk, 0},              {64, 0, 65, emm::kNotEnoughTotal, 64},
-      {64, 0, 0, emm::kZeroPages, 64},       {5, 2, 3, emm::kOk, 0},
-      {5, 3, 3, emm::kNotEnoughFree, 2},     {5, 5, 3, emm::kNotEnoughFree, 0},
+      {64, 0, 64, emm::kOk, 0},           {64, 0, 65, emm::kNotEnoughTotal, 64},
+      {64, 0, 0, emm::kZeroPages, 64},    {5, 2, 3, emm::kOk, 0},
+      {5, 3, 3, emm::kNotEnoughFree, 2},  {5, 5, 3, emm::kNotEnoughFree, 0},
       {5, 0, 6, emm::kNotEnoughTotal, 5},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "pool " << c.pool << ", taken " << c.taken_before
-                                    << ", request " << c.request);
+    SCOPED_TRACE(testing::Message()
+                 << "pool " << c.pool << ", taken " << c.taken_before << ", request " << c.request);
     Driver d(c.pool);
     if (c.taken_before > 0) must_allocate(d, c.taken_before);
     uint16_t h = 0;
@@ -115,10 +115,14 @@ TEST(EmsDriver, MapChecksHandlePhysicalAndLogicalPage) {
     uint8_t status;
   };
   const Case cases[] = {
-      {0, h, 0, emm::kOk},           {3, h, 2, emm::kOk},
-      {0, h, 3, emm::kLogicalRange}, {1, h, 0xFFFF, emm::kLogicalRange},
-      {4, h, 0, emm::kPhysicalRange}, {0xFF, h, 0, emm::kPhysicalRange},
-      {0, 0, 0, emm::kInvalidHandle}, {0, 99, 0, emm::kInvalidHandle},
+      {0, h, 0, emm::kOk},
+      {3, h, 2, emm::kOk},
+      {0, h, 3, emm::kLogicalRange},
+      {1, h, 0xFFFF, emm::kLogicalRange},
+      {4, h, 0, emm::kPhysicalRange},
+      {0xFF, h, 0, emm::kPhysicalRange},
+      {0, 0, 0, emm::kInvalidHandle},
+      {0, 99, 0, emm::kInvalidHandle},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "physical " << int{c.physical} << ", handle " << c.handle

@@ -1,5 +1,3 @@
-#include "ems/emssubr.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "ems/driver.h"
+#include "ems/emssubr.h"
 
 namespace {
 
@@ -194,12 +193,13 @@ TEST_F(EtMap, ElementsLieWhollyInTheirPage) {
     int ndx, page, slot;
   };
   const Case cases[] = {
-      {et2, 1, 0, 0},  {et2, 2, 0, 1},  {et2, 34, 0, 33}, {et2, 35, 1, 0},  {et2, 68, 1, 33},
+      {et2, 1, 0, 0},  {et2, 2, 0, 1},    {et2, 34, 0, 33}, {et2, 35, 1, 0},  {et2, 68, 1, 33},
       {et2, 69, 2, 0}, {et2, 102, 2, 33}, {et1, 1, 0, 0},   {et1, 14, 0, 13}, {et1, 15, 1, 0},
-      {et1, 60, 4, 3}, {et1, 61, 4, 4},  {et1, 70, 4, 13},
+      {et1, 60, 4, 3}, {et1, 61, 4, 4},   {et1, 70, 4, 13},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "element length " << c.table.e_elen << ", element " << c.ndx);
+    SCOPED_TRACE(testing::Message()
+                 << "element length " << c.table.e_elen << ", element " << c.ndx);
     const uint8_t* p = etmap(c.table, c.ndx);
     EXPECT_EQ(p, window_of(c.table) + c.slot * c.table.e_elen);
     EXPECT_EQ(c.table.e_ecur, c.page);
@@ -227,7 +227,8 @@ TEST_F(EtMap, ElementsPastTheLastPageFail) {
     set_up_both();
     etbl& e = c.players ? et2 : et1;
     uint8_t* p = reinterpret_cast<uint8_t*>(1);
-    EXPECT_EQ(stderr_of([&] { p = etmap(e, c.ndx); }), std::string("\nTerminated: ") + c.report + "\n");
+    EXPECT_EQ(stderr_of([&] { p = etmap(e, c.ndx); }),
+              std::string("\nTerminated: ") + c.report + "\n");
     EXPECT_EQ(p, nullptr);
   }
 }
@@ -248,7 +249,8 @@ TEST_F(EtMap, RecordsSurviveEveryBankSwitch) {
       const uint8_t* p = etmap(*e, ndx);
       ASSERT_NE(p, nullptr);
       for (int i = 0; i < e->e_elen; ++i)
-        ASSERT_EQ(p[i], pattern(ndx + e->e_elen, i)) << "length " << e->e_elen << " element " << ndx;
+        ASSERT_EQ(p[i], pattern(ndx + e->e_elen, i))
+            << "length " << e->e_elen << " element " << ndx;
     }
   }
 }
@@ -261,7 +263,7 @@ TEST_F(EtMap, AStalePointerNoLongerShowsItsRecord) {
   uint8_t* other = etmap(et2, 35);  // another page of the same table
   ASSERT_EQ(other, first);          // the same window, now showing page 1
   EXPECT_EQ(text_at(first), "");
-  put_text(first, "Bob");           // meant for player 1, lands in element 35
+  put_text(first, "Bob");  // meant for player 1, lands in element 35
 
   EXPECT_EQ(text_at(etmap(et2, 1)), "Alice");
   EXPECT_EQ(text_at(etmap(et2, 35)), "Bob");
@@ -367,10 +369,14 @@ TEST_F(EmsCalls, ReturnValuesAndStatus) {
     uint8_t status;
   };
   const Case maps[] = {
-      {0, h, 0, 1, emm::kOk},           {3, h, 2, 1, emm::kOk},
-      {0, h, 3, 0, emm::kLogicalRange}, {0, h, -1, 0, emm::kLogicalRange},
-      {4, h, 0, 0, emm::kPhysicalRange}, {-1, h, 0, 0, emm::kPhysicalRange},
-      {0, 9, 0, 0, emm::kInvalidHandle}, {0, 0x10001, 0, 0, emm::kInvalidHandle},
+      {0, h, 0, 1, emm::kOk},
+      {3, h, 2, 1, emm::kOk},
+      {0, h, 3, 0, emm::kLogicalRange},
+      {0, h, -1, 0, emm::kLogicalRange},
+      {4, h, 0, 0, emm::kPhysicalRange},
+      {-1, h, 0, 0, emm::kPhysicalRange},
+      {0, 9, 0, 0, emm::kInvalidHandle},
+      {0, 0x10001, 0, 0, emm::kInvalidHandle},
   };
   for (const Case& c : maps) {
     SCOPED_TRACE(testing::Message() << c.phys << ", " << c.handle << ", " << c.lpage);
@@ -390,7 +396,9 @@ TEST_F(EmsCalls, AllocationFailuresGiveHandleZero) {
     uint8_t status;
   };
   const Case cases[] = {
-      {0, emm::kZeroPages}, {65, emm::kNotEnoughTotal}, {-1, emm::kNotEnoughTotal},
+      {0, emm::kZeroPages},
+      {65, emm::kNotEnoughTotal},
+      {-1, emm::kNotEnoughTotal},
       {0x10000, emm::kNotEnoughTotal},
   };
   for (const Case& c : cases) {

@@ -49,12 +49,12 @@ struct EmsState {
 // The one instance of the state; reach it through the names below.
 extern EmsState ems_globals;
 
-inline uint16_t& eseg = ems_globals.eseg;            // see EmsState
-inline int16_t& emshandle = ems_globals.emshandle;   // see EmsState
-inline uint8_t& ems_err = ems_globals.ems_err;       // see EmsState
-inline etbl& et1 = ems_globals.et1;                  // story-line table
-inline etbl& et2 = ems_globals.et2;                  // player table
-inline constexpr char emname[9] = "EMMXXXX0";        // device name a driver carries
+inline uint16_t& eseg = ems_globals.eseg;           // see EmsState
+inline int16_t& emshandle = ems_globals.emshandle;  // see EmsState
+inline uint8_t& ems_err = ems_globals.ems_err;      // see EmsState
+inline etbl& et1 = ems_globals.et1;                 // story-line table
+inline etbl& et2 = ems_globals.et2;                 // player table
+inline constexpr char emname[9] = "EMMXXXX0";       // device name a driver carries
 
 // Puts every global of the store, both tables included, back to its initial value.
 // The driver is left alone (see ems_driver_reset).

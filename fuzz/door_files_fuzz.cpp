@@ -47,7 +47,8 @@ void remove_drop_files() {
 // A valid file for every board type, for the door configuration file's runs.
 void write_valid_drop_files() {
   std::string lines36;
-  for (int n = 1; n <= 36; ++n) lines36 += (n == 1 ? "COM1:" : n == 2 ? "2400" : "Ann") + std::string("\r\n");
+  for (int n = 1; n <= 36; ++n)
+    lines36 += (n == 1 ? "COM1:" : n == 2 ? "2400" : "Ann") + std::string("\r\n");
   for (const char* type : kBoards) dir.write(drop_file_of(type), lines36);
   dir.write("DOOR32.SYS", "2\r\n0\r\n38400\r\nBBS\r\n1\r\nAnn\r\nAnn\r\n10\r\n60\r\n1\r\n1\r\n");
   dir.write("PCBOARD.SYS", std::string(128, '1'));

@@ -9,8 +9,8 @@
 // Checks beyond "no crash": the cursor stays on the 80 x 25 screen; zorv.cfg is refused
 // when shorter than a record and otherwise saved back byte for byte; the player and
 // monster editors, left without a change, write back exactly the whole records they read
-// (but the monsters' editor labels; files they refuse stay as they were); questry saves a set it did not change with its
-// bytes kept, grown only by zero bytes.
+// (but the monsters' editor labels; files they refuse stay as they were); questry saves a set it
+// did not change with its bytes kept, grown only by zero bytes.
 #include <cstdint>
 #include <string>
 

@@ -15,20 +15,19 @@
 #include "console/screen.h"
 #include "console/ui.h"
 #include "door/clock.h"
+#include "door/exit.h"
 #include "door/line/connection.h"
+#include "door/state.h"
 #include "door/testing/capture_connection.h"
 #include "door/testing/fake_clock.h"
-#include "door/exit.h"
-#include "door/state.h"
 
 // A property the target states beyond "no crash"; a failure is a finding like a crash.
-#define FUZZ_CHECK(cond)                                                          \
-  do {                                                                            \
-    if (!(cond)) {                                                                \
-      std::fprintf(stderr, "FUZZ_CHECK failed: %s at %s:%d\n", #cond, __FILE__, \
-                   __LINE__);                                                     \
-      std::abort();                                                               \
-    }                                                                             \
+#define FUZZ_CHECK(cond)                                                                   \
+  do {                                                                                     \
+    if (!(cond)) {                                                                         \
+      std::fprintf(stderr, "FUZZ_CHECK failed: %s at %s:%d\n", #cond, __FILE__, __LINE__); \
+      std::abort();                                                                        \
+    }                                                                                      \
   } while (0)
 
 // A fresh directory for the whole run, removed when the fuzzer ends normally. It is in
@@ -38,8 +37,8 @@
 class WorkDir {
  public:
   WorkDir() {
-    std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/zorv-fuzz-XXXXXX"
-                                                        : "/tmp/zorv-fuzz-XXXXXX";
+    std::string pattern =
+        access("/dev/shm", W_OK) == 0 ? "/dev/shm/zorv-fuzz-XXXXXX" : "/tmp/zorv-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern + "/";
   }

@@ -14,14 +14,14 @@
 #include <string>
 
 #include "ems/driver.h"
+#include "fuzz/fuzz_support.h"
 #include "game/core/config_load.h"
-#include "game/hills/monsters.h"
 #include "game/core/players.h"
 #include "game/core/record_store.h"
 #include "game/core/state.h"
 #include "game/daily/statistics.h"
+#include "game/hills/monsters.h"
 #include "game/hills/story_set.h"
-#include "fuzz/fuzz_support.h"
 #include "records/install_files.h"
 #include "records/record_samples.h"
 

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "door/input.h"
+#include "fuzz/fuzz_support.h"
 #include "game/board/mail.h"
 #include "game/board/news.h"
+#include "game/board/talk_wall.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
-#include "game/board/talk_wall.h"
-#include "fuzz/fuzz_support.h"
 #include "records/record_samples.h"
 #include "records/text_file.h"
 
@@ -106,10 +106,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     switch (choice % 5) {
       case 0: mail(in); break;
-      case 1: dir.write(kNewsFile, in); read_news(kNewsFile); break;
-      case 2: dir.write(kOldNewsFile, in); read_news(kOldNewsFile); break;
+      case 1:
+        dir.write(kNewsFile, in);
+        read_news(kNewsFile);
+        break;
+      case 2:
+        dir.write(kOldNewsFile, in);
+        read_news(kOldNewsFile);
+        break;
       case 3: talk_wall(in); break;
-      default: dir.write("zorvint.txt", in); TDDisplayFile(find_screen("zorvint.txt").c_str()); break;
+      default:
+        dir.write("zorvint.txt", in);
+        TDDisplayFile(find_screen("zorvint.txt").c_str());
+        break;
     }
   } catch (const ProgramEnded&) {
     // The caller hung up at a pause: the visit ends, as it would for him.

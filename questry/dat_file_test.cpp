@@ -46,8 +46,12 @@ TEST_F(DatFile, TheCountIsOneMoreThanTheRecordsRead) {
     size_t bytes;
     int game_cnt;
   } cases[] = {
-      {0, 1}, {kRecord, 2}, {10 * kRecord, 11}, {10 * kRecord + 100, 11},
-      {49 * kRecord, 50}, {50 * kRecord, 51},
+      {0, 1},
+      {kRecord, 2},
+      {10 * kRecord, 11},
+      {10 * kRecord + 100, 11},
+      {49 * kRecord, 50},
+      {50 * kRecord, 51},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -103,7 +107,8 @@ TEST_F(DatFile, TheSaveLeavesOnlyTheFile) {
   keys({kQuitAndSave});
   ASSERT_EQ(run().code, 0);
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    names.push_back(e.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"questry.dat"});
 }
 
@@ -117,9 +122,11 @@ TEST_F(DatFile, AFailedSaveIsReportedAndTheEditorGoesOn) {
   keys({kQuitAndSave});
   const Outcome o = edit_questry();
   ran_out(o);
-  EXPECT_NE(text_at(10, 2).find("questry.dat could not be saved: cannot rename"), std::string::npos) << row(10);
+  EXPECT_NE(text_at(10, 2).find("questry.dat could not be saved: cannot rename"), std::string::npos)
+      << row(10);
   EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/questry.dat"));
-  EXPECT_EQ(std::filesystem::directory_iterator(dir_ + "/questry.dat"), std::filesystem::directory_iterator());
+  EXPECT_EQ(std::filesystem::directory_iterator(dir_ + "/questry.dat"),
+            std::filesystem::directory_iterator());
 }
 
 }  // namespace

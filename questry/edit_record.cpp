@@ -44,7 +44,8 @@ const FieldRow kFields[] = {
     {'B', [](const gameitem& r) { show_value(field_text(r.helpdes)); }, bring_item},
     {'A', [](const gameitem& r) { show_value(field_text(r.helpawnser)); }, question},
     {'O', [](const gameitem& r) { put_format("\n%d", r.item_amount); }, amount_item},
-    {'C', [](const gameitem& r) { put_format("\n%.2f", static_cast<double>(r.amt_item)); }, cost_item},
+    {'C', [](const gameitem& r) { put_format("\n%.2f", static_cast<double>(r.amt_item)); },
+     cost_item},
 };
 
 const FieldRow* field_for(int key) {

@@ -13,9 +13,12 @@ TEST_F(EditRecord, TheRecordViewShowsEveryFieldOnALineOfItsOwn) {
   keys({kRight, kRight, kRight, kEnter});
   ran_out(run());
   const std::vector<std::string> want = {
-      "", "record 3", "", "Place 3", "Inside place 3", "it costs $", "item 3", "Person 3", "Story 3",
-      "", "", "", "", "", "Thanks 3", "", "", "3", "13.25"};
-  for (size_t r = 0; r < want.size(); ++r) EXPECT_EQ(text_at(static_cast<int>(r) + 1), want[r]) << r + 1;
+      "",           "record 3", "",         "Place 3", "Inside place 3",
+      "it costs $", "item 3",   "Person 3", "Story 3", "",
+      "",           "",         "",         "",        "Thanks 3",
+      "",           "",         "3",        "13.25"};
+  for (size_t r = 0; r < want.size(); ++r)
+    EXPECT_EQ(text_at(static_cast<int>(r) + 1), want[r]) << r + 1;
   EXPECT_EQ(attr_at(2, 1), kWhiteOnBlack);
 }
 
@@ -35,18 +38,18 @@ TEST_F(EditRecord, TheFieldMenuListsTheFields) {
   write_questry(samples(49));
   keys({kDown, kEnter});
   ran_out(run());
-  const std::vector<std::string> want = {
-      "",
-      "Enter (P)lace name",
-      "Enter (S)tory line of Place",
-      "Enter a (I)tem their",
-      "Enter (N)ame of person to bring item to.",
-      "Enter story line of person to (B)ring item to.",
-      "Enter (A)nwser to your question when you bring item",
-      "Enter amount (O)f item there. >",
-      "Enter (C)ost of item there. >",
-      "Enter Q to quit"};
-  for (size_t r = 0; r < want.size(); ++r) EXPECT_EQ(text_at(static_cast<int>(r) + 1), want[r]) << r + 1;
+  const std::vector<std::string> want = {"",
+                                         "Enter (P)lace name",
+                                         "Enter (S)tory line of Place",
+                                         "Enter a (I)tem their",
+                                         "Enter (N)ame of person to bring item to.",
+                                         "Enter story line of person to (B)ring item to.",
+                                         "Enter (A)nwser to your question when you bring item",
+                                         "Enter amount (O)f item there. >",
+                                         "Enter (C)ost of item there. >",
+                                         "Enter Q to quit"};
+  for (size_t r = 0; r < want.size(); ++r)
+    EXPECT_EQ(text_at(static_cast<int>(r) + 1), want[r]) << r + 1;
   EXPECT_EQ(attr_at(2, 1), kYellowOnBlue);
 }
 

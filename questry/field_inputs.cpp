@@ -82,7 +82,8 @@ bool parse_cost(std::string_view text, float& out) {
 
 // Asks with `prompt` until the answer parses or is empty (which keeps the field).
 template <class T>
-void number_into(T& field, const char* prompt, bool (*parse)(std::string_view, T&), const char* hint) {
+void number_into(T& field, const char* prompt, bool (*parse)(std::string_view, T&),
+                 const char* hint) {
   for (;;) {
     put_text(prompt);
     const std::string answer = get_line(kNumberChars);
@@ -115,9 +116,13 @@ void story_line() {
   copy_field(field, text);
 }
 
-void bring_item() { lines_into(record().helpdes, 5, "Enter story line of person to bring item to."); }
+void bring_item() {
+  lines_into(record().helpdes, 5, "Enter story line of person to bring item to.");
+}
 
-void question() { lines_into(record().helpawnser, 2, "Enter anwser to your question when you bring item"); }
+void question() {
+  lines_into(record().helpawnser, 2, "Enter anwser to your question when you bring item");
+}
 
 void amount_item() {
   number_into(record().item_amount, "\nEnter amount of item there. >", parse_amount,
@@ -125,5 +130,6 @@ void amount_item() {
 }
 
 void cost_item() {
-  number_into(record().amt_item, "\nEnter cost of item there. >", parse_cost, "A number such as 12.50, please.");
+  number_into(record().amt_item, "\nEnter cost of item there. >", parse_cost,
+              "A number such as 12.50, please.");
 }

@@ -46,7 +46,8 @@ TEST_F(FieldInputs, OneLineFieldsTakeAtMostTheirWidth) {
   };
   const Case cases[] = {
       {'P', "Enter Place name", 0, 81, [](const gameitem& r) { return field_text(r.placename); }},
-      {'I', "Enter a item there", 481, 37, [](const gameitem& r) { return field_text(r.item_their); }},
+      {'I', "Enter a item there", 481, 37,
+       [](const gameitem& r) { return field_text(r.item_their); }},
       {'N', "Enter name of person to bring item to.", 524, 81,
        [](const gameitem& r) { return field_text(r.helpname); }},
   };
@@ -116,7 +117,8 @@ TEST_F(FieldInputs, ThePlaceTextIsBoundedByItsField) {
   const gameitem r = save();
   const std::string stored(field_text(r.placedes));
   EXPECT_EQ(stored.size(), 399u);
-  EXPECT_EQ(stored, std::string(150, 'x') + "\n" + std::string(150, 'x') + "\n" + std::string(96, 'x') + "\n");
+  EXPECT_EQ(stored, std::string(150, 'x') + "\n" + std::string(150, 'x') + "\n" +
+                        std::string(96, 'x') + "\n");
   EXPECT_EQ(r.placedes[399], '\0');
 }
 
@@ -126,7 +128,8 @@ TEST_F(FieldInputs, ThePersonsStoryAlwaysTakesFiveLines) {
     std::vector<std::string> lines;
     std::string stored;
   } cases[] = {
-      {{"I lost my lamp.", "Bring me one,", "please.", "", ""}, "I lost my lamp.\nBring me one,\nplease.\n\n\n"},
+      {{"I lost my lamp.", "Bring me one,", "please.", "", ""},
+       "I lost my lamp.\nBring me one,\nplease.\n\n\n"},
       {{"", "", "", "", ""}, "\n\n\n\n\n"},
       {{"Price $5", "b", "c", "d", "e"}, "Price $5\nb\nc\nd\ne\n"},  // a "$" ends nothing here
       // The first line may not take the room of the line feeds to come.
@@ -151,7 +154,8 @@ TEST_F(FieldInputs, TheAnswerTakesTwoLines) {
       {{"Thank you!", "Here is a coin."}, "Thank you!\nHere is a coin.\n"},
       {{"", ""}, "\n\n"},
       {{std::string(200, 'z'), std::string(200, 'w')}, std::string(159, 'z') + "\n\n"},
-      {{std::string(100, 'z'), std::string(200, 'w')}, std::string(100, 'z') + "\n" + std::string(59, 'w') + "\n"},
+      {{std::string(100, 'z'), std::string(200, 'w')},
+       std::string(100, 'z') + "\n" + std::string(59, 'w') + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.substr(0, 20));

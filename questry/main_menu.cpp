@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kBlack = 0, kBlue = 1, kLightGrey = 7, kWhite = 15, kYellow = 14, kRed = 4;
 
-constexpr int kLeft = console::scan::Left, kRight = console::scan::Right, kDown = console::scan::Down, kUp = console::scan::Up, kEnter = console::key::Enter;
+constexpr int kLeft = console::scan::Left, kRight = console::scan::Right,
+              kDown = console::scan::Down, kUp = console::scan::Up, kEnter = console::key::Enter;
 constexpr int kRead = 1, kChange = 2, kQuit = 3;
 
 constexpr const char* kOptions[] = {"Read record              ", "Change record            ",
@@ -72,12 +73,8 @@ void report_failed_save(const std::string& err) {
 // Acts on option 1, 2 or 3; true when the editor is done.
 bool act(int option) {
   switch (option) {
-    case kRead:
-      print_dat(q.index);
-      return false;
-    case kChange:
-      edit_record(q.index);
-      return false;
+    case kRead: print_dat(q.index); return false;
+    case kChange: edit_record(q.index); return false;
     case kQuit: {
       std::string err;
       if (write_dat(err)) return true;

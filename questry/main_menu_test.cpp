@@ -109,8 +109,8 @@ TEST_F(MainMenu, EnterAndTheKeyCodesOneToThreeChooseAnOption) {
     std::vector<int> keys;
     std::string first_row;  // what the chosen option shows
   } cases[] = {
-      {{kEnter}, ""},                                // the record view starts with a line break
-      {{kDown, kEnter}, "Enter (P)lace name"},       // the field menu's first line is row 2
+      {{kEnter}, ""},                           // the record view starts with a line break
+      {{kDown, kEnter}, "Enter (P)lace name"},  // the field menu's first line is row 2
       {{1}, ""},
       {{kDown, kDown, 2}, "Enter (P)lace name"},
   };

@@ -6,8 +6,8 @@
 #include "console/conio.h"
 #include "console/keys.h"
 #include "ems/emssubr.h"
-#include "game/testing/session.h"
 #include "game/hills/story_set.h"
+#include "game/testing/session.h"
 #include "questry/questry.h"
 #include "records/field.h"
 
@@ -58,7 +58,9 @@ TEST_F(Playable, ASavedStorySetCopiedInIsPlayed) {
     EXPECT_EQ(field_text(game_rec(0).placename), "The Brass Lantern");
     EXPECT_EQ(game_rec(4).amt_item, 42.5f);
     for (int k = 1; k < 49; ++k)
-      EXPECT_EQ(field_text(game_rec(k).placename), field_text(make_story_record(k, "item_02").placename)) << k;
+      EXPECT_EQ(field_text(game_rec(k).placename),
+                field_text(make_story_record(k, "item_02").placename))
+          << k;
     if (g.ems) etclose(et1);
   }
   // A whole visit starts on it and ends as usual.

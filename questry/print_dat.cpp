@@ -10,8 +10,9 @@ void print_dat(int i) {
   clear_window(1, 1, 80, 25, 15, 0);  // white on black
   conio::cursor_hidden(true);
   put_format("\nrecord %d\n", i);
-  for (std::string_view text : {field_text(r.placename), field_text(r.placedes), field_text(r.item_their),
-                                field_text(r.helpname), field_text(r.helpdes), field_text(r.helpawnser)}) {
+  for (std::string_view text :
+       {field_text(r.placename), field_text(r.placedes), field_text(r.item_their),
+        field_text(r.helpname), field_text(r.helpdes), field_text(r.helpawnser)}) {
     put_text("\n");
     put_text(text);
   }

@@ -16,15 +16,15 @@
 
 // The editor's program-wide state.
 struct QuestryState {
-  static constexpr int kSlots = 50;   // the record table holds this many records
+  static constexpr int kSlots = 50;      // the record table holds this many records
   static constexpr int kLastIndex = 48;  // the highest index the sysop may ever select
-  std::vector<gameitem> game;  // the record table: kSlots records once loaded
-  int game_cnt = 0;            // the highest index the sysop may select
-  int gameitm_ = 0;            // the record the field inputs work on (set by edit_record)
-  int index = 0;               // the current record of the main menu
-  int option = 1;              // the marked option of the main menu: 1, 2 or 3
-  std::string file_bytes;      // questry.dat as it was read: what lies past the records
-                               // written back is kept as it was
+  std::vector<gameitem> game;            // the record table: kSlots records once loaded
+  int game_cnt = 0;                      // the highest index the sysop may select
+  int gameitm_ = 0;                      // the record the field inputs work on (set by edit_record)
+  int index = 0;                         // the current record of the main menu
+  int option = 1;                        // the marked option of the main menu: 1, 2 or 3
+  std::string file_bytes;                // questry.dat as it was read: what lies past the records
+                                         // written back is kept as it was
 };
 extern QuestryState q;
 
@@ -66,11 +66,11 @@ void edit_record(int i);
 
 // The field inputs; each works on record q.gameitm_ and draws in the title row (18) and
 // the input area (rows 19 to 23).
-void enter_place();   // placename: one line
-void story_line();    // placedes: up to five lines, the first holding "$" ends it
-void item_thei();     // item_their: one line
-void bring_name();    // helpname: one line
-void bring_item();    // helpdes: exactly five lines, each ending in a line feed
-void question();      // helpawnser: exactly two lines, each ending in a line feed
-void amount_item();   // item_amount: a whole number that fits 16 bits
-void cost_item();     // amt_item: a finite decimal number that fits a float
+void enter_place();  // placename: one line
+void story_line();   // placedes: up to five lines, the first holding "$" ends it
+void item_thei();    // item_their: one line
+void bring_name();   // helpname: one line
+void bring_item();   // helpdes: exactly five lines, each ending in a line feed
+void question();     // helpawnser: exactly two lines, each ending in a line feed
+void amount_item();  // item_amount: a whole number that fits 16 bits
+void cost_item();    // amt_item: a finite decimal number that fits a float

@@ -56,8 +56,7 @@ class QuestryPane {
                                     << "echo $? > rc\n"
                                     << "exec sleep 600\n";
     tmux("-f '" + (dir_ / "tmux.conf").string() + "' new-session -d -x 80 -y 25 -s q " +
-         "'env LANG=C.UTF-8 TERM=tmux-256color sh " +
-         (dir_ / "pane.sh").string() + "'");
+         "'env LANG=C.UTF-8 TERM=tmux-256color sh " + (dir_ / "pane.sh").string() + "'");
   }
 
   std::string tmux(const std::string& args) const { return server_.run(args); }
@@ -122,7 +121,8 @@ TEST(QuestryTerminal, ASysopPagesLooksEditsAndSaves) {
   pane.keys("Space Down Enter");
   ASSERT_TRUE(pane.wait_row(1, "Enter (P)lace name")) << pane.screen();
   pane.keys("p");
-  ASSERT_TRUE(pane.wait_row(17, std::string(20, ' ') + "Is this what you want to edit Y/N")) << pane.screen();
+  ASSERT_TRUE(pane.wait_row(17, std::string(20, ' ') + "Is this what you want to edit Y/N"))
+      << pane.screen();
   EXPECT_EQ(trimmed(pane.rows()[12]), placename(set.shipped(), 3));
   pane.keys("y");
   ASSERT_TRUE(pane.wait_row(17, std::string(32, ' ') + "Enter Place name")) << pane.screen();
@@ -171,7 +171,9 @@ TEST_P(QuestrySignal, EndsWithoutSavingAndGivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuestrySignal, testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == SIGTERM ? "TERM" : info.param == SIGHUP ? "HUP" : "INT");
+                           return std::string(info.param == SIGTERM  ? "TERM"
+                                              : info.param == SIGHUP ? "HUP"
+                                                                     : "INT");
                          });
 
 // Without a terminal: the file is checked first, then the terminal; neither end changes it.

@@ -71,7 +71,7 @@ struct Decoder {
 };
 
 template <class V, class R>
-  requires std::is_same_v<std::remove_const_t<R>, user_base>
+requires std::is_same_v<std::remove_const_t<R>, user_base>
 constexpr void visit(V& v, R& r) {
   v.field(r.name), v.field(r.alias), v.field(r.experience), v.field(r.strength);
   v.field(r.defence), v.field(r.user_num), v.field(r.level), v.field(r.status);
@@ -87,7 +87,7 @@ constexpr void visit(V& v, R& r) {
 }
 
 template <class V, class R>
-  requires std::is_same_v<std::remove_const_t<R>, config>
+requires std::is_same_v<std::remove_const_t<R>, config>
 constexpr void visit(V& v, R& r) {
   v.field(r.bull_path_ans), v.field(r.bull_path_txt), v.field(r.max_users);
   v.field(r.fights_max), v.field(r.start_money), v.field(r.zorv_path);
@@ -96,21 +96,21 @@ constexpr void visit(V& v, R& r) {
 }
 
 template <class V, class R>
-  requires std::is_same_v<std::remove_const_t<R>, monster>
+requires std::is_same_v<std::remove_const_t<R>, monster>
 constexpr void visit(V& v, R& r) {
   v.field(r.mname), v.field(r.mdes), v.field(r.mweapon), v.field(r.pre);
   v.field(r.mhitpt), v.field(r.mstrenth), v.field(r.mdefence);
 }
 
 template <class V, class R>
-  requires std::is_same_v<std::remove_const_t<R>, gameitem>
+requires std::is_same_v<std::remove_const_t<R>, gameitem>
 constexpr void visit(V& v, R& r) {
   v.field(r.placename), v.field(r.placedes), v.field(r.item_their), v.field(r.amt_item);
   v.field(r.item_amount), v.field(r.helpname), v.field(r.helpdes), v.field(r.helpawnser);
 }
 
 template <class V, class R>
-  requires std::is_same_v<std::remove_const_t<R>, date_stats>
+requires std::is_same_v<std::remove_const_t<R>, date_stats>
 constexpr void visit(V& v, R& r) {
   v.field(r.yesterday_date), v.field(r.users_on_today), v.field(r.days_played);
   v.field(r.user_log);
@@ -124,9 +124,13 @@ struct Sizer {
   constexpr void field(const uint32_t&) { n += 4; }
   constexpr void field(const float&) { n += 4; }
   template <size_t N>
-  constexpr void field(const char (&)[N]) { n += N; }
+  constexpr void field(const char (&)[N]) {
+    n += N;
+  }
   template <size_t N>
-  constexpr void field(const uint8_t (&)[N]) { n += N; }
+  constexpr void field(const uint8_t (&)[N]) {
+    n += N;
+  }
   template <class T, size_t N>
   constexpr void field(const T (&v)[N]) {
     for (const auto& e : v) field(e);

@@ -63,7 +63,9 @@ TEST_F(Files, StaleTemporariesOfACrashedRewriteAreRemoved) {
 }
 
 TEST(DosText, LineEndsAndCtrlZ) {
-  EXPECT_EQ(from_dos_text("a\r\nb\nc\x1A" "junk"), "a\nb\nc");
+  EXPECT_EQ(from_dos_text("a\r\nb\nc\x1A"
+                          "junk"),
+            "a\nb\nc");
   EXPECT_EQ(from_dos_text("a\rb"), "a\rb");
   EXPECT_EQ(to_dos_text("a\nb\r\n"), "a\r\nb\r\n");
   EXPECT_EQ(split_lines("x\n\ny"), (std::vector<std::string>{"x", "", "y"}));
@@ -74,7 +76,9 @@ TEST(DosText, LineEndsAndCtrlZ) {
 // say so.
 TEST_F(Files, TextReadIntoAKeptBufferIsEachFileAlone) {
   put("big.ans", std::string(200000, 'b') + "\r\n");
-  put("small.ans", "a\r\nb\r\r\nc\r\x1A" "after the end");
+  put("small.ans",
+      "a\r\nb\r\r\nc\r\x1A"
+      "after the end");
   put("empty.ans", "");
   std::string buffer, why;
   ASSERT_EQ(read_text_into(dir_ + "big.ans", buffer, &why), FileRead::kRead);

@@ -49,8 +49,9 @@ constexpr size_t visible_width(std::string_view text) {
 
 // The titles of a player knighted 0 to 8 times: a page, then knight and prince in four
 // colours each; from the ninth knighthood on he is king.
-inline constexpr const char* kKnighthoodTitles[] = {"~=Page",   "~2Knight", "~4Knight", "~1Knight", "~!Knight",
-                                                    "~2Prince", "~4Prince", "~1Prince", "~!Prince"};
+inline constexpr const char* kKnighthoodTitles[] = {"~=Page",   "~2Knight", "~4Knight",
+                                                    "~1Knight", "~!Knight", "~2Prince",
+                                                    "~4Prince", "~1Prince", "~!Prince"};
 
 // The title of a player knighted `knighthoods` times (none counts as none).
 constexpr const char* title_after_knighthoods(int knighthoods) {
@@ -63,4 +64,5 @@ constexpr const char* title_after_knighthoods(int knighthoods) {
 inline constexpr size_t kBallBufferSize = 4500;
 
 // The places of user_base.place_in: 0 the village, 1 to 5 the modern cities.
-inline constexpr const char* kPlaceNames[6] = {"Village", "New York", "Detroit", "Chicago", "Nashville", "Hollywood"};
+inline constexpr const char* kPlaceNames[6] = {"Village", "New York",  "Detroit",
+                                               "Chicago", "Nashville", "Hollywood"};

@@ -30,7 +30,8 @@ std::string find_install_file(const std::string& prefix, const std::string& name
   return exact;
 }
 
-std::vector<std::string> match_install_files(const std::string& prefix, const std::string& pattern) {
+std::vector<std::string> match_install_files(const std::string& prefix,
+                                             const std::string& pattern) {
   std::vector<std::string> out;
   for (const std::string& n : directory_names(prefix))
     if (fnmatch(pattern.c_str(), n.c_str(), FNM_CASEFOLD) == 0) out.push_back(n);

@@ -1,9 +1,5 @@
 #include "records/record_file.h"
 
-#include <set>
-
-#include "records/install_files.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
+
+#include "records/install_files.h"
 
 FileRead read_file_into(const std::string& path, std::string& buffer, std::string* err) {
   auto failed = [&](int error) {
@@ -22,7 +21,8 @@ FileRead read_file_into(const std::string& path, std::string& buffer, std::strin
   // Read straight into a buffer of the file's size (one byte over, to see the end at
   // once); a file that grows meanwhile is read to its end.
   struct stat st;
-  buffer.resize(::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : 65536);
+  buffer.resize(::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1
+                                                             : 65536);
   size_t have = 0;
   for (;;) {
     if (have == buffer.size()) buffer.resize(buffer.size() * 2);

@@ -1,10 +1,11 @@
+#include "records/records.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "records/field.h"
-#include "records/records.h"
 
 namespace {
 
@@ -49,9 +50,8 @@ TEST(UserBaseCodec, FieldsSitAtTheirOffsets) {
     int n;
     uint32_t want;
   } cases[] = {
-      {50, 4, 0x01020304}, {54, 2, 6},  {60, 2, 12},  {72, 4, 4000000000u},
-      {80, 2, 0xFFFD},     {96, 2, 5},  {106, 2, 7},  {154, 2, 3},
-      {396, 2, 1},         {400, 2, 2},
+      {50, 4, 0x01020304}, {54, 2, 6},  {60, 2, 12}, {72, 4, 4000000000u}, {80, 2, 0xFFFD},
+      {96, 2, 5},          {106, 2, 7}, {154, 2, 3}, {396, 2, 1},          {400, 2, 2},
   };
   for (auto& c : cases) EXPECT_EQ(le(b, c.at, c.n), c.want) << "offset " << c.at;
   float f;
@@ -164,7 +164,7 @@ namespace {
 TEST(GameText, ColourCodesAndVisibleWidth) {
   EXPECT_EQ(std::size(kColourCodes), 15u);
   ASSERT_NE(find_colour_code('7'), nullptr);
-  EXPECT_EQ(find_colour_code('7')->colour, 15);  // white on the screen
+  EXPECT_EQ(find_colour_code('7')->colour, 15);             // white on the screen
   EXPECT_STREQ(find_colour_code('7')->sequence, "[0;37m");  // light grey in files
   EXPECT_EQ(find_colour_code('x'), nullptr);
   EXPECT_EQ(visible_width("~!Bob~x"), 3u);  // any character after '~' takes no width

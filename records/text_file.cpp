@@ -47,7 +47,9 @@ std::string to_dos_text(std::string_view text) {
   return out;
 }
 
-bool read_text_file(const std::string& path, std::string& text) { return read_text(path, text) == FileRead::kRead; }
+bool read_text_file(const std::string& path, std::string& text) {
+  return read_text(path, text) == FileRead::kRead;
+}
 
 FileRead read_text(const std::string& path, std::string& text, std::string* err) {
   std::string read;
@@ -59,7 +61,8 @@ FileRead read_text(const std::string& path, std::string& text, std::string* err)
 FileRead read_text_into(const std::string& path, std::string& buffer, std::string* err) {
   const FileRead result = read_file_into(path, buffer, err);
   // The text is made in the buffer it was read into, without a second copy.
-  if (result == FileRead::kRead) buffer.resize(strip_dos_text(buffer.data(), text_end(buffer), buffer.size()));
+  if (result == FileRead::kRead)
+    buffer.resize(strip_dos_text(buffer.data(), text_end(buffer), buffer.size()));
   return result;
 }
 

@@ -92,8 +92,9 @@ bool read_some(int fd, std::string& got, int timeout_ms) {
 }
 
 int ms_left(std::chrono::steady_clock::time_point deadline) {
-  return static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count());
 }
 
 }  // namespace
@@ -104,9 +105,11 @@ bool read_until(int fd, std::string& got, const std::string& needle, int seconds
   // straddles two reads), so a megabyte read in small pieces is searched about once.
   size_t look_from = from;
   while (got.find(needle, look_from) == std::string::npos) {
-    look_from = std::max(from, got.size() >= needle.size() ? got.size() - needle.size() + 1 : size_t{0});
+    look_from =
+        std::max(from, got.size() >= needle.size() ? got.size() - needle.size() + 1 : size_t{0});
     const int left = ms_left(deadline);
-    if (left <= 0 || !read_some(fd, got, left)) return got.find(needle, look_from) != std::string::npos;
+    if (left <= 0 || !read_some(fd, got, left))
+      return got.find(needle, look_from) != std::string::npos;
   }
   return true;
 }

@@ -35,7 +35,8 @@ class ChildProcess {
 
 // Reads from `fd` into `got` until `needle` is in what was read from offset `from` on,
 // or `seconds` pass, or the other side closes; true when it was found.
-bool read_until(int fd, std::string& got, const std::string& needle, int seconds = 10, size_t from = 0);
+bool read_until(int fd, std::string& got, const std::string& needle, int seconds = 10,
+                size_t from = 0);
 // Reads what arrives within `ms` into `got`.
 void read_for(int fd, std::string& got, int ms);
 // Writes all of `bytes` (stops early only when the other side has gone).

@@ -1,8 +1,8 @@
 #include "testsupport/tmux.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <sstream>
 #include <thread>
 

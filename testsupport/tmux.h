@@ -35,7 +35,9 @@ class Tmux {
   // Runs `tmux args` and returns what it printed (standard error included).
   std::string run(const std::string& args) const;
   // The text the pane `target` shows.
-  std::string screen(const std::string& target) const { return run("capture-pane -p -t " + target); }
+  std::string screen(const std::string& target) const {
+    return run("capture-pane -p -t " + target);
+  }
   // Its rows; with the colours as escape sequences when `with_colours`.
   std::vector<std::string> capture(const std::string& target, bool with_colours = false) const;
   // tmux's `format` (such as "#{cursor_flag}") for the pane, trailing line end removed.

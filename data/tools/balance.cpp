@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "game/village/castle.h"
+#include "game/core/random.h"
 #include "game/hills/combat.h"
 #include "game/hills/healer.h"
-#include "game/core/random.h"
+#include "game/village/castle.h"
 #include "game/village/shops.h"
 #include "records/install_files.h"
 #include "records/record_file.h"
@@ -109,7 +109,8 @@ Career careers(const std::vector<monster>& mon, int level, int fights_max, int r
         }
         if (e != Encounter::monster) continue;  // jewel keeper, magician: no fight
         const Fight f = fight_one(u, mon[static_cast<size_t>(d)], true);
-        c.gold -= static_cast<double>(kHealPrice) * (full - f.hp_left);  // healed before the next fight
+        c.gold -=
+            static_cast<double>(kHealPrice) * (full - f.hp_left);  // healed before the next fight
         if (f.outcome == Outcome::ran_free) continue;
         --fights;
         ++c.fights;
@@ -160,9 +161,10 @@ int main(int argc, char** argv) {
   }
 
   std::printf("fights_max %d, %d simulated careers per level\n\n", F, runs);
-  std::printf("| level | win %% (bold) | exchanges | hp lost %% | gold/fight | exp/fight |"
-              " fights for exp | days for exp | deaths/level (careful) | runs/level |"
-              " days of gold for gear | days of exchange for quest |\n");
+  std::printf(
+      "| level | win %% (bold) | exchanges | hp lost %% | gold/fight | exp/fight |"
+      " fights for exp | days for exp | deaths/level (careful) | runs/level |"
+      " days of gold for gear | days of exchange for quest |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int level = 1; level <= 12; ++level) {
     const std::string name = level_file_name(level);
@@ -203,10 +205,11 @@ int main(int argc, char** argv) {
     }
     const double exchange_days = quest_dollars / (level * 50 * 100.0);
 
-    std::printf("| %d | %.1f | %.1f | %.0f | %.0f | %.0f | %.1f | %.2f | %.2f | %.1f | %.2f | %.2f |\n", level,
-                100.0 * wins / n, static_cast<double>(exch) / n, wins ? 100.0 * lost / wins / full : 0.0,
-                gold_per_fight, exp_per_fight, c.fights / runs, c.days / runs, c.deaths / runs, c.runs / runs,
-                gear / gold_per_day, exchange_days);
+    std::printf(
+        "| %d | %.1f | %.1f | %.0f | %.0f | %.0f | %.1f | %.2f | %.2f | %.1f | %.2f | %.2f |\n",
+        level, 100.0 * wins / n, static_cast<double>(exch) / n,
+        wins ? 100.0 * lost / wins / full : 0.0, gold_per_fight, exp_per_fight, c.fights / runs,
+        c.days / runs, c.deaths / runs, c.runs / runs, gear / gold_per_day, exchange_days);
   }
   return 0;
 }

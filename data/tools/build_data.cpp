@@ -36,9 +36,7 @@ int fail(const std::string& message) {
   return 1;
 }
 
-bool read_source(const std::string& path, std::string& text) {
-  return read_whole_file(path, text);
-}
+bool read_source(const std::string& path, std::string& text) { return read_whole_file(path, text); }
 
 int write_out(const std::string& path, std::string_view bytes) {
   std::string err;

@@ -136,12 +136,10 @@ struct StoryRecord {
 // The keys each role must have; every other key except "amount" is refused.
 std::vector<std::string> keys_for(Role role) {
   switch (role) {
-    case Role::bulk:
-      return {"city", "place", "inside", "item", "price"};
+    case Role::bulk: return {"city", "place", "inside", "item", "price"};
     case Role::person:
       return {"city", "place", "inside", "item", "price", "person", "story", "answer"};
-    case Role::key:
-      return {"city", "place", "inside", "item", "price", "gate", "opens"};
+    case Role::key: return {"city", "place", "inside", "item", "price", "gate", "opens"};
   }
   return {};
 }
@@ -158,8 +156,8 @@ const char* role_name(Role role) {
 // Checks one text value against its field and copies it in.
 bool check_text(const StoryField& f, const Value& v, const std::string& file, int index,
                 std::string& err) {
-  std::string at = where(file, v.line) + "record " + std::to_string(index) + ": '" + f.key +
-                   "' (" + f.member + ") ";
+  std::string at = where(file, v.line) + "record " + std::to_string(index) + ": '" + f.key + "' (" +
+                   f.member + ") ";
   char bad = 0;
   if (!printable_ascii(v.text, &bad)) {
     char hex[8];
@@ -172,8 +170,8 @@ bool check_text(const StoryField& f, const Value& v, const std::string& file, in
     return false;
   }
   if (v.text.size() > f.width - 1) {
-    err = at + "is " + std::to_string(v.text.size()) + " characters long; the field holds at most " +
-          std::to_string(f.width - 1);
+    err = at + "is " + std::to_string(v.text.size()) +
+          " characters long; the field holds at most " + std::to_string(f.width - 1);
     return false;
   }
   if (!f.colour && v.text.find('~') != std::string::npos) {
@@ -311,8 +309,8 @@ bool set_path(char* field, size_t width, const std::string& key, const std::stri
     return false;
   }
   copy_field(field, width, bare);
-  notes.push_back("note: " + key + " \"" + full + "\" is longer than " +
-                  std::to_string(width - 1) + " characters; using \"" + bare +
+  notes.push_back("note: " + key + " \"" + full + "\" is longer than " + std::to_string(width - 1) +
+                  " characters; using \"" + bare +
                   "\" (relative to the game directory, where zorv runs)");
   return true;
 }
@@ -393,8 +391,8 @@ bool parse_story_set(std::string_view text, const std::string& file, std::vector
     }
     StoryRecord& r = records.back();
     if (r.values.count(key)) {
-      err = where(file, ln) + "record " + std::to_string(r.index) + ": '" + key +
-            "' is given twice";
+      err =
+          where(file, ln) + "record " + std::to_string(r.index) + ": '" + key + "' is given twice";
       return false;
     }
     Value& v = r.values[key];
@@ -445,7 +443,8 @@ bool parse_monsters(std::string_view text, const std::string& file, int level,
       start = bar + 1;
     }
     if (cols.size() != 8) {
-      err = where(file, ln) + "a monster line has 8 columns separated by '|' (index, short "
+      err = where(file, ln) +
+            "a monster line has 8 columns separated by '|' (index, short "
             "name, article, name, weapon, hit points, strength, defence); this one has " +
             std::to_string(cols.size());
       return false;
@@ -511,9 +510,8 @@ bool parse_monsters(std::string_view text, const std::string& file, int level,
       long v = 0;
       if (!parse_int(c.text, v) || v < c.step || v > c.max || v % c.step != 0) {
         err = at + "the " + c.what + " must be " + std::to_string(c.step) + ", " +
-              std::to_string(2 * c.step) + ", ... up to " + std::to_string(c.max) +
-              " on level " + std::to_string(level) + " (what the monster editor can set), not \"" +
-              c.text + "\"";
+              std::to_string(2 * c.step) + ", ... up to " + std::to_string(c.max) + " on level " +
+              std::to_string(level) + " (what the monster editor can set), not \"" + c.text + "\"";
         return false;
       }
       *c.field = static_cast<int16_t>(v);
@@ -522,7 +520,8 @@ bool parse_monsters(std::string_view text, const std::string& file, int level,
   }
   if (out.size() != static_cast<size_t>(kMonstersPerLevel)) {
     err = file + ": " + std::to_string(out.size()) + " monsters; a level file has " +
-          std::to_string(kMonstersPerLevel) + " (0 to " + std::to_string(kMonstersPerLevel - 1) + ")";
+          std::to_string(kMonstersPerLevel) + " (0 to " + std::to_string(kMonstersPerLevel - 1) +
+          ")";
     return false;
   }
   return true;
@@ -566,10 +565,12 @@ bool parse_config(std::string_view text, const std::string& file, const std::str
       return true;
     };
     if (key == "bull_path_ans") {
-      if (!set_path(out.bull_path_ans, sizeof out.bull_path_ans, key, value, game_dir, notes, at, err))
+      if (!set_path(out.bull_path_ans, sizeof out.bull_path_ans, key, value, game_dir, notes, at,
+                    err))
         return false;
     } else if (key == "bull_path_txt") {
-      if (!set_path(out.bull_path_txt, sizeof out.bull_path_txt, key, value, game_dir, notes, at, err))
+      if (!set_path(out.bull_path_txt, sizeof out.bull_path_txt, key, value, game_dir, notes, at,
+                    err))
         return false;
     } else if (key == "zorv_path") {
       if (!value.empty() && value.back() != '/' && value != kGameDir) {
@@ -585,8 +586,10 @@ bool parse_config(std::string_view text, const std::string& file, const std::str
       if (!number(10, 20, "10, 15 or 20 (the fights for which monsters give rewards)"))
         return false;
       if (num % 5 != 0) {
-        err = at + "'fights_max' must be 10, 15 or 20 (the fights for which monsters give "
-              "rewards), not \"" + value + "\"";
+        err = at +
+              "'fights_max' must be 10, 15 or 20 (the fights for which monsters give "
+              "rewards), not \"" +
+              value + "\"";
         return false;
       }
       out.fights_max = static_cast<int16_t>(num);
@@ -614,7 +617,7 @@ bool parse_config(std::string_view text, const std::string& file, const std::str
       return false;
     }
   }
-  std::vector<std::string> need = {"bull_path_ans", "bull_path_txt", "zorv_path",  "max_users",
+  std::vector<std::string> need = {"bull_path_ans", "bull_path_txt", "zorv_path",   "max_users",
                                    "fights_max",    "start_money",   "max_days_off"};
   for (int k = 1; k <= kShopItems; ++k) {
     need.push_back("armor " + std::to_string(k));

@@ -5,8 +5,8 @@
 
 #include "console/screen.h"
 #include "door/clock.h"
-#include "door/line/comm.h"
 #include "door/exit.h"
+#include "door/line/comm.h"
 #include "door/startup/startup.h"
 #include "door/state.h"
 
@@ -32,7 +32,8 @@ Utf8Glyph utf8_of(char32_t u) {
 const std::array<Utf8Glyph, 128>& high_glyphs() {
   static const std::array<Utf8Glyph, 128> table = [] {
     std::array<Utf8Glyph, 128> t{};
-    for (int c = 0x80; c < 0x100; ++c) t[c - 0x80] = utf8_of(console::cp437_to_unicode(static_cast<uint8_t>(c)));
+    for (int c = 0x80; c < 0x100; ++c)
+      t[c - 0x80] = utf8_of(console::cp437_to_unicode(static_cast<uint8_t>(c)));
     return t;
   }();
   return table;

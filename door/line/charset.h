@@ -34,7 +34,9 @@ class Utf8Connection : public Connection {
   int output_fd() const override { return inner_.output_fd(); }
   int carrier_watch_ms() const override { return inner_.carrier_watch_ms(); }
   // The line below is the one that waits for room.
-  void set_work_while_full(std::function<void()> work) override { inner_.set_work_while_full(std::move(work)); }
+  void set_work_while_full(std::function<void()> work) override {
+    inner_.set_work_while_full(std::move(work));
+  }
   void close() override { inner_.close(); }
 
  private:

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "door/line/comm.h"
+#include "door/output.h"
 #include "door/startup/door_config.h"
 #include "door/testing/door_fixture.h"
-#include "door/output.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ TEST_F(Charset, EveryHighByteGoesOutAsItsCharacterInUtf8) {
     const char* cp437;
     const char* utf8;
   } cases[] = {
-      {"\xC9\xCD\xBB", "\u2554\u2550\u2557"},                     // the double box's top
-      {"\xB0\xB1\xB2\xDB", "\u2591\u2592\u2593\u2588"},           // shades and the full block
-      {"\x80\x82\x9E\xA8", "\u00C7\u00E9\u20A7\u00BF"},           // letters, peseta, question mark
+      {"\xC9\xCD\xBB", "\u2554\u2550\u2557"},                      // the double box's top
+      {"\xB0\xB1\xB2\xDB", "\u2591\u2592\u2593\u2588"},            // shades and the full block
+      {"\x80\x82\x9E\xA8", "\u00C7\u00E9\u20A7\u00BF"},            // letters, peseta, question mark
       {"\xE0\xE3\xFB\xFE\xFF", "\u03B1\u03C0\u221A\u25A0\u00A0"},  // Greek, root, square, NBSP
       {"\x1b[1;33mA\x1b[0m\r\n\x7f", "\x1b[1;33mA\x1b[0m\r\n\x7f"},  // ANSI and ASCII untouched
   };
@@ -29,7 +29,8 @@ TEST_F(Charset, EveryHighByteGoesOutAsItsCharacterInUtf8) {
 
 TEST_F(Charset, EveryCp437CharacterComesBackFromItsUtf8) {
   Utf8Connection line(caller);
-  for (int b = 0x80; b < 0x100; ++b) caller.push(cp437_to_utf8(std::string(1, static_cast<char>(b))));
+  for (int b = 0x80; b < 0x100; ++b)
+    caller.push(cp437_to_utf8(std::string(1, static_cast<char>(b))));
   for (int b = 0x80; b < 0x100; ++b) {
     ASSERT_TRUE(line.char_waiting()) << b;
     EXPECT_EQ(line.get_char(), b);
@@ -78,9 +79,13 @@ TEST_F(Charset, TypedUtf8BecomesCp437OrAQuestionMark) {
     std::string typed, read;
   } cases[] = {
       {"ASCII", "Ann\r\b\x1b[A", "Ann\r\b\x1b[A"},
-      {"two bytes", "Ren\u00E9e", "Ren\x82" "e"},
+      {"two bytes", "Ren\u00E9e",
+       "Ren\x82"
+       "e"},
       {"three bytes", "\u2591\u03C0", "\xB0\xE3"},
-      {"not in CP437", "\u20AC\u4E2D!", "?" "?!"},
+      {"not in CP437", "\u20AC\u4E2D!",
+       "?"
+       "?!"},
       {"four bytes", "\U0001F600.", "?."},
       {"a picture glyph is no control code", "\u266A\u263A\u2302", "???"},
       {"over-long ASCII", "\xC1\x81\xE0\x80\x8D", "???"},
@@ -102,8 +107,8 @@ TEST_F(Charset, TypedUtf8BecomesCp437OrAQuestionMark) {
 
 TEST_F(Charset, AHalfTypedCharacterWaitsForItsLastByte) {
   Utf8Connection line(caller);
-  caller.push("\xE2\x96");       // the first two bytes of U+2588
-  caller.push("\x88", 500);      // the last one later
+  caller.push("\xE2\x96");   // the first two bytes of U+2588
+  caller.push("\x88", 500);  // the last one later
   EXPECT_FALSE(line.char_waiting());
   EXPECT_EQ(line.get_char(), -1);
   clock.advance_ms(500);
@@ -115,7 +120,8 @@ TEST_F(Charset, AHalfTypedCharacterWaitsForItsLastByte) {
 
 TEST_F(Charset, TheSettingTakesItsThreeValuesInAnyCase) {
   EXPECT_EQ(td.charset, "AUTO");
-  for (const auto& [line, value] : {std::pair{"CHARSET=utf8", "UTF8"}, {"charset = Cp437", "CP437"},
+  for (const auto& [line, value] : {std::pair{"CHARSET=utf8", "UTF8"},
+                                    {"charset = Cp437", "CP437"},
                                     {"Charset=auto", "AUTO"}}) {
     apply_config_setting(line, "DOOR.CFG");
     EXPECT_EQ(td.charset, value) << line;

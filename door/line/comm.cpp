@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "door/exit.h"
 #include "door/line/comm_uart.h"
 #include "door/line/connection.h"
 #include "door/line/connection_serial.h"
-#include "door/exit.h"
 #include "door/line/line_choice.h"
 #include "door/line/line_open.h"
 #include "door/state.h"

@@ -1,14 +1,14 @@
 #include "door/line/comm.h"
-#include "door/line/comm_uart.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
+#include "door/input.h"
+#include "door/line/comm_uart.h"
 #include "door/line/connection_stdio.h"
 #include "door/testing/door_fixture.h"
-#include "door/input.h"
 
 namespace {
 

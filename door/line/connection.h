@@ -33,7 +33,9 @@ class Connection {
   // Work the door can do while a slow line has no room for more output (the local
   // window's copy of a big screen): a send that has waited kWorkAfterMs for room does it,
   // once, and waits on. A line that takes output at full speed is not kept waiting for it.
-  virtual void set_work_while_full(std::function<void()> work) { work_while_full_ = std::move(work); }
+  virtual void set_work_while_full(std::function<void()> work) {
+    work_while_full_ = std::move(work);
+  }
   static constexpr int kWorkAfterMs = 20;
 
  protected:

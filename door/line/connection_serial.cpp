@@ -8,8 +8,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -24,10 +24,10 @@ struct Speed {
   speed_t code;
 };
 constexpr Speed kSpeeds[] = {
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
-    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
-    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-    {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
+    {50, B50},       {75, B75},         {110, B110},       {134, B134},       {150, B150},
+    {200, B200},     {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+    {2400, B2400},   {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+    {57600, B57600}, {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
 };
 
 void write_event(int fd) {
@@ -44,7 +44,8 @@ int64_t now_ms() { return clock_now().monotonic_ms(); }
 
 }  // namespace
 
-std::unique_ptr<SerialConnection> SerialConnection::open(const std::string& device, std::string& err) {
+std::unique_ptr<SerialConnection> SerialConnection::open(const std::string& device,
+                                                         std::string& err) {
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     err = device + ": " + std::strerror(errno);
@@ -194,7 +195,9 @@ bool SerialConnection::send_piece(const char* data, size_t n, int64_t deadline_m
     if (left <= 0 || hangup_signalled) return false;
     if (waiting_since < 0) waiting_since = now;
     pollfd p{fd_, POLLOUT, 0};
-    ::poll(&p, 1, next_wait_for_room_ms(now - waiting_since, static_cast<int>(std::min<int64_t>(left, 100))));
+    ::poll(
+        &p, 1,
+        next_wait_for_room_ms(now - waiting_since, static_cast<int>(std::min<int64_t>(left, 100))));
   }
   return true;
 }
@@ -242,7 +245,8 @@ bool SerialConnection::set_speed(long rate) {
 
 bool SerialConnection::format_mode(termios& mode, int databits, int parity, int stopbits) {
   static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
-  if (databits < 5 || databits > 8 || parity < 0 || parity > 2 || stopbits < 1 || stopbits > 2) return false;
+  if (databits < 5 || databits > 8 || parity < 0 || parity > 2 || stopbits < 1 || stopbits > 2)
+    return false;
   mode.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB);
   mode.c_cflag |= kSizes[databits - 5];
   if (parity != 0) mode.c_cflag |= PARENB;

@@ -49,7 +49,9 @@ class SerialConnectionTest : public testing::Test {
     if (master >= 0) close(master);
     close(slave);
   }
-  void send(const std::string& bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
+  void send(const std::string& bytes) {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), (ssize_t)bytes.size());
+  }
   std::string keys() {
     std::string out;
     while (line->char_waiting()) out.push_back(static_cast<char>(line->get_char()));
@@ -71,7 +73,9 @@ TEST_F(SerialConnectionTest, IsRawWithoutModemControlOfItsOwn) {
 }
 
 TEST_F(SerialConnectionTest, TheReceiveThreadFillsTheRingWithoutFlowControlBytes) {
-  send("ab\x11" "c\x13");
+  send(
+      "ab\x11"
+      "c\x13");
   ASSERT_TRUE(eventually([&] { return line->ring().paused(); }));
   EXPECT_EQ(keys(), "abc");
   pollfd p{line->input_fd(), POLLIN, 0};
@@ -172,12 +176,13 @@ TEST_P(SerialFormatTest, SetsDataBitsParityAndStopBits) {
   EXPECT_EQ(mode.c_cflag, c.flags | CREAD);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SerialFormatTest,
-                         testing::Values(FormatCase{8, 0, 1, true, CS8}, FormatCase{7, 1, 1, true, CS7 | PARENB},
-                                         FormatCase{8, 2, 2, true, CS8 | PARENB | PARODD | CSTOPB},
-                                         FormatCase{5, 0, 2, true, CS5 | CSTOPB}, FormatCase{9, 0, 1, false, CS8},
-                                         FormatCase{4, 0, 1, false, CS8}, FormatCase{8, 3, 1, false, CS8},
-                                         FormatCase{8, 0, 3, false, CS8}, FormatCase{8, 0, 0, false, CS8}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SerialFormatTest,
+    testing::Values(FormatCase{8, 0, 1, true, CS8}, FormatCase{7, 1, 1, true, CS7 | PARENB},
+                    FormatCase{8, 2, 2, true, CS8 | PARENB | PARODD | CSTOPB},
+                    FormatCase{5, 0, 2, true, CS5 | CSTOPB}, FormatCase{9, 0, 1, false, CS8},
+                    FormatCase{4, 0, 1, false, CS8}, FormatCase{8, 3, 1, false, CS8},
+                    FormatCase{8, 0, 3, false, CS8}, FormatCase{8, 0, 0, false, CS8}));
 
 TEST(SerialOpenTest, ReportsWhatCannotBeOpened) {
   std::string err;

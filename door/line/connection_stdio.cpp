@@ -9,7 +9,8 @@
 // passes over what is not a terminal).
 StdioConnection::StdioConnection(int in_fd, int out_fd) : FdConnection(in_fd, out_fd) {
   save_mode(in_fd, in_mode_);
-  if (out_fd != in_fd && char_device_of(in_fd) != char_device_of(out_fd)) save_mode(out_fd, out_mode_);
+  if (out_fd != in_fd && char_device_of(in_fd) != char_device_of(out_fd))
+    save_mode(out_fd, out_mode_);
   for (const SavedMode* s : {&in_mode_, &out_mode_}) make_raw(*s);
 }
 

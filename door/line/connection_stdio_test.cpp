@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "door/clock.h"
-#include "door/testing/fake_clock.h"
 #include "door/exit.h"
 #include "door/state.h"
+#include "door/testing/fake_clock.h"
 
 namespace {
 
@@ -114,14 +114,14 @@ TEST_P(EnterTest, IsOneKey) {
   EXPECT_EQ(keys, GetParam().keys);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EnterTest,
-                         testing::Values(EnterCase{"CrLf", "ab\r\ny\r\n", "ab\ry\r"},
-                                         EnterCase{"CrNul", std::string("ab\r\0y", 5), "ab\ry"},
-                                         EnterCase{"LoneCr", "ab\ry", "ab\ry"},
-                                         EnterCase{"LoneLf", "ab\ny", "ab\ry"},
-                                         EnterCase{"TwoEnters", "\r\r\n\n", "\r\r\r"},
-                                         EnterCase{"NulAlone", std::string("a\0", 2), std::string("a\0", 2)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnterTest,
+    testing::Values(EnterCase{"CrLf", "ab\r\ny\r\n", "ab\ry\r"},
+                    EnterCase{"CrNul", std::string("ab\r\0y", 5), "ab\ry"},
+                    EnterCase{"LoneCr", "ab\ry", "ab\ry"}, EnterCase{"LoneLf", "ab\ny", "ab\ry"},
+                    EnterCase{"TwoEnters", "\r\r\n\n", "\r\r\r"},
+                    EnterCase{"NulAlone", std::string("a\0", 2), std::string("a\0", 2)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The door's output on the fake clock: the waits for room and the regular flush.
 class StdioOutputTimeTest : public StdioConnectionTest {
@@ -212,8 +212,10 @@ TEST(StdioConnectionTerminalTest, PutsATerminalInRawModeAndRestoresIt) {
     ASSERT_EQ(write(master, "\r\x03\x13", 3), 3);  // Enter, Ctrl-C, Ctrl-S reach the door as keys
     std::string keys;
     for (int i = 0; i < 100 && keys.size() < 3; ++i) {
-      if (c.char_waiting()) keys.push_back(static_cast<char>(c.get_char()));
-      else usleep(10000);
+      if (c.char_waiting())
+        keys.push_back(static_cast<char>(c.get_char()));
+      else
+        usleep(10000);
     }
     EXPECT_EQ(keys, "\r\x03\x13");
     c.write("a\nb", 3);

@@ -40,9 +40,7 @@ void TelnetConnection::on_event(telnet_t*, telnet_event_t* ev, void* self) {
     case TELNET_EV_IAC:
       c->dropping_subnegotiation_ = false;  // the IAC SE that ends an oversized one
       break;
-    case TELNET_EV_SEND:
-      c->send_raw(ev->data.buffer, ev->data.size);
-      break;
+    case TELNET_EV_SEND: c->send_raw(ev->data.buffer, ev->data.size); break;
     case TELNET_EV_WARNING:
       // A subnegotiation longer than the library's buffer: the library goes on with
       // the rest of it as data, which is no caller's key. (Its error code is not set
@@ -53,7 +51,6 @@ void TelnetConnection::on_event(telnet_t*, telnet_event_t* ev, void* self) {
     case TELNET_EV_ERROR:
       c->lose_carrier();  // the stream cannot be followed any more
       break;
-    default:
-      break;  // negotiation is answered by libtelnet from kOptions
+    default: break;  // negotiation is answered by libtelnet from kOptions
   }
 }

@@ -71,14 +71,15 @@ TEST_P(TelnetKeysTest, OnlyTheCallersKeysReachTheDoor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TelnetKeysTest,
-    testing::Values(KeysCase{"CrNul", std::string("ab\r\0c", 5), "ab\rc"}, KeysCase{"CrLf", "a\r\nb", "a\rb"},
-                    KeysCase{"LoneCr", "a\rb", "a\rb"}, KeysCase{"LoneLf", "a\nb", "a\rb"},
-                    KeysCase{"TwoEnters", "\r\n\r\n", "\r\r"}, KeysCase{"CrCr", "\r\r", "\r\r"},
-                    KeysCase{"EscapedFf", kIac + kIac + "z", "\xffz"},
-                    KeysCase{"Negotiation", kIac + kDo + kEcho + "x" + kIac + kWill + kNaws + "y", "xy"},
-                    KeysCase{"Subnegotiation", kIac + "\xfa" + kNaws + std::string("\0\x50\0\x18", 4) + kIac + "\xf0" + "k",
-                             "k"},
-                    KeysCase{"Commands", kIac + "\xf6" + kIac + "\xf1" + "m", "m"}),  // AYT, NOP
+    testing::Values(
+        KeysCase{"CrNul", std::string("ab\r\0c", 5), "ab\rc"}, KeysCase{"CrLf", "a\r\nb", "a\rb"},
+        KeysCase{"LoneCr", "a\rb", "a\rb"}, KeysCase{"LoneLf", "a\nb", "a\rb"},
+        KeysCase{"TwoEnters", "\r\n\r\n", "\r\r"}, KeysCase{"CrCr", "\r\r", "\r\r"},
+        KeysCase{"EscapedFf", kIac + kIac + "z", "\xffz"},
+        KeysCase{"Negotiation", kIac + kDo + kEcho + "x" + kIac + kWill + kNaws + "y", "xy"},
+        KeysCase{"Subnegotiation",
+                 kIac + "\xfa" + kNaws + std::string("\0\x50\0\x18", 4) + kIac + "\xf0" + "k", "k"},
+        KeysCase{"Commands", kIac + "\xf6" + kIac + "\xf1" + "m", "m"}),  // AYT, NOP
     [](const testing::TestParamInfo<KeysCase>& info) { return info.param.name; });
 
 // Beyond the telnet library's buffer, the rest of a subnegotiation would come out as

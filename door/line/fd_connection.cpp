@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,7 +53,8 @@ void FdConnection::send_raw(const char* data, size_t n) {
   out_.append(data, n);
   if (out_.size() >= kFlushAt) {
     flush();
-  } else if (before / 1024 != out_.size() / 1024 && clock_now().monotonic_ms() - last_flush_ms_ >= kFlushEveryMs) {
+  } else if (before / 1024 != out_.size() / 1024 &&
+             clock_now().monotonic_ms() - last_flush_ms_ >= kFlushEveryMs) {
     flush();
   }
 }
@@ -94,7 +95,8 @@ bool FdConnection::write_all(const char* data, size_t n) {
       const int64_t now = clock.monotonic_ms();
       const int64_t left = deadline - now;
       if (hangup_signalled || left <= 0) return false;  // a caller who stopped reading has gone
-      clock.wait_output(out_fd_, next_wait_for_room_ms(now - start, static_cast<int>(left < 1000 ? left : 1000)));
+      clock.wait_output(
+          out_fd_, next_wait_for_room_ms(now - start, static_cast<int>(left < 1000 ? left : 1000)));
     } else {
       return false;  // EPIPE, EIO, ECONNRESET, a signalled hang-up
     }

@@ -13,8 +13,8 @@ enum class LineKind { kNone, kStdio, kTelnet, kSerial };
 
 struct LineChoice {
   LineKind kind = LineKind::kNone;
-  int fd = -1;          // kTelnet: the inherited socket
-  std::string device;   // kSerial: the device to open
+  int fd = -1;         // kTelnet: the inherited socket
+  std::string device;  // kSerial: the device to open
 };
 
 // The line for the current td and door32_line; kNone in local mode and for a serial

@@ -4,8 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "door/testing/door_fixture.h"
 #include "door/startup/dropfiles.h"
+#include "door/testing/door_fixture.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ struct ChoiceCase {
   const char* device;
 };
 
-class LineChoiceTableTest : public LineChoiceTest, public testing::WithParamInterface<ChoiceCase> {};
+class LineChoiceTableTest : public LineChoiceTest,
+                            public testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(LineChoiceTableTest, FollowsTheSettingAndTheDropFile) {
   const ChoiceCase& c = GetParam();
@@ -39,11 +40,11 @@ TEST_P(LineChoiceTableTest, FollowsTheSettingAndTheDropFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineChoiceTableTest,
-    testing::Values(ChoiceCase{"STDIO", 0, 1, LineKind::kNone, ""},         // local mode
-                    ChoiceCase{"STDIO", 2400, 0, LineKind::kStdio, ""},     // a speed without a port
+    testing::Values(ChoiceCase{"STDIO", 0, 1, LineKind::kNone, ""},      // local mode
+                    ChoiceCase{"STDIO", 2400, 0, LineKind::kStdio, ""},  // a speed without a port
                     ChoiceCase{"TTY", 2400, 1, LineKind::kSerial, "/dev/ttyS0"},
                     ChoiceCase{"TTY", 9600, 4, LineKind::kSerial, "/dev/ttyS3"},
-                    ChoiceCase{"TTY", 9600, 5, LineKind::kNone, ""},        // no COM5 to map
+                    ChoiceCase{"TTY", 9600, 5, LineKind::kNone, ""},  // no COM5 to map
                     ChoiceCase{"TTY", 9600, 0, LineKind::kNone, ""},
                     ChoiceCase{"/dev/ttyUSB0", 9600, 0, LineKind::kSerial, "/dev/ttyUSB0"},
                     ChoiceCase{"/dev/ttyUSB0", 0, 0, LineKind::kNone, ""}));

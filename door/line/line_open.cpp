@@ -8,10 +8,8 @@
 
 std::unique_ptr<Connection> open_line(const LineChoice& line) {
   switch (line.kind) {
-    case LineKind::kStdio:
-      return std::make_unique<StdioConnection>(0, 1);
-    case LineKind::kTelnet:
-      return std::make_unique<TelnetConnection>(line.fd);
+    case LineKind::kStdio: return std::make_unique<StdioConnection>(0, 1);
+    case LineKind::kTelnet: return std::make_unique<TelnetConnection>(line.fd);
     case LineKind::kSerial: {
       std::string err;
       std::unique_ptr<SerialConnection> serial = SerialConnection::open(line.device, err);
@@ -19,8 +17,7 @@ std::unique_ptr<Connection> open_line(const LineChoice& line) {
       if (!serial) std::fprintf(stderr, "zorv: %s\n", err.c_str());
       return serial;
     }
-    case LineKind::kNone:
-      break;
+    case LineKind::kNone: break;
   }
   return nullptr;
 }
@@ -30,5 +27,6 @@ void set_line_speed(Connection* c, long rate) {
 }
 
 void set_line_format(Connection* c, int databits, int parity, int stopbits) {
-  if (auto* serial = dynamic_cast<SerialConnection*>(c)) serial->set_format(databits, parity, stopbits);
+  if (auto* serial = dynamic_cast<SerialConnection*>(c))
+    serial->set_format(databits, parity, stopbits);
 }

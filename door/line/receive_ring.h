@@ -26,7 +26,9 @@ class ReceiveRing {
   // Consumer: the next byte 0-255, or -1 when the ring is empty.
   int get();
   // True when a byte is waiting.
-  bool waiting() const { return head_.load(std::memory_order_acquire) != tail_.load(std::memory_order_relaxed); }
+  bool waiting() const {
+    return head_.load(std::memory_order_acquire) != tail_.load(std::memory_order_relaxed);
+  }
   // True while the other side has sent XOFF.
   bool paused() const { return paused_.load(std::memory_order_acquire); }
   // Empties the ring and ends a pause (only while no producer runs).
@@ -39,7 +41,7 @@ class ReceiveRing {
 
  private:
   uint8_t buf_[kSize] = {};
-  std::atomic<uint16_t> head_{0};  // where the producer stores the next byte (eibuff)
-  std::atomic<uint16_t> tail_{0};  // the next byte to read (sibuff)
+  std::atomic<uint16_t> head_{0};    // where the producer stores the next byte (eibuff)
+  std::atomic<uint16_t> tail_{0};    // the next byte to read (sibuff)
   std::atomic<bool> paused_{false};  // tx_xonoff
 };

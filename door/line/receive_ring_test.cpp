@@ -62,8 +62,8 @@ TEST(ReceiveRingFullTest, WrapsAroundItsEnd) {
     for (int i = 0; i < 700; ++i) ring.take(static_cast<uint8_t>('0' + round));
     got += drain(ring);
   }
-  EXPECT_EQ(got, std::string(700, '0') + std::string(700, '1') + std::string(700, '2') + std::string(700, '3') +
-                     std::string(700, '4'));
+  EXPECT_EQ(got, std::string(700, '0') + std::string(700, '1') + std::string(700, '2') +
+                     std::string(700, '3') + std::string(700, '4'));
   EXPECT_EQ(ring.dropped.load(), 0u);
 }
 

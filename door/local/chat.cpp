@@ -13,14 +13,14 @@
 
 #include "console/keys.h"
 #include "console/ui.h"
-#include "door/line/comm.h"
 #include "door/exit.h"
+#include "door/line/comm.h"
 #include "door/local/mirror.h"
+#include "door/local/statusline.h"
+#include "door/local/sysop_keys.h"
 #include "door/output.h"
 #include "door/slice.h"
 #include "door/state.h"
-#include "door/local/statusline.h"
-#include "door/local/sysop_keys.h"
 
 namespace {
 
@@ -55,7 +55,6 @@ ChatStart note_start() {
 void end_if_caller_gone() {
   if (hangup_signalled || (remote_mode() && !TDCommIsCarrier())) end_program(0);
 }
-
 
 // The waiting local key, or kNone. The sysop's function keys work as in the key wait; a
 // handled one gives 0. SysopKey is called directly rather than through TDGetch: after a
@@ -272,7 +271,8 @@ void ChatWrap(int c) {
     if (space >= 2) {
       for (int col = space + 1; col <= 79; ++col) TDPuts("\b \b");
       TDPrintf(" \n");
-      for (int col = space + 1; col <= 79; ++col) TDPutch(static_cast<unsigned char>(line[col - 1]));
+      for (int col = space + 1; col <= 79; ++col)
+        TDPutch(static_cast<unsigned char>(line[col - 1]));
     }
   }
   TDPutch(c);

@@ -3,11 +3,11 @@
 #include <string>
 #include <tuple>
 
-#include "door/testing/door_fixture.h"
 #include "door/input.h"
-#include "door/output.h"
 #include "door/local/statusline.h"
 #include "door/local/sysop_keys.h"
+#include "door/output.h"
+#include "door/testing/door_fixture.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // A caller on line; the sysop starts chat with F10 while the door waits for a key.
@@ -101,11 +102,13 @@ TEST_F(LineChatTest, OnlyTheSysopsEscEndsChatAndTheScreenIsSentAgainUpToTheCurso
   caller.push("yo\x1b");
   EXPECT_EQ(wait_for_key(), 'z');  // the key wait went on after chat
   EXPECT_EQ(td.chat, 0);
-  EXPECT_EQ(sent(), "\n\rChat mode entered..........\n\r"
-                    "hyio\x1b"
-                    "\n\rChat mode ended..........\n\r"
-                    "\x0c"
-                    "Before chat" + std::string(69, ' ') + "second " + "\b \b");
+  EXPECT_EQ(sent(),
+            "\n\rChat mode entered..........\n\r"
+            "hyio\x1b"
+            "\n\rChat mode ended..........\n\r"
+            "\x0c"
+            "Before chat" +
+                std::string(69, ' ') + "second " + "\b \b");
   EXPECT_EQ(row(1), "Before chat");
   EXPECT_EQ(row(2), "second");
   EXPECT_EQ(cursor_row(), 2);
@@ -126,7 +129,8 @@ TEST_F(LineChatTest, EnterSpaceAndBackspaceFromEitherSide) {
   keys({'z'}, 5000);
   caller.push("d e\x7f\r", 500);
   wait_for_key();
-  EXPECT_TRUE(contains(sent(), "entered..........\n\ra b\b \bc\n\r\n\rd e\b \b\n\r\n\r\n\rChat mode ended"));
+  EXPECT_TRUE(contains(
+      sent(), "entered..........\n\ra b\b \bc\n\r\n\rd e\b \b\n\r\n\r\n\rChat mode ended"));
 }
 
 TEST_F(LineChatTest, AWordTypedIntoColumn80MovesToTheNextLine) {
@@ -184,7 +188,8 @@ TEST_F(SplitChatTest, EachSideWritesInItsOwnHalfAndColour) {
   caller.push("b", 500);
   quit_at(2000);
   EXPECT_EQ(run([] { TDGetch(); }), 0);
-  EXPECT_TRUE(ends_with(sent(), kWhite + "\x1b[1;1Ha" + kCyan + "\x1b[12;1Hb" + kWhite + "\x1b[1;2Hc"));
+  EXPECT_TRUE(
+      ends_with(sent(), kWhite + "\x1b[1;1Ha" + kCyan + "\x1b[12;1Hb" + kWhite + "\x1b[1;2Hc"));
   EXPECT_EQ(end_row(1), "ac");
   EXPECT_EQ(end_row(12), "b");
   EXPECT_EQ(at_end.at(1, 1).attr, 0x0F);
@@ -209,7 +214,10 @@ TEST_F(SplitChatTest, TheCallersEscIsWrittenAndTheSysopsEndsChat) {
   EXPECT_EQ(wait_for_key(), 'z');
   EXPECT_EQ(td.chat, 0);
   EXPECT_GE(clock.now_ms, 1000);
-  EXPECT_TRUE(contains(sent(), kCyan + "\x1b[12;1H\x1b" "x" + kWhite + "\x1b[1;1H"));
+  EXPECT_TRUE(contains(sent(), kCyan +
+                                   "\x1b[12;1H\x1b"
+                                   "x" +
+                                   kWhite + "\x1b[1;1H"));
   EXPECT_EQ(count(sent(), "\x0c"), 0u);
   // Both screens as before chat: colours, text, cursor.
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(ui.screen.row_text(r), before.row_text(r)) << r;
@@ -305,8 +313,8 @@ struct WrapCase {
 
 void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 
-
-class ChatWrapTest : public ChatTest, public testing::WithParamInterface<std::tuple<WrapCase, bool>> {};
+class ChatWrapTest : public ChatTest,
+                     public testing::WithParamInterface<std::tuple<WrapCase, bool>> {};
 
 TEST_P(ChatWrapTest, BreaksTheLineInTheSameHalf) {
   const auto& [c, sysop] = GetParam();
@@ -327,18 +335,19 @@ TEST_P(ChatWrapTest, BreaksTheLineInTheSameHalf) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ChatWrapTest,
     testing::Combine(
-        testing::Values(
-            WrapCase{"PartialWordMoves", std::string(72, 'a') + " bcdefghi", std::string(72, 'a'),
-                     "bcdefghi", " bcdefg" + erase(7), "bcdefghi"},
-            WrapCase{"NoSpaceBreaksTheWord", std::string(79, 'a') + "bc", std::string(79, 'a'), "bc",
-                     "aa\n\r", "bc"},
-            WrapCase{"SpaceInColumn79BreaksTheLine", std::string(78, 'a') + " z", std::string(78, 'a'),
-                     "z", "aa", "z"},
-            WrapCase{"SpaceInColumn80BreaksTheLine", std::string(79, 'a') + " z", std::string(79, 'a'),
-                     "z", "aa", "z"}),
+        testing::Values(WrapCase{"PartialWordMoves", std::string(72, 'a') + " bcdefghi",
+                                 std::string(72, 'a'), "bcdefghi", " bcdefg" + erase(7),
+                                 "bcdefghi"},
+                        WrapCase{"NoSpaceBreaksTheWord", std::string(79, 'a') + "bc",
+                                 std::string(79, 'a'), "bc", "aa\n\r", "bc"},
+                        WrapCase{"SpaceInColumn79BreaksTheLine", std::string(78, 'a') + " z",
+                                 std::string(78, 'a'), "z", "aa", "z"},
+                        WrapCase{"SpaceInColumn80BreaksTheLine", std::string(79, 'a') + " z",
+                                 std::string(79, 'a'), "z", "aa", "z"}),
         testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<WrapCase, bool>>& info) {
-      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Sysop" : "Caller");
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "Sysop" : "Caller");
     });
 
 }  // namespace

@@ -33,7 +33,8 @@ dev_t controlling_terminal_device() {
   buf[n] = '\0';
   const char* after_name = std::strrchr(buf, ')');  // the program name may hold spaces
   int tty_nr = 0;
-  if (after_name == nullptr || std::sscanf(after_name + 1, " %*c %*d %*d %*d %d", &tty_nr) != 1) return 0;
+  if (after_name == nullptr || std::sscanf(after_name + 1, " %*c %*d %*d %*d %d", &tty_nr) != 1)
+    return 0;
   return static_cast<dev_t>(static_cast<unsigned>(tty_nr));
 }
 
@@ -85,7 +86,8 @@ void open_local_console() {
     own_backend = console::make_terminal_backend(path, err);
     own_is_terminal = own_backend != nullptr;
     // An unusable terminal must not keep the caller out: the run goes on headless.
-    if (!own_backend) std::fprintf(stderr, "zorv: local console %s: %s\n", path.c_str(), err.c_str());
+    if (!own_backend)
+      std::fprintf(stderr, "zorv: local console %s: %s\n", path.c_str(), err.c_str());
   }
   if (!own_backend) open_headless();
   ui.backend = own_backend.get();
@@ -104,7 +106,9 @@ int local_console_wait_fd() {
   return fd;
 }
 
-bool local_keyboard_gone() { return own_backend != nullptr && ui.backend == own_backend.get() && !own_is_terminal; }
+bool local_keyboard_gone() {
+  return own_backend != nullptr && ui.backend == own_backend.get() && !own_is_terminal;
+}
 
 bool local_console_has_keyboard() {
   if (ui.backend == nullptr) return false;

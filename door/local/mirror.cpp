@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "console/ui.h"
-#include "door/state.h"
 #include "door/local/statusline.h"
+#include "door/state.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 // Moves the cursor, keeping it inside the door window.
 void move_cursor(int row, int col) { UICursorMove(clamp(row, 1, kLastRow), clamp(col, 1, 80)); }
 
-void move_by(int rows, int cols) {
-  move_cursor(UICursorRow() + rows, UICursorColumn() + cols);
-}
+void move_by(int rows, int cols) { move_cursor(UICursorRow() + rows, UICursorColumn() + cols); }
 
 void clear_window() {
   UIFill(1, 1, kLastRow, 80, ' ', 0x07);
@@ -67,24 +65,15 @@ void plain_char(int c) {
       if (ui.backend) ui.backend->bell();
       break;
     case 8:
-    case 127:
-      UIPutc(8);
-      break;
-    case 9:
-      tab();
-      break;
+    case 127: UIPutc(8); break;
+    case 9: tab(); break;
     case 10:
       UIPutc(10);
       UIPutc(13);
       break;
-    case 12:
-      clear_window();
-      break;
-    case 13:
-      UIPutc(13);
-      break;
-    default:
-      UIPutc(c);
+    case 12: clear_window(); break;
+    case 13: UIPutc(13); break;
+    default: UIPutc(c);
   }
 }
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "door/testing/door_fixture.h"
 #include "door/local/statusline.h"
+#include "door/testing/door_fixture.h"
 
 namespace {
 
@@ -49,7 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"TabAtAStopStillWritesASpace", "12345678\tX", {{1, "12345678        X"}}, 1, 18},
         ScreenCase{"FormFeedClearsAndHomes", "one\ntwo\x0c", {{1, ""}, {2, ""}}, 1, 1},
         ScreenCase{"EscapeNotStartingASequenceIsShown", E + "x", {{1, "\x1bx"}}, 1, 3},
-        ScreenCase{"SecondEscapeMayStartASequence", E + E + "[31mA", {{1, "\x1b" "A"}}, 1, 3, 4, 0},
+        ScreenCase{"SecondEscapeMayStartASequence",
+                   E + E + "[31mA",
+                   {{1,
+                     "\x1b"
+                     "A"}},
+                   1,
+                   3,
+                   4,
+                   0},
         ScreenCase{"ColourAndBright", E + "[31;1m", {}, 1, 1, 12, 0},
         ScreenCase{"ColourReset", E + "[31;1;44m" + E + "[0m", {}, 1, 1, 7, 0},
         ScreenCase{"EmptyLastNumberIsZero", E + "[1;44m" + E + "[31;m", {}, 1, 1, 7, 0},
@@ -61,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"BareHHomes", E + "[5;10H" + E + "[H", {}, 1, 1},
         ScreenCase{"RowWithoutColumnIsDropped", E + "[5;10H" + E + "[3;H", {}, 5, 10},
         ScreenCase{"GotoClampsToTheWindow", E + "[40;99H", {}, 23, 80},
-        ScreenCase{"MovesByOne", E + "[5;10H" + E + "[A" + E + "[C" + E + "[C" + E + "[D", {}, 4, 11},
+        ScreenCase{
+            "MovesByOne", E + "[5;10H" + E + "[A" + E + "[C" + E + "[C" + E + "[D", {}, 4, 11},
         ScreenCase{"MovesByCount", E + "[5;10H" + E + "[3B" + E + "[4D", {}, 8, 6},
         ScreenCase{"MovesStopAtTheEdges", E + "[5;10H" + E + "[99A" + E + "[99D", {}, 1, 1},
         ScreenCase{"MovesStopAboveTheStatusLine", E + "[99B" + E + "[99C", {}, 23, 80},
@@ -73,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"UnknownFinalIsDropped", "a" + E + "[12z" + E + "[?b", {{1, "ab"}}, 1, 3},
         ScreenCase{"OverLongSequenceIsDropped",
                    E + "[5;1H" + E + "[" + std::string(300, '1') + "A",
-                   {{5, std::string(47, '1') + "A"}}, 5, 49}),
+                   {{5, std::string(47, '1') + "A"}},
+                   5,
+                   49}),
     [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MirrorTest, ColourOfEachCellIsTheCurrentColour) {
@@ -142,13 +153,11 @@ TEST_P(IbmToAnsiTest, ResetsThenNamesBothColours) {
   EXPECT_EQ(std::string(ibmtoansi(GetParam().attr, out)), GetParam().seq);
 }
 
-INSTANTIATE_TEST_SUITE_P(Attributes, IbmToAnsiTest,
-                         testing::Values(AnsiCase{0x0E, E + "[0;1;33;40m"},
-                                         AnsiCase{0x07, E + "[0;37;40m"},
-                                         AnsiCase{0x1F, E + "[0;1;37;44m"},
-                                         AnsiCase{0x00, E + "[0;30;40m"},
-                                         AnsiCase{0x9C, E + "[0;5;1;31;44m"},
-                                         AnsiCase{0xF0, E + "[0;5;30;47m"}));
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, IbmToAnsiTest,
+    testing::Values(AnsiCase{0x0E, E + "[0;1;33;40m"}, AnsiCase{0x07, E + "[0;37;40m"},
+                    AnsiCase{0x1F, E + "[0;1;37;44m"}, AnsiCase{0x00, E + "[0;30;40m"},
+                    AnsiCase{0x9C, E + "[0;5;1;31;44m"}, AnsiCase{0xF0, E + "[0;5;30;47m"}));
 
 TEST_F(MirrorTest, EveryAttributeSurvivesTheRoundTripThroughItsSequence) {
   for (int a = 0; a < 256; ++a) {
@@ -168,12 +177,13 @@ TEST_P(SetTextAttributeTest, AppliesOneCode) {
   EXPECT_EQ(SetTextAttribute(GetParam().attr, GetParam().code), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, SetTextAttributeTest,
-                         testing::Values(RenditionCase{0x9E, 0, 0x07}, RenditionCase{0x04, 1, 0x0C},
-                                         RenditionCase{0x04, 5, 0x84}, RenditionCase{0x9F, 31, 0x9C},
-                                         RenditionCase{0x0C, 36, 0x0B}, RenditionCase{0x8F, 41, 0xCF},
-                                         RenditionCase{0x7F, 40, 0x0F}, RenditionCase{0x3A, 4, 0x3A},
-                                         RenditionCase{0x3A, 38, 0x3A}, RenditionCase{0x3A, 48, 0x3A}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SetTextAttributeTest,
+    testing::Values(RenditionCase{0x9E, 0, 0x07}, RenditionCase{0x04, 1, 0x0C},
+                    RenditionCase{0x04, 5, 0x84}, RenditionCase{0x9F, 31, 0x9C},
+                    RenditionCase{0x0C, 36, 0x0B}, RenditionCase{0x8F, 41, 0xCF},
+                    RenditionCase{0x7F, 40, 0x0F}, RenditionCase{0x3A, 4, 0x3A},
+                    RenditionCase{0x3A, 38, 0x3A}, RenditionCase{0x3A, 48, 0x3A}));
 
 TEST(MirrorHelpers, DigitsAndAppending) {
   EXPECT_EQ(bindigit('0'), 1);

@@ -9,10 +9,10 @@
 #include <ctime>
 #include <string>
 
-#include "door/testing/door_fixture.h"
 #include "door/input.h"
-#include "door/output.h"
 #include "door/local/sysop_keys.h"
+#include "door/output.h"
+#include "door/testing/door_fixture.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -73,7 +73,8 @@ TEST_P(LineModeTest, ShowsTheConnection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LineModeTest,
-                         testing::Values(LineCase{0, 1, 52, "(LOCAL)"}, LineCase{2400, 1, 52, "(2400F)"},
+                         testing::Values(LineCase{0, 1, 52, "(LOCAL)"},
+                                         LineCase{2400, 1, 52, "(2400F)"},
                                          LineCase{2400, 0, 52, "(2400)"},
                                          LineCase{115200, 1, 51, "(115200F)"}));
 
@@ -178,8 +179,9 @@ TEST_P(TimeOnTest, CountsWholeMinutes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Durations, TimeOnTest,
-                         testing::Values(TimeOnCase{0, 0}, TimeOnCase{59999, 0}, TimeOnCase{60000, 1},
-                                         TimeOnCase{90000, 1}, TimeOnCase{46 * kMinute, 46},
+                         testing::Values(TimeOnCase{0, 0}, TimeOnCase{59999, 0},
+                                         TimeOnCase{60000, 1}, TimeOnCase{90000, 1},
+                                         TimeOnCase{46 * kMinute, 46},
                                          TimeOnCase{25 * 60 * kMinute, 25 * 60}));
 
 // The call's clock does not read the time of day, so midnight changes nothing.

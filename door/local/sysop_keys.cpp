@@ -2,23 +2,23 @@
 #include "door/local/sysop_keys.h"
 
 #include <sys/wait.h>
-#include <cerrno>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "console/ui.h"
 #include "door/exit.h"
 #include "door/local/mirror.h"
-#include "door/output.h"
-#include "door/state.h"
 #include "door/local/statusline.h"
 #include "door/local/sysop_notes.h"
+#include "door/output.h"
+#include "door/state.h"
 
 namespace {
 
@@ -127,9 +127,7 @@ int SysopKey() {
     UpdateStatusLine();
   }
   switch (key) {
-    case kAltD:
-      DropToShell();
-      return 0;
+    case kAltD: DropToShell(); return 0;
     case kF6:
       td.TDMinutesLeft -= 5;
       UpdateStatusLine();
@@ -138,8 +136,7 @@ int SysopKey() {
       td.TDMinutesLeft += 5;
       UpdateStatusLine();
       return 0;
-    case kF9:
-      end_program(0);
+    case kF9: end_program(0);
     case kF10:
       if (!td.chat) ChatMode();
       return 0;
@@ -147,7 +144,6 @@ int SysopKey() {
       td.help = !td.help;
       UpdateStatusLine();
       return 0;
-    default:
-      return key;
+    default: return key;
   }
 }

@@ -23,7 +23,8 @@ bool same_file(int a, int b) {
 
 bool is_device(int fd, const std::string& path) {
   struct stat sf, sp;
-  return fstat(fd, &sf) == 0 && stat(path.c_str(), &sp) == 0 && S_ISCHR(sf.st_mode) && sf.st_rdev == sp.st_rdev;
+  return fstat(fd, &sf) == 0 && stat(path.c_str(), &sp) == 0 && S_ISCHR(sf.st_mode) &&
+         sf.st_rdev == sp.st_rdev;
 }
 
 void show_on_local_screen(std::string_view text) {
@@ -48,14 +49,10 @@ bool is_callers_line(int fd) {
   if (!td.caller_expected) return false;
   const LineChoice line = line_for_setting();
   switch (line.kind) {
-    case LineKind::kStdio:
-      return same_file(fd, 0) || same_file(fd, 1);
-    case LineKind::kTelnet:
-      return same_file(fd, line.fd);
-    case LineKind::kSerial:
-      return is_device(fd, line.device);
-    case LineKind::kNone:
-      break;
+    case LineKind::kStdio: return same_file(fd, 0) || same_file(fd, 1);
+    case LineKind::kTelnet: return same_file(fd, line.fd);
+    case LineKind::kSerial: return is_device(fd, line.device);
+    case LineKind::kNone: break;
   }
   return false;
 }

@@ -27,7 +27,8 @@ void set_connection(const std::string& value, const std::string& shown) {
 }
 
 void set_local_console(const std::string& value, const std::string& shown) {
-  if (value.rfind("/dev/", 0) != 0) fail("Invalid value " + value + " for LOCAL_CONSOLE in " + shown);
+  if (value.rfind("/dev/", 0) != 0)
+    fail("Invalid value " + value + " for LOCAL_CONSOLE in " + shown);
   td.local_console = value;
 }
 
@@ -38,7 +39,8 @@ void set_scoreboard(const std::string& value, const std::string& shown) {
 
 void set_charset(const std::string& value, const std::string& shown) {
   std::string word = upper_ascii(value);
-  if (word != "AUTO" && word != "CP437" && word != "UTF8") fail("Invalid value " + value + " for CHARSET in " + shown);
+  if (word != "AUTO" && word != "CP437" && word != "UTF8")
+    fail("Invalid value " + value + " for CHARSET in " + shown);
   td.charset = word;
 }
 
@@ -50,9 +52,7 @@ void read_drop_file_of(const std::string& board_type) {
 
 }  // namespace
 
-void set_command_line(int argc, char* argv[]) {
-  td.arguments.assign(argv, argv + argc);
-}
+void set_command_line(int argc, char* argv[]) { td.arguments.assign(argv, argv + argc); }
 
 int command_line_count() { return static_cast<int>(td.arguments.size()); }
 
@@ -89,7 +89,8 @@ void ReadConfigFile() {
   // Opened as given: upper-casing a Linux path would break it. Reported in upper case.
   const std::string path = command_line_argument(1);
   DropLines file(upper_ascii(path));
-  if (!file.load(path)) startup_fail(startup_message("\376 ERROR: Unable to open file: %s!\a\a\n", file.shown()));
+  if (!file.load(path))
+    startup_fail(startup_message("\376 ERROR: Unable to open file: %s!\a\a\n", file.shown()));
   const std::string board_type = file.line(1);
   td.doorfilepath = file.line(2);
   td.TDBBSName = drop_text(file.line(3));

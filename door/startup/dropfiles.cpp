@@ -22,7 +22,9 @@ void read_lines(const char* name, std::initializer_list<LineRule> rules) {
 }
 
 // "COM2:" and the like: the number from the 4th character on.
-int16_t port_number(const std::string& line) { return drop_number16(line.size() > 3 ? line.substr(3) : ""); }
+int16_t port_number(const std::string& line) {
+  return drop_number16(line.size() > 3 ? line.substr(3) : "");
+}
 
 void set_name(const std::string& l) { td.TDUserName = drop_text(l); }
 void set_city(const std::string& l) { td.TDCityState = drop_text(l); }
@@ -45,7 +47,9 @@ std::string record_text(const std::string& rec, size_t offset, size_t width) {
   return drop_text(StripSpaces(out));
 }
 
-uint8_t record_byte(const std::string& rec, size_t offset) { return static_cast<uint8_t>(rec[offset]); }
+uint8_t record_byte(const std::string& rec, size_t offset) {
+  return static_cast<uint8_t>(rec[offset]);
+}
 
 // CALLINFO.BBS's speed codes; any other code leaves the speed as it is.
 void set_callinfo_speed(const std::string& l) {
@@ -56,6 +60,7 @@ void set_callinfo_speed(const std::string& l) {
 
 }  // namespace
 
+// clang-format off
 void ReadDoorSys() {
   read_lines("DOOR.SYS", {
       {1, set_port_from_4th},
@@ -141,6 +146,7 @@ void ReadTribbs() {
       {19, set_alias},
   });
 }
+// clang-format on
 
 void ReadPcboard() {
   const std::string pcb = read_drop_record("PCBOARD.SYS", 128);
@@ -159,6 +165,7 @@ void ReadPcboard() {
 
 // Comm type 0 is a local call. A board on a telnet line that writes no speed still has a
 // caller, so the door then takes the usual 38400 rather than falling into local mode.
+// clang-format off
 void ReadDoor32Sys() {
   read_lines("DOOR32.SYS", {
       {1, [](const std::string& l) { door32_line.comm_type = drop_number16(l); }},
@@ -181,6 +188,7 @@ void ReadDoor32Sys() {
   if (td.TDAlias.empty()) td.TDAlias = td.TDUserName;
   if (td.TDUserName.empty()) td.TDUserName = td.TDAlias;
 }
+// clang-format on
 
 namespace {
 
@@ -190,10 +198,10 @@ struct Reader {
   void (*read)();
 };
 constexpr Reader kReaders[] = {
-    {"GAP", "DOOR.SYS", ReadDoorSys},          {"PCB", "PCBOARD.SYS", ReadPcboard},
-    {"SF", "SFDOORS.DAT", ReadSfdoors},        {"RBBS", "DORINFO1.DEF", ReadDorinfo},
-    {"WC", "CALLINFO.BBS", ReadCallinfo},      {"TRIBBS", "TRIBBS.SYS", ReadTribbs},
-    {"WWIV", "CHAIN.TXT", ReadChainTxt},       {"DOOR32", "DOOR32.SYS", ReadDoor32Sys},
+    {"GAP", "DOOR.SYS", ReadDoorSys},     {"PCB", "PCBOARD.SYS", ReadPcboard},
+    {"SF", "SFDOORS.DAT", ReadSfdoors},   {"RBBS", "DORINFO1.DEF", ReadDorinfo},
+    {"WC", "CALLINFO.BBS", ReadCallinfo}, {"TRIBBS", "TRIBBS.SYS", ReadTribbs},
+    {"WWIV", "CHAIN.TXT", ReadChainTxt},  {"DOOR32", "DOOR32.SYS", ReadDoor32Sys},
 };
 
 const Reader* reader_of(const std::string& board_type) {

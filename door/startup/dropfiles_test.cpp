@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "door/startup/drop_reader.h"
 #include "door/line/line_choice.h"
+#include "door/startup/drop_reader.h"
 #include "door/testing/startup_fixture.h"
 
 namespace {
@@ -37,7 +37,9 @@ std::vector<std::string> lines(int count, const std::map<int, std::string>& set)
   return out;
 }
 
-std::string crlf(int count, const std::map<int, std::string>& set) { return dos_lines(lines(count, set)); }
+std::string crlf(int count, const std::map<int, std::string>& set) {
+  return dos_lines(lines(count, set));
+}
 
 std::string lf(int count, const std::map<int, std::string>& set) {
   std::string out;
@@ -52,9 +54,16 @@ std::string record(size_t size, const std::map<size_t, std::string>& fields) {
   return out;
 }
 
-const std::string kDoorSys = crlf(36, {{1, "COM2:"}, {2, "19200"}, {4, "3"}, {10, "Ann Teller"},
-                                       {11, "Ashford, KY"}, {12, "555-0101"}, {15, "110"}, {19, "45"},
-                                       {20, "GR"}, {36, "Raven"}});
+const std::string kDoorSys = crlf(36, {{1, "COM2:"},
+                                       {2, "19200"},
+                                       {4, "3"},
+                                       {10, "Ann Teller"},
+                                       {11, "Ashford, KY"},
+                                       {12, "555-0101"},
+                                       {15, "110"},
+                                       {19, "45"},
+                                       {20, "GR"},
+                                       {36, "Raven"}});
 
 struct DropCase {
   const char* name;
@@ -79,6 +88,7 @@ TEST_P(DropFileTest, FillsTheCallersDetails) {
   for (const auto& [key, value] : c.expect) EXPECT_EQ(got[key], value) << key;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, DropFileTest,
     testing::Values(
@@ -149,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"Door32WithoutSpeedStaysRemote", "DOOR32", "/",
                  {{"DOOR32.SYS", crlf(11, {{1, "2"}, {2, "0"}, {3, "0"}, {10, "4"}})}},
                  {{"baud", "38400"}, {"ansi", "1"}}}),
+    // clang-format on
     [](const testing::TestParamInfo<DropCase>& info) { return info.param.name; });
 
 struct DropFailure {
@@ -174,16 +185,27 @@ TEST_P(DropFailureTest, EndsStartUpNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DropFailureTest,
-    testing::Values(
-        DropFailure{"Missing", "GAP", {}, "\376 ERROR: DIRDOOR.SYS not found!\a\a\n"},
-        DropFailure{"EndsEarly", "GAP", {{"DOOR.SYS", crlf(35, {})}}, "\376 Error reading file: DIRDOOR.SYS!\n\a\a"},
-        DropFailure{"Door32EndsEarly", "DOOR32", {{"DOOR32.SYS", crlf(10, {})}},
-                    "\376 Error reading file: DIRDOOR32.SYS!\n\a\a"},
-        DropFailure{"UsersMissing", "PCB", {{"PCBOARD.SYS", record(128, {})}}, "\376 ERROR: DIRUSERS not found!\a\a\n"},
-        DropFailure{"PcboardShort", "PCB", {{"PCBOARD.SYS", record(127, {})}, {"USERS", record(400, {})}},
-                    "\376 Error reading file: DIRPCBOARD.SYS!\n\a\a"},
-        DropFailure{"UsersShort", "PCB", {{"PCBOARD.SYS", record(128, {})}, {"USERS", record(399, {})}},
-                    "\376 Error reading file: DIRUSERS!\n\a\a"}),
+    testing::Values(DropFailure{"Missing", "GAP", {}, "\376 ERROR: DIRDOOR.SYS not found!\a\a\n"},
+                    DropFailure{"EndsEarly",
+                                "GAP",
+                                {{"DOOR.SYS", crlf(35, {})}},
+                                "\376 Error reading file: DIRDOOR.SYS!\n\a\a"},
+                    DropFailure{"Door32EndsEarly",
+                                "DOOR32",
+                                {{"DOOR32.SYS", crlf(10, {})}},
+                                "\376 Error reading file: DIRDOOR32.SYS!\n\a\a"},
+                    DropFailure{"UsersMissing",
+                                "PCB",
+                                {{"PCBOARD.SYS", record(128, {})}},
+                                "\376 ERROR: DIRUSERS not found!\a\a\n"},
+                    DropFailure{"PcboardShort",
+                                "PCB",
+                                {{"PCBOARD.SYS", record(127, {})}, {"USERS", record(400, {})}},
+                                "\376 Error reading file: DIRPCBOARD.SYS!\n\a\a"},
+                    DropFailure{"UsersShort",
+                                "PCB",
+                                {{"PCBOARD.SYS", record(128, {})}, {"USERS", record(399, {})}},
+                                "\376 Error reading file: DIRUSERS!\n\a\a"}),
     [](const testing::TestParamInfo<DropFailure>& info) { return info.param.name; });
 
 TEST_F(StartupFixture, ADirectoryNamedLikeTheDropFileIsNotIt) {
@@ -206,13 +228,14 @@ TEST_P(DropNumberTest, ReadsLikeAtoiInTheTargetsWidth) {
   EXPECT_EQ(drop_number32(GetParam().text), GetParam().n32);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DropNumberTest,
-                         testing::Values(NumberCase{"42", 42, 42}, NumberCase{"  \t17 minutes", 17, 17},
-                                         NumberCase{"-7", -7, -7}, NumberCase{"+5", 5, 5}, NumberCase{"", 0, 0},
-                                         NumberCase{"COM1", 0, 0}, NumberCase{"- 3", 0, 0},
-                                         NumberCase{"2400 BAUD,N,8,1", 2400, 2400},
-                                         NumberCase{"70000", 4464, 70000}, NumberCase{"115200", -15872, 115200},
-                                         NumberCase{"99999999999999999999", -1, 1661992959}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DropNumberTest,
+    testing::Values(NumberCase{"42", 42, 42}, NumberCase{"  \t17 minutes", 17, 17},
+                    NumberCase{"-7", -7, -7}, NumberCase{"+5", 5, 5}, NumberCase{"", 0, 0},
+                    NumberCase{"COM1", 0, 0}, NumberCase{"- 3", 0, 0},
+                    NumberCase{"2400 BAUD,N,8,1", 2400, 2400}, NumberCase{"70000", 4464, 70000},
+                    NumberCase{"115200", -15872, 115200},
+                    NumberCase{"99999999999999999999", -1, 1661992959}));
 
 TEST(StripSpacesTest, TakesSpacesOffBothEnds) {
   EXPECT_EQ(StripSpaces("  Ida Crane   "), "Ida Crane");

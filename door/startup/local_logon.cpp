@@ -38,7 +38,8 @@ bool keyboard_hung_up() {
   int fd = ui.backend ? ui.backend->input_fd() : -1;
   if (fd < 0) return true;
   pollfd p{fd, POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLIN);
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) &&
+         !(p.revents & POLLIN);
 }
 
 int next_key() {

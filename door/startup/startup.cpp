@@ -7,17 +7,17 @@
 #include "console/keys.h"
 #include "console/ui.h"
 #include "door/clock.h"
-#include "door/line/comm.h"
-#include "door/startup/door_config.h"
-#include "door/startup/drop_reader.h"
 #include "door/exit.h"
+#include "door/line/comm.h"
 #include "door/line/line_choice.h"
 #include "door/local/local_console.h"
+#include "door/local/statusline.h"
 #include "door/output.h"
 #include "door/slice.h"
+#include "door/startup/door_config.h"
+#include "door/startup/drop_reader.h"
 #include "door/startup/startup_error.h"
 #include "door/state.h"
-#include "door/local/statusline.h"
 
 namespace {
 
@@ -34,9 +34,13 @@ void check_nonstandard_irq() {
 // CONNECTION=TTY maps COM1-COM4 to /dev/ttyS0-3; any other port (or none) has no
 // device, and a caller who can never be reached must not start a silent visit.
 void check_serial_port() {
-  if (!remote_mode() || td.connection_setting != "TTY" || line_for_setting().kind != LineKind::kNone) return;
-  const std::string port = td.TDSerialPort == 0 ? "no port" : "COM" + std::to_string(td.TDSerialPort);
-  startup_fail("\376 ERROR: CONNECTION=TTY takes COM1 to COM4, the drop file names " + port + "!\a\a\n");
+  if (!remote_mode() || td.connection_setting != "TTY" ||
+      line_for_setting().kind != LineKind::kNone)
+    return;
+  const std::string port =
+      td.TDSerialPort == 0 ? "no port" : "COM" + std::to_string(td.TDSerialPort);
+  startup_fail("\376 ERROR: CONNECTION=TTY takes COM1 to COM4, the drop file names " + port +
+               "!\a\a\n");
 }
 
 void note_time_on() {
@@ -72,7 +76,9 @@ void TDInitialize(int argc, char* argv[]) {
   UpdateStatusLine();
 }
 
-int WaitRemoteChar(int seconds) { return remote_char_before(clock_now().monotonic_ms() + seconds * 1000LL); }
+int WaitRemoteChar(int seconds) {
+  return remote_char_before(clock_now().monotonic_ms() + seconds * 1000LL);
+}
 
 int remote_char_before(int64_t deadline_ms) {
   TDCommFlush();

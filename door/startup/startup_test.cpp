@@ -56,7 +56,8 @@ TEST_F(StartupTest, StartUpNotesTheTimeAndTheExitRoutineBlanksTheScreen) {
   clock.advance_ms(5000);
   ASSERT_EQ(start({cfg, "LOCAL"}), std::nullopt);
   std::tm now = clock.local_time();
-  EXPECT_EQ(td.timeonh * 3600 + td.timeonm * 60 + td.timeons, now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec);
+  EXPECT_EQ(td.timeonh * 3600 + td.timeonm * 60 + td.timeons,
+            now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec);
   EXPECT_EQ(td.timeon_ms, 5000);
   EXPECT_EQ(ui.screen.row_text(1), std::string(80, ' '));
   EXPECT_EQ(ui.screen.at(24, 1).attr, 0x70);  // the status line is drawn
@@ -82,7 +83,8 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-class StartupFailureTest : public StartupFixture, public testing::WithParamInterface<FailureCase> {};
+class StartupFailureTest : public StartupFixture,
+                           public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(StartupFailureTest, EndsWithItsMessage) {
   const FailureCase& c = GetParam();
@@ -95,7 +97,8 @@ TEST_P(StartupFailureTest, EndsWithItsMessage) {
   std::vector<std::string> args;
   for (const std::string& a : c.args) args.push_back(a == "CFG" ? cfg : a);
   std::string message = c.message;
-  if (size_t at = message.find("CFG"); at != std::string::npos) message.replace(at, 3, upper_ascii(cfg));
+  if (size_t at = message.find("CFG"); at != std::string::npos)
+    message.replace(at, 3, upper_ascii(cfg));
   type_on_stdin("Ann\n");
   EXPECT_EQ(start(args), 1);
   EXPECT_EQ(err, message);  // the board's log; standard output may be the caller's line
@@ -112,38 +115,61 @@ std::vector<std::string> with(std::vector<std::string> lines, const std::string&
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupFailureTest,
     testing::Values(
-        FailureCase{"NoArgument", {}, {}, "\376 ERROR: Config file name not specified on command line!\a\a\n"},
+        FailureCase{"NoArgument",
+                    {},
+                    {},
+                    "\376 ERROR: Config file name not specified on command line!\a\a\n"},
         FailureCase{"NoFile", {}, {"CFG"}, "\376 ERROR: Unable to open file: CFG!\a\a\n"},
-        FailureCase{"FourLines", {"GAP", "/tmp", "Mill", "Sam"}, {"CFG", "LOCAL"},
+        FailureCase{"FourLines",
+                    {"GAP", "/tmp", "Mill", "Sam"},
+                    {"CFG", "LOCAL"},
                     "\376 Error reading file: CFG!\n\a\a"},
-        FailureCase{"UnknownBoard", {"maximus", "/tmp", "Mill", "Sam", "0"}, {"CFG"},
+        FailureCase{"UnknownBoard",
+                    {"maximus", "/tmp", "Mill", "Sam", "0"},
+                    {"CFG"},
                     "\376 Invalid BBS type MAXIMUS!\a\a\n"},
-        FailureCase{"UnknownSetting", with(kGapLocal, "SPEED=fast"), {"CFG", "LOCAL"},
+        FailureCase{"UnknownSetting",
+                    with(kGapLocal, "SPEED=fast"),
+                    {"CFG", "LOCAL"},
                     "\376 ERROR: Unknown setting SPEED=fast in CFG!\a\a\n"},
-        FailureCase{"NotASetting", with(kGapLocal, "hello"), {"CFG", "LOCAL"},
+        FailureCase{"NotASetting",
+                    with(kGapLocal, "hello"),
+                    {"CFG", "LOCAL"},
                     "\376 ERROR: Unknown setting hello in CFG!\a\a\n"},
-        FailureCase{"UnknownConnection", with(kGapLocal, "CONNECTION=modem"), {"CFG", "LOCAL"},
+        FailureCase{"UnknownConnection",
+                    with(kGapLocal, "CONNECTION=modem"),
+                    {"CFG", "LOCAL"},
                     "\376 ERROR: Invalid value modem for CONNECTION in CFG!\a\a\n"},
-        FailureCase{"UnknownCharset", with(kGapLocal, "CHARSET=latin1"), {"CFG", "LOCAL"},
+        FailureCase{"UnknownCharset",
+                    with(kGapLocal, "CHARSET=latin1"),
+                    {"CFG", "LOCAL"},
                     "\376 ERROR: Invalid value latin1 for CHARSET in CFG!\a\a\n"},
-        FailureCase{"ConsoleNotADevice", with(kGapLocal, "LOCAL_CONSOLE=pts/3"), {"CFG", "LOCAL"},
+        FailureCase{"ConsoleNotADevice",
+                    with(kGapLocal, "LOCAL_CONSOLE=pts/3"),
+                    {"CFG", "LOCAL"},
                     "\376 ERROR: Invalid value pts/3 for LOCAL_CONSOLE in CFG!\a\a\n"},
-        FailureCase{"IrqWithoutFossil", with(kGapLocal, "CONNECTION=TTY"), {"CFG", "16"},
+        FailureCase{"IrqWithoutFossil",
+                    with(kGapLocal, "CONNECTION=TTY"),
+                    {"CFG", "16"},
                     "\376 ERROR: Invalid Nonstandard IRQ!\a\a\n"},
-        FailureCase{"NegativeIrq", with(kGapLocal, "connection=/dev/ttyUSB0"), {"CFG", "-1"},
+        FailureCase{"NegativeIrq",
+                    with(kGapLocal, "connection=/dev/ttyUSB0"),
+                    {"CFG", "-1"},
                     "\376 ERROR: Invalid Nonstandard IRQ!\a\a\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // A serial port the door cannot map to a device ends start-up with its line, exit code 1.
 TEST_F(StartupTest, TtyConnectionNeedsComOneToFour) {
-  for (auto [port, named] : {std::pair<std::string, std::string>{"COM5:", "COM5"}, {"COM9:", "COM9"}}) {
+  for (auto [port, named] :
+       {std::pair<std::string, std::string>{"COM5:", "COM5"}, {"COM9:", "COM9"}}) {
     std::string cfg = dir.write("door.cfg", door_config("GAP", dir.path(), {"CONNECTION=TTY"}));
     std::vector<std::string> lines(36, "0");
     lines[0] = port;
     lines[1] = "38400";
     dir.write("DOOR.SYS", dos_lines(lines));
     EXPECT_EQ(start({cfg}), 1);
-    EXPECT_EQ(err, "\376 ERROR: CONNECTION=TTY takes COM1 to COM4, the drop file names " + named + "!\a\a\n");
+    EXPECT_EQ(err, "\376 ERROR: CONNECTION=TTY takes COM1 to COM4, the drop file names " + named +
+                       "!\a\a\n");
     EXPECT_TRUE(caller.sent.empty());
     reset_door_state();
     reset_exit_routines();
@@ -162,7 +188,8 @@ class IrqTest : public StartupFixture, public testing::WithParamInterface<IrqCas
 TEST_P(IrqTest, IsKeptOrIgnored) {
   const IrqCase& c = GetParam();
   dir.write("DOOR.SYS", dos_lines(std::vector<std::string>(36, "COM0:")));
-  std::string cfg = dir.write("door.cfg", door_config("GAP", dir.path(), {std::string("CONNECTION=") + c.connection}));
+  std::string cfg = dir.write(
+      "door.cfg", door_config("GAP", dir.path(), {std::string("CONNECTION=") + c.connection}));
   type_on_stdin("Ann\n");
   EXPECT_EQ(start({cfg, c.arg2}), std::nullopt);
   EXPECT_EQ(td.TDNonStandardIRQ, c.irq);
@@ -170,7 +197,8 @@ TEST_P(IrqTest, IsKeptOrIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, IrqTest,
                          testing::Values(IrqCase{"STDIO", "16", 0}, IrqCase{"TTY", "15", 15},
-                                         IrqCase{"tty", "local", 0}, IrqCase{"/dev/ttyUSB0", "0", 0}));
+                                         IrqCase{"tty", "local", 0},
+                                         IrqCase{"/dev/ttyUSB0", "0", 0}));
 
 TEST_F(StartupTest, DetectAnsiInLocalModeSendsNothing) {
   EXPECT_EQ(TDDetectANSI(), 1);
@@ -191,7 +219,8 @@ struct SilenceCase {
   int64_t waited_ms;
 };
 
-class DetectAnsiSilenceTest : public StartupFixture, public testing::WithParamInterface<SilenceCase> {};
+class DetectAnsiSilenceTest : public StartupFixture,
+                              public testing::WithParamInterface<SilenceCase> {};
 
 TEST_P(DetectAnsiSilenceTest, GivesUpAfterTheWaitOfItsSpeed) {
   remote(GetParam().baud);
@@ -200,7 +229,8 @@ TEST_P(DetectAnsiSilenceTest, GivesUpAfterTheWaitOfItsSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, DetectAnsiSilenceTest,
-                         testing::Values(SilenceCase{1200, 6000}, SilenceCase{2400, 3000}, SilenceCase{38400, 3000}));
+                         testing::Values(SilenceCase{1200, 6000}, SilenceCase{2400, 3000},
+                                         SilenceCase{38400, 3000}));
 
 TEST_F(StartupTest, DetectAnsiTakesAnythingButEscapeAsNoAnswer) {
   remote();

@@ -7,7 +7,8 @@ bool available(const CaptureConnection& c) {
 }
 }  // namespace
 
-void CaptureConnection::hold_until(std::function<bool()> ready, std::function<void(int64_t)> released) {
+void CaptureConnection::hold_until(std::function<bool()> ready,
+                                   std::function<void(int64_t)> released) {
   hold_ready_ = std::move(ready);
   hold_released_ = std::move(released);
 }

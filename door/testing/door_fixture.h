@@ -12,11 +12,11 @@
 #include "console/screen.h"
 #include "console/ui.h"
 #include "door/clock.h"
+#include "door/exit.h"
 #include "door/line/connection.h"
+#include "door/state.h"
 #include "door/testing/capture_connection.h"
 #include "door/testing/fake_clock.h"
-#include "door/exit.h"
-#include "door/state.h"
 
 class DoorFixture : public ::testing::Test {
  protected:

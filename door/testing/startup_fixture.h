@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "door/testing/door_fixture.h"
 #include "door/startup/local_logon.h"
 #include "door/startup/startup.h"
+#include "door/testing/door_fixture.h"
 #include "testsupport/command_line.h"
 #include "testsupport/temp_dir.h"
 

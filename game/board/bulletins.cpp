@@ -18,13 +18,16 @@ void ansi_header() {
   std::fprintf(g.stream, "%s[40m%s[2J%s[16C%s[;1m", kEsc, kEsc, kEsc, kEsc);
   std::fprintf(g.stream, "There are currently %d  users playing this game", g.user_cnt);
   std::fprintf(g.stream, "\n %s[1;32m", kEsc);
-  std::fputs(" Player            \t   Experience   Level   Status     Role       Gender ", g.stream);
+  std::fputs(" Player            \t   Experience   Level   Status     Role       Gender ",
+             g.stream);
   std::fprintf(g.stream, "\n%s[1;33m%s\n", kEsc, kListRule);
 }
 
 void plain_header() {
-  std::fprintf(g.stream, "                 There are currently %d  users playing this game", g.user_cnt);
-  std::fputs("\n Player            \t     Experience   Level   Status     Role       Gender ", g.stream);
+  std::fprintf(g.stream, "                 There are currently %d  users playing this game",
+               g.user_cnt);
+  std::fputs("\n Player            \t     Experience   Level   Status     Role       Gender ",
+             g.stream);
   std::fprintf(g.stream, "\n%s\n", kListRule);
 }
 

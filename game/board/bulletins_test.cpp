@@ -42,13 +42,20 @@ TEST_P(Bulletins, PlainBulletinOfThreePlayers) {
   keys(" q");
   ASSERT_EQ(play(), 0);
   const std::string want =
-      sp(17) + "There are currently 3  users playing this game\r\n"
+      sp(17) +
+      "There are currently 3  users playing this game\r\n"
       " Player            \t     Experience   Level   Status     Role       Gender \r\n" +
-      kRule + "\r\n"
+      kRule +
       "\r\n"
-      " Zed" + sp(25) + "2000000000" + sp(5) + "100" + sp(4) + "Alive" + sp(5) + "Page" + sp(11) + "M\r\n"
-      " Dora" + sp(24) + "1200" + sp(11) + "3" + sp(6) + "Dead" + sp(6) + "Knight" + sp(9) + "M\r\n"
-      " Bob" + sp(25) + "150" + sp(12) + "2" + sp(6) + "Alive" + sp(5) + "Page" + sp(11) + "F";
+      "\r\n"
+      " Zed" +
+      sp(25) + "2000000000" + sp(5) + "100" + sp(4) + "Alive" + sp(5) + "Page" + sp(11) +
+      "M\r\n"
+      " Dora" +
+      sp(24) + "1200" + sp(11) + "3" + sp(6) + "Dead" + sp(6) + "Knight" + sp(9) +
+      "M\r\n"
+      " Bob" +
+      sp(25) + "150" + sp(12) + "2" + sp(6) + "Alive" + sp(5) + "Page" + sp(11) + "F";
   EXPECT_EQ(read_file("bull.txt"), want);
 }
 
@@ -57,20 +64,25 @@ TEST_P(Bulletins, AnsiBulletinOfThreePlayers) {
   ASSERT_EQ(play(), 0);
   const std::string e = "\x1b", g = "\x1b[0;32m";  // every field ends in green
   const std::string want =
-      e + "[40m" + e + "[2J" + e + "[16C" + e + "[;1m" + "There are currently 3  users playing this game\r\n"
-      " " + e + "[1;32m" + " Player            \t   Experience   Level   Status     Role       Gender \r\n" +
-      e + "[1;33m" + kRule + "\r\n"
+      e + "[40m" + e + "[2J" + e + "[16C" + e + "[;1m" +
+      "There are currently 3  users playing this game\r\n"
+      " " +
+      e + "[1;32m" +
+      " Player            \t   Experience   Level   Status     Role       Gender \r\n" + e +
+      "[1;33m" + kRule +
       "\r\n"
-      " " + g +
-      "Zed" + sp(25) + g + "2000000000" + sp(5) + g + "100" + sp(4) + g + e + "[1;37mAlive" + sp(5) + g +
-      e + "[1;37mPage" + sp(11) + g + e + "[1;35mM" + g + "\r\n"
-      " " + g +
-      e + "[1;31mDora" + sp(24) + g + "1200" + sp(11) + g + "3" + sp(6) + g + e + "[0;31mDead" + sp(6) + g +
-      e + "[1;36mKnight" + sp(9) + g + e + "[1;35mM" + g + "\r\n"
-      " " + g +
-      e + "[1;33mBob" + sp(25) + g + "150" + sp(12) + g + "2" + sp(6) + g + e + "[1;37mAlive" + sp(5) + g +
-      e + "[1;37mPage" + sp(11) + g + e + "[1;35mF" + g +
-      e + "[0m";
+      "\r\n"
+      " " +
+      g + "Zed" + sp(25) + g + "2000000000" + sp(5) + g + "100" + sp(4) + g + e + "[1;37mAlive" +
+      sp(5) + g + e + "[1;37mPage" + sp(11) + g + e + "[1;35mM" + g +
+      "\r\n"
+      " " +
+      g + e + "[1;31mDora" + sp(24) + g + "1200" + sp(11) + g + "3" + sp(6) + g + e + "[0;31mDead" +
+      sp(6) + g + e + "[1;36mKnight" + sp(9) + g + e + "[1;35mM" + g +
+      "\r\n"
+      " " +
+      g + e + "[1;33mBob" + sp(25) + g + "150" + sp(12) + g + "2" + sp(6) + g + e + "[1;37mAlive" +
+      sp(5) + g + e + "[1;37mPage" + sp(11) + g + e + "[1;35mF" + g + e + "[0m";
   EXPECT_EQ(read_file("bull.ans"), want);
 }
 

@@ -52,7 +52,8 @@ TEST_F(CommsRun, AMessageTypedOnOneVisitIsReadOnTheNextAndPurged) {
     z.send("q ");
     ASSERT_EQ(z.wait_exit(), 0) << z.output();
   }
-  EXPECT_EQ(read_file("zorvmess.txt"), stored_message("~!BOB", "~!Ann~=", first_line + "\r\n" + carried + "\r\n"));
+  EXPECT_EQ(read_file("zorvmess.txt"),
+            stored_message("~!BOB", "~!Ann~=", first_line + "\r\n" + carried + "\r\n"));
   EXPECT_EQ(read_file("zorvnews.txt"), std::to_string(real_today()) + "\r\n");
   write_door_sys("Bob Jones");
   {
@@ -75,7 +76,8 @@ std::string megabyte_of_mail() {
   std::string mail;
   const std::string body = std::string(70, 'm') + "\r\n";
   for (int i = 0; mail.size() < (1u << 20); ++i) {
-    if (i % 1500 == 700) mail += stored_message("~!ANN", "~!Bob~=", "for ann " + std::to_string(i) + "\r\n");
+    if (i % 1500 == 700)
+      mail += stored_message("~!ANN", "~!Bob~=", "for ann " + std::to_string(i) + "\r\n");
     std::string lines;
     for (int k = 0; k < 8; ++k) lines += body;
     mail += stored_message("~!BOB", "~^Cy~=", lines);
@@ -95,12 +97,15 @@ struct KillMoment {
 // Runs visits in four copies of the game directory, each killed at one of `moments`
 // after `trigger` was typed; returns how often each outcome of `judge` came.
 template <class Setup, class Judge>
-std::map<std::string, int> kill_loop(CommsRun& t, const std::vector<KillMoment>& moments, const std::string& before,
-                                     const std::string& trigger, const std::string& temporary,
-                                     std::chrono::steady_clock::duration write_time, Setup setup, Judge judge) {
+std::map<std::string, int> kill_loop(CommsRun& t, const std::vector<KillMoment>& moments,
+                                     const std::string& before, const std::string& trigger,
+                                     const std::string& temporary,
+                                     std::chrono::steady_clock::duration write_time, Setup setup,
+                                     Judge judge) {
   constexpr int kWorkers = 4;
   std::vector<std::string> dirs;
-  for (int w = 0; w < kWorkers; ++w) dirs.push_back(t.copy_of_game_directory("w" + std::to_string(w)));
+  for (int w = 0; w < kWorkers; ++w)
+    dirs.push_back(t.copy_of_game_directory("w" + std::to_string(w)));
   std::vector<std::vector<std::string>> outcomes(kWorkers);
   auto worker = [&](int w) {
     const std::string& dir = dirs[static_cast<size_t>(w)];
@@ -120,7 +125,8 @@ std::map<std::string, int> kill_loop(CommsRun& t, const std::vector<KillMoment>&
         std::this_thread::sleep_for(write_time * moments[m].share);
       } else {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!CommsRun::has_file_starting(dir, temporary) && std::chrono::steady_clock::now() < give_up) {
+        while (!CommsRun::has_file_starting(dir, temporary) &&
+               std::chrono::steady_clock::now() < give_up) {
         }
         for (int i = 0; i < moments[m].spins; ++i) asm volatile("" ::: "memory");
       }
@@ -176,7 +182,8 @@ TEST_F(CommsRun, AKillDuringThePurgeLeavesTheOldMailFileOrTheNewOne) {
     read_whole_file(dir + "zorvmess.txt", now);
     return now == old_mail ? "old" : now == new_mail ? "new" : "torn";
   };
-  auto counts = kill_loop(*this, kill_moments(), into_village, "q ", "zorvmess.txt.tmp", write_time, setup, judge);
+  auto counts = kill_loop(*this, kill_moments(), into_village, "q ", "zorvmess.txt.tmp", write_time,
+                          setup, judge);
   for (const auto& [outcome, n] : counts) std::printf("purge killed: %s %d\n", outcome.c_str(), n);
   EXPECT_EQ(counts["torn"], 0);
   EXPECT_EQ(counts["no village"], 0);
@@ -189,7 +196,8 @@ TEST_F(CommsRun, AKillDuringThePurgeLeavesTheOldMailFileOrTheNewOne) {
 TEST_F(CommsRun, AKillDuringTheNewsRollOverLeavesWholeFiles) {
   const int yesterday = real_today() == 1 ? 2 : real_today() - 1;
   std::string old_news = std::to_string(yesterday) + "\r\n";
-  while (old_news.size() < (1u << 20)) old_news += "~!Bob ~&was killed by a monster of the hills\r\n";
+  while (old_news.size() < (1u << 20))
+    old_news += "~!Bob ~&was killed by a monster of the hills\r\n";
   const std::string new_news = std::to_string(real_today()) + "\r\n";
   write_file("zorvmess.txt", megabyte_of_mail());
   auto setup = [&](const std::string& dir) {
@@ -225,7 +233,8 @@ TEST_F(CommsRun, AKillDuringTheNewsRollOverLeavesWholeFiles) {
   std::vector<KillMoment> moments = kill_moments();
   moments.push_back({0, -1, "Press any key to continue"});
   auto counts = kill_loop(*this, moments, " ", "p", "zorvold.txt.tmp", write_time, setup, judge);
-  for (const auto& [outcome, n] : counts) std::printf("roll-over killed: %s %d\n", outcome.c_str(), n);
+  for (const auto& [outcome, n] : counts)
+    std::printf("roll-over killed: %s %d\n", outcome.c_str(), n);
   EXPECT_EQ(counts["torn"], 0);
   EXPECT_GT(counts["old"], 0);
   EXPECT_GT(counts["new"], 0);

@@ -73,12 +73,14 @@ TEST_P(CommsVisit, TheOpeningMenuReadsAndSendsWithoutAPurge) {
   ASSERT_EQ(play(), 0);
   EXPECT_NE(sent().find("first for ann"), std::string::npos);
   EXPECT_EQ(sent().find("Kill_message"), std::string::npos);
-  EXPECT_EQ(read_file("zorvmess.txt"), kFirst + stored_message("~!BOB", "~!Ann~=", "50% of 100%s\r\n"));
+  EXPECT_EQ(read_file("zorvmess.txt"),
+            kFirst + stored_message("~!BOB", "~!Ann~=", "50% of 100%s\r\n"));
 }
 
 TEST_P(CommsVisit, APurgeThatFailsIsReportedAndTheStatisticsAreStillWritten) {
   // Bob's long message makes the rewrite larger than a file may grow in this test.
-  const std::string mail = kFirst + stored_message("~!BOB", "~^Cy~=", std::string(60000, 'b') + "\r\n");
+  const std::string mail =
+      kFirst + stored_message("~!BOB", "~^Cy~=", std::string(60000, 'b') + "\r\n");
   write_file("zorvmess.txt", mail);
   press_key();
   menu("pq");
@@ -98,7 +100,7 @@ TEST_P(CommsVisit, TheNewsRollsOverOnTheFirstVisitOfADay) {
     int month, day;
     const char* news_before;  // nullptr: no news file
     const char* news_after;
-    const char* old_after;    // nullptr: no yesterday's file
+    const char* old_after;  // nullptr: no yesterday's file
   } cases[] = {
       {"no news file", 3, 7, nullptr, "7\r\n", nullptr},
       {"the next day", 3, 8, "7\r\nAnn won\r\n", "8\r\n", "7\r\nAnn won\r\n"},
@@ -111,8 +113,8 @@ TEST_P(CommsVisit, TheNewsRollsOverOnTheFirstVisitOfADay) {
     if (c.news_before) write_file("zorvnews.txt", c.news_before);
     set_date(2026, c.month, c.day);
     press_key();
-  menu("pq");
-  press_key();
+    menu("pq");
+    press_key();
     ASSERT_EQ(play(), 0);
     EXPECT_EQ(read_file("zorvnews.txt"), c.news_after);
     EXPECT_EQ(file_exists("zorvold.txt"), c.old_after != nullptr);

@@ -106,8 +106,8 @@ void append_mail(const std::string& message_lines) {
 }
 
 int write_mes() {
-  const int account =
-      choose_player("\n\nEnter number of the player you want to send a message to ", " is this right y/n ->");
+  const int account = choose_player("\n\nEnter number of the player you want to send a message to ",
+                                    " is this right y/n ->");
   if (account >= 0) send_message(0, account);
   return 0;
 }

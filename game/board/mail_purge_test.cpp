@@ -1,6 +1,6 @@
 // The purge of the mail file after the caller has read his messages.
-#include "game/testing/direct_call.h"
 #include "game/board/mail.h"
+#include "game/testing/direct_call.h"
 
 namespace {
 

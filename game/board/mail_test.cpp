@@ -25,7 +25,8 @@ TEST_F(Mail, ATypedMessageIsStoredAsTyped) {
   keys("100% sure %s%n\rsecond line\r\r");
   EXPECT_EQ(write_mes(), 0);
   EXPECT_EQ(text(kMailFile), message("~!BOB", "~!Ann~=", "100% sure %s%n\nsecond line\n"));
-  EXPECT_NE(seen().find("Enter message here  up to 20 lines enter blank to quit."), std::string::npos);
+  EXPECT_NE(seen().find("Enter message here  up to 20 lines enter blank to quit."),
+            std::string::npos);
   EXPECT_NE(seen().find("Message sent to BOB"), std::string::npos);
 }
 
@@ -76,17 +77,20 @@ TEST_F(Mail, AReaderFindsHisMailWhateverTheCaseOfHisAlias) {
     g.cur_user = 1;
     keys(" ");
     EXPECT_EQ(read_message(), 1);
-    EXPECT_NE(seen().find("This message was sent by Cy\nfor bob\n\n\nPress any key to continue"), std::string::npos)
+    EXPECT_NE(seen().find("This message was sent by Cy\nfor bob\n\n\nPress any key to continue"),
+              std::string::npos)
         << seen();
   }
 }
 
 TEST_F(Mail, ANoticeWithTheGraveAccentHasNoSenderLine) {
-  write_text(kMailFile, message("~!ANN", "`", "Someone came by.\n") + message("~!ANN", "~!Bob~=", "Hello.\n"));
+  write_text(kMailFile,
+             message("~!ANN", "`", "Someone came by.\n") + message("~!ANN", "~!Bob~=", "Hello.\n"));
   keys("  ");
   EXPECT_EQ(read_message(), 1);
   EXPECT_EQ(seen().find("sent by"), seen().rfind("sent by"));  // once: for Bob's only
-  const size_t notice = seen().find("Someone came by."), sender = seen().find("This message was sent by Bob");
+  const size_t notice = seen().find("Someone came by."),
+               sender = seen().find("This message was sent by Bob");
   ASSERT_NE(notice, std::string::npos);
   EXPECT_GT(sender, notice);
 }
@@ -161,7 +165,8 @@ TEST_F(Mail, NothingShownNothingPurged) {
 }
 
 TEST_F(Mail, APurgeThatCannotRewriteLeavesTheFileAsItWas) {
-  const std::string mail = message("~!ANN", "~!Bob~=", "mine\n") + message("~!BOB", "~!Ann~=", std::string(200, 'x') + "\n");
+  const std::string mail = message("~!ANN", "~!Bob~=", "mine\n") +
+                           message("~!BOB", "~!Ann~=", std::string(200, 'x') + "\n");
   write_text(kMailFile, mail);
   keys(" ");
   read_message();

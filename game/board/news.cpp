@@ -40,7 +40,8 @@ void delete_local_line() {
 int open_news() {
   const std::string path = game_path(kNewsFile);
   std::string text, err;
-  if (read_game_text(path, text, not_found(path))) return news_day(split_lines(text)) != g.now_date ? 1 : 0;
+  if (read_game_text(path, text, not_found(path)))
+    return news_day(split_lines(text)) != g.now_date ? 1 : 0;
   if (!write_text_file(path, day_line(), &err)) cannot_write(path, err);
   return 0;
 }
@@ -48,7 +49,8 @@ int open_news() {
 int reset_news() {
   const std::string path = game_path(kNewsFile), old_path = game_path(kOldNewsFile);
   std::string text, err;
-  if (!read_game_text(path, text, not_found(path))) cannot_write(path, "no " + path + " to roll over");
+  if (!read_game_text(path, text, not_found(path)))
+    cannot_write(path, "no " + path + " to roll over");
   const std::vector<std::string> lines = split_lines(text);
   std::string old = std::to_string(news_day(lines)) + "\n";
   for (size_t i = 1; i < lines.size(); ++i) old += lines[i] + "\n";

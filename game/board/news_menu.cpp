@@ -1,9 +1,9 @@
 #include "game/board/news_menu.h"
 
 #include "door/door.h"
+#include "game/board/news.h"
 #include "game/core/colour_text.h"
 #include "game/core/menu.h"
-#include "game/board/news.h"
 #include "game/core/pause.h"
 #include "game/core/player_chooser.h"
 #include "game/core/shared_io.h"
@@ -37,8 +37,8 @@ int d_news() {
 }
 
 void look_stats() {
-  const int chosen =
-      choose_player("\n\nEnter number of the player you want to view stats of.->", " is this right y/n ->");
+  const int chosen = choose_player("\n\nEnter number of the player you want to view stats of.->",
+                                   " is this right y/n ->");
   if (chosen < 0) return;
   // A copy: his record stays as it is, and the caller stays the caller (a hang-up on this
   // screen saves the caller's own record and log row).

@@ -14,7 +14,8 @@ TEST_F(PlayerDirectory, LookingAtAnotherPlayerChangesNothing) {
   keys("1\ry ");
   look_stats();
   EXPECT_EQ(g.cur_user, 0);
-  EXPECT_EQ(encode_records(g.user.data(), g.user.size()), encode_records(before.data(), before.size()));
+  EXPECT_EQ(encode_records(g.user.data(), g.user.size()),
+            encode_records(before.data(), before.size()));
   EXPECT_NE(seen().find("Stats for Bob"), std::string::npos);
   EXPECT_NE(seen().find("Gold on hand   : 1234"), std::string::npos);
   EXPECT_NE(seen().find("Hit points      : 95 of 30"), std::string::npos) << seen();

@@ -1,7 +1,7 @@
 #include "game/board/news.h"
 
-#include "game/testing/comms_call.h"
 #include "game/board/news_menu.h"
+#include "game/testing/comms_call.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ TEST_F(News, TheMenuShowsTodaysOrYesterdaysNews) {
     const char* keys;
     const char* shown;
     const char* not_shown;
-  } cases[] = {{"t ", "today's entry", "yesterday's entry"}, {"xY ", "yesterday's entry", "today's entry"}};
+  } cases[] = {{"t ", "today's entry", "yesterday's entry"},
+               {"xY ", "yesterday's entry", "today's entry"}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.keys);
     forget_sent();

@@ -13,9 +13,9 @@
 namespace {
 
 // The 16 PC text colours as the classic VGA palette.
-constexpr const char* kPalette[16] = {"#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa",
-                                      "#aa5500", "#aaaaaa", "#555555", "#5555ff", "#55ff55", "#55ffff",
-                                      "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
+constexpr const char* kPalette[16] = {
+    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
+    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
 
 void append_escaped(std::string& out, unsigned char c) {
   switch (c) {
@@ -88,7 +88,9 @@ std::string scoreboard_html(const std::string& board_name, const std::string& da
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      "<title>Zorv players at " + board + "</title>\n<style>\n"
+      "<title>Zorv players at " +
+      board +
+      "</title>\n<style>\n"
       "body{margin:0;padding:1em;background:#000;color:#aaa;font-family:\"DejaVu Sans Mono\",Menlo,Consolas,monospace}\n"
       "h1{color:#ffff55;font-size:1.4em;margin:0 0 .2em}p{margin:0 0 1em;color:#55ff55}\n"
       ".scroll{overflow-x:auto}table{border-collapse:collapse;min-width:100%}\n"
@@ -96,9 +98,12 @@ std::string scoreboard_html(const std::string& board_name, const std::string& da
       "td{padding:.25em .6em;white-space:nowrap}td.n{text-align:right}\n"
       "tr:nth-child(even) td{background:#111}\n"
       "@media (max-width:600px){body{font-size:13px;padding:.5em}th,td{padding:.2em .35em}}\n" +
-      palette_styles() + "\n</style>\n</head>\n<body>\n"
-      "<h1>Zorv at " + board + "</h1>\n<p>" + escaped(date) + " &middot; There are currently " +
-      std::to_string(g.user_cnt) + " users playing this game</p>\n"
+      palette_styles() +
+      "\n</style>\n</head>\n<body>\n"
+      "<h1>Zorv at " +
+      board + "</h1>\n<p>" + escaped(date) + " &middot; There are currently " +
+      std::to_string(g.user_cnt) +
+      " users playing this game</p>\n"
       "<div class=\"scroll\"><table>\n<thead><tr>";
   for (const char* column : kColumns) html += std::string("<th>") + column + "</th>";
   html += "</tr></thead>\n<tbody>\n";

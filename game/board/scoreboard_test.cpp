@@ -3,7 +3,6 @@
 #include "game/board/scoreboard.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -38,7 +37,8 @@ TEST_F(Scoreboard, RanksEscapesAndColoursEveryPlayer) {
   EXPECT_NE(html.find("03/07/2026"), std::string::npos);
   EXPECT_EQ(html.find("<script"), std::string::npos) << "no script, and no alias as markup";
   EXPECT_NE(html.find("&lt;script&gt;x&lt;/script&gt;"), std::string::npos);
-  EXPECT_NE(html.find("<span class=\"c12\">Tom &amp; &quot;Jerry&#39;s&quot;</span>"), std::string::npos);
+  EXPECT_NE(html.find("<span class=\"c12\">Tom &amp; &quot;Jerry&#39;s&quot;</span>"),
+            std::string::npos);
   EXPECT_NE(html.find("<span class=\"c14\">Bob</span>"), std::string::npos);
   EXPECT_NE(html.find("<span class=\"c4\">Dead</span>"), std::string::npos);
   // The bulletins' ranking: 1200, 150, 90.
@@ -73,7 +73,8 @@ TEST_F(Scoreboard, APageThatCannotBeWrittenIsReportedAndTheExitGoesOn) {
   std::string notes = testing::internal::GetCapturedStderr();
   EXPECT_NE(notes.find("cannot write the scoreboard"), std::string::npos);
   EXPECT_EQ(stats().users_on_today, 1);
-  EXPECT_EQ(sent().find("cannot write the scoreboard"), std::string::npos) << "never on the caller's line";
+  EXPECT_EQ(sent().find("cannot write the scoreboard"), std::string::npos)
+      << "never on the caller's line";
 }
 
 // A phone-sized headless Chromium loads the page: the screenshot is not blank and the
@@ -81,13 +82,15 @@ TEST_F(Scoreboard, APageThatCannotBeWrittenIsReportedAndTheExitGoesOn) {
 TEST_F(Scoreboard, ABrowserShowsEveryPlayer) {
   keys(" q");
   ASSERT_EQ(play(), 0);
-  const std::string command = std::string("python3 ") + ZORV_SOURCE_DIR + "/game/board/page_in_browser.py " + dir_ +
-                              "bull.html " + dir_ + "shot.png Bob '<script>x</script>' '" + "Tom & \"Jerry'\\''s\"'";
+  const std::string command = std::string("python3 ") + ZORV_SOURCE_DIR +
+                              "/game/board/page_in_browser.py " + dir_ + "bull.html " + dir_ +
+                              "shot.png Bob '<script>x</script>' '" + "Tom & \"Jerry'\\''s\"'";
   int status = std::system(command.c_str());
   if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no chromium on this machine";
   EXPECT_EQ(status, 0) << command;
   EXPECT_TRUE(file_exists("shot.png"));
-  if (const char* keep = std::getenv("ZORV_KEEP_SCOREBOARD")) std::system(("cp " + dir_ + "bull.html " + dir_ + "shot.png " + keep).c_str());
+  if (const char* keep = std::getenv("ZORV_KEEP_SCOREBOARD"))
+    std::system(("cp " + dir_ + "bull.html " + dir_ + "shot.png " + keep).c_str());
 }
 
 TEST(ColourTextHtml, CodesBecomeSpansAndGlyphsUtf8) {

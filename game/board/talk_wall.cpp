@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kLongestWall = 26;  // a longer wall loses its oldest line when read
 constexpr int kLinesPerPage = 10;
-constexpr int kRemarkSize = 50;   // the line size: at most 49 characters
+constexpr int kRemarkSize = 50;  // the line size: at most 49 characters
 
 std::string wall_path() { return game_path(kTalkFile); }
 
@@ -47,7 +47,8 @@ void show_wall(const std::vector<std::string>& lines) {
 
 int write_talk(const std::string& string) {
   const std::string path = wall_path();
-  if (!append_text_file(path, string)) fatal_file_error(not_found(path), "cannot append to " + path);
+  if (!append_text_file(path, string))
+    fatal_file_error(not_found(path), "cannot append to " + path);
   return 1;
 }
 

@@ -1,8 +1,7 @@
 #include "game/board/talk_wall.h"
 
-
-#include "game/testing/comms_call.h"
 #include "game/cities/exchange.h"
+#include "game/testing/comms_call.h"
 
 namespace {
 
@@ -10,7 +9,8 @@ using TalkWall = Comms;
 
 std::string wall_of(int lines) {
   std::string wall;
-  for (int i = 1; i <= lines; ++i) wall += "~!P" + std::to_string(i) + " says \"line " + std::to_string(i) + "\"\n";
+  for (int i = 1; i <= lines; ++i)
+    wall += "~!P" + std::to_string(i) + " says \"line " + std::to_string(i) + "\"\n";
   return wall;
 }
 
@@ -26,7 +26,8 @@ TEST_F(TalkWall, AReadingOfTwentySevenLinesShowsThemAllAndLeavesTwentySix) {
   write_text(kTalkFile, wall_of(27));
   keys("   n");  // two <More> pauses
   read_talk();
-  for (int i = 1; i <= 27; ++i) EXPECT_NE(seen().find("line " + std::to_string(i) + "\""), std::string::npos) << i;
+  for (int i = 1; i <= 27; ++i)
+    EXPECT_NE(seen().find("line " + std::to_string(i) + "\""), std::string::npos) << i;
   EXPECT_NE(seen().find("line 10\"\n\n<More>\r\nP11"), std::string::npos) << seen();
   const std::string rest = wall_of(27).substr(wall_of(1).size());
   EXPECT_EQ(text(kTalkFile), rest);
@@ -77,7 +78,8 @@ TEST_F(TalkWall, ATrimThatCannotRewriteEndsAndLeavesTheWall) {
 TEST_F(TalkWall, ThePersonsThanksAreOneLineHoweverLong) {
   const std::string person(80, 'p'), item(36, 'i'), alias = "~!" + std::string(22, 'a');
   game_talk(person, item, alias);
-  const std::string line = "~&The " + person + " says, \"Hey " + alias + " ~&I sure like my new " + item + ".\"\n";
+  const std::string line =
+      "~&The " + person + " says, \"Hey " + alias + " ~&I sure like my new " + item + ".\"\n";
   EXPECT_GT(line.size(), 180u);
   EXPECT_EQ(text(kTalkFile), line);
 }

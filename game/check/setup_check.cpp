@@ -10,10 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "door/line/line_choice.h"
 #include "door/startup/door_config.h"
 #include "door/startup/drop_reader.h"
 #include "door/startup/dropfiles.h"
-#include "door/line/line_choice.h"
 #include "door/startup/startup_error.h"
 #include "door/state.h"
 #include "game/hills/combat.h"
@@ -31,7 +31,8 @@ class Report {
   explicit Report(std::ostream& out) : out_(out) {}
   void ok(const std::string& what) { out_ << "  ok  " << what << "\n"; }
   void fail(const std::string& what, const std::string& mend) {
-    out_ << "FAIL  " << what << "\n" << "      -> " << mend << "\n";
+    out_ << "FAIL  " << what << "\n"
+         << "      -> " << mend << "\n";
     failed_ = true;
   }
   bool failed() const { return failed_; }
@@ -54,7 +55,8 @@ bool is_directory(const std::string& path) {
 }
 
 bool writable_directory(const std::string& path) {
-  return is_directory(path.empty() ? "." : path) && access(path.empty() ? "." : path.c_str(), W_OK) == 0;
+  return is_directory(path.empty() ? "." : path) &&
+         access(path.empty() ? "." : path.c_str(), W_OK) == 0;
 }
 
 long file_size(const std::string& path) {
@@ -63,8 +65,8 @@ long file_size(const std::string& path) {
 }
 
 // Runs one reading step of start-up; its failure message comes back instead of ending.
-bool try_step(void (*step)(const std::string&, const std::string&), const std::string& a, const std::string& b,
-              std::string& failure) {
+bool try_step(void (*step)(const std::string&, const std::string&), const std::string& a,
+              const std::string& b, std::string& failure) {
   StartupCheck checking;
   try {
     step(a, b);
@@ -93,8 +95,10 @@ DoorFile check_door_file(const std::string& path, bool local, Report& r) {
     return result;
   }
   if (file.count() < 5) {
-    r.fail("door configuration file " + path + ": " + std::to_string(file.count()) + " lines, 5 are needed",
-           "lines: board type, drop-file directory, board name, sysop name, locked speed (0 for none)");
+    r.fail(
+        "door configuration file " + path + ": " + std::to_string(file.count()) +
+            " lines, 5 are needed",
+        "lines: board type, drop-file directory, board name, sysop name, locked speed (0 for none)");
     return result;
   }
   r.ok("door configuration file " + path + ": " + std::to_string(file.count()) + " lines");
@@ -127,9 +131,10 @@ DoorFile check_door_file(const std::string& path, bool local, Report& r) {
     if (try_step(apply_config_setting, file.line(n), file.shown(), failure))
       r.ok("line " + std::to_string(n) + ", setting " + StripSpaces(file.line(n)));
     else
-      r.fail("line " + std::to_string(n) + ": " + failure,
-             "settings are CONNECTION=STDIO|TTY|/dev/..., LOCAL_CONSOLE=/dev/..., SCOREBOARD=PATH|NONE, "
-             "CHARSET=CP437|UTF8|AUTO");
+      r.fail(
+          "line " + std::to_string(n) + ": " + failure,
+          "settings are CONNECTION=STDIO|TTY|/dev/..., LOCAL_CONSOLE=/dev/..., SCOREBOARD=PATH|NONE, "
+          "CHARSET=CP437|UTF8|AUTO");
   }
   return result;
 }
@@ -154,12 +159,14 @@ void check_drop_file(const std::string& type, Report& r) {
     const std::string found = find_install_file(td.doorfilepath, file);
     std::string prefix, name;
     split_path(found, prefix, name);
-    if (FileExists(found) && name != file) r.ok(std::string("drop file ") + file + " found as " + name);
+    if (FileExists(found) && name != file)
+      r.ok(std::string("drop file ") + file + " found as " + name);
   }
   std::string failure;
   if (!try_step(read_drop, type, "", failure)) {
-    r.fail("drop file: " + failure + lines_in(type), "check that the board writes this board type's drop file into "
-                                                    "line 2's directory for every call, whole");
+    r.fail("drop file: " + failure + lines_in(type),
+           "check that the board writes this board type's drop file into "
+           "line 2's directory for every call, whole");
     return;
   }
   std::ostringstream got;
@@ -191,7 +198,8 @@ void check_connection(bool local, Report& r) {
     case LineKind::kSerial: {
       int fd = ::open(line.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
       if (fd < 0) {
-        r.fail("connection: serial device " + line.device + " cannot be opened (" + std::strerror(errno) + ")",
+        r.fail("connection: serial device " + line.device + " cannot be opened (" +
+                   std::strerror(errno) + ")",
                "check the device exists and the door's user may open it (group dialout)");
         return;
       }
@@ -200,7 +208,8 @@ void check_connection(bool local, Report& r) {
       if (tty)
         r.ok("connection: serial device " + line.device);
       else
-        r.fail("connection: " + line.device + " is not a terminal device", "name the serial device in CONNECTION=");
+        r.fail("connection: " + line.device + " is not a terminal device",
+               "name the serial device in CONNECTION=");
       return;
     }
     case LineKind::kNone:
@@ -236,13 +245,14 @@ bool check_zorv_cfg(config& conf, Report& r) {
     return false;
   }
   if (bytes.size() < config::kSize) {
-    r.fail("zorv.cfg: " + std::to_string(bytes.size()) + " bytes, " + std::to_string(config::kSize) + " are needed",
+    r.fail("zorv.cfg: " + std::to_string(bytes.size()) + " bytes, " +
+               std::to_string(config::kSize) + " are needed",
            "the file is cut short: write it again with zorvcfg");
     return false;
   }
   decode(reinterpret_cast<const uint8_t*>(bytes.data()), conf);
-  r.ok("zorv.cfg: " + std::to_string(bytes.size()) + " bytes, " + std::to_string(conf.max_users) + " players at most, " +
-       std::to_string(conf.fights_max) + " fights a day");
+  r.ok("zorv.cfg: " + std::to_string(bytes.size()) + " bytes, " + std::to_string(conf.max_users) +
+       " players at most, " + std::to_string(conf.fights_max) + " fights a day");
   std::string dir(field_text(conf.zorv_path));
   if (!dir.empty() && !dir.ends_with('/'))
     r.fail("zorv.cfg: game path " + dir + " does not end with /", "set it again with zorvcfg");
@@ -251,31 +261,35 @@ bool check_zorv_cfg(config& conf, Report& r) {
                " is not a directory the door may write",
            "create it or give the door's user write access: the player file is written there");
   else
-    r.ok("zorv.cfg: game path " + (dir.empty() ? std::string("(current directory)") : dir) + " exists and is writable");
+    r.ok("zorv.cfg: game path " + (dir.empty() ? std::string("(current directory)") : dir) +
+         " exists and is writable");
   for (const char* which : {"ANSI", "plain"}) {
     std::string bull(field_text(which[0] == 'A' ? conf.bull_path_ans : conf.bull_path_txt));
     if (writable_directory(path_prefix(bull)))
       r.ok(std::string("zorv.cfg: ") + which + " bulletin " + bull + " can be written");
     else
-      r.fail(std::string("zorv.cfg: ") + which + " bulletin " + bull + ": its directory is missing or not writable",
+      r.fail(std::string("zorv.cfg: ") + which + " bulletin " + bull +
+                 ": its directory is missing or not writable",
              "point the bulletin paths of zorvcfg at a directory the door may write");
   }
   return true;
 }
 
-const char* const kScreens[] = {"ZORVOPEN", "zorv1",    "zorv2",    "zorv3",    "zrvintro", "zorvmen1",
-                                "zorvmen2", "zorvmenc", "zorvbar",  "hillsmen", "skyline",  "timemod1",
-                                "timemod2", "airport1", "airport2", "airport3", "airport4", "airport5"};
+const char* const kScreens[] = {"ZORVOPEN", "zorv1",    "zorv2",    "zorv3",    "zrvintro",
+                                "zorvmen1", "zorvmen2", "zorvmenc", "zorvbar",  "hillsmen",
+                                "skyline",  "timemod1", "timemod2", "airport1", "airport2",
+                                "airport3", "airport4", "airport5"};
 
-void check_file(const std::string& prefix, const std::string& name, size_t record, size_t least, Report& r,
-                std::string& missing) {
+void check_file(const std::string& prefix, const std::string& name, size_t record, size_t least,
+                Report& r, std::string& missing) {
   std::string path = find_install_file(prefix, name);
   long size = file_size(path);
   if (size < 0) {
     missing += (missing.empty() ? "" : ", ") + name;
     return;
   }
-  if (size == 0 || (record && size % static_cast<long>(record) != 0) || static_cast<size_t>(size) < least)
+  if (size == 0 || (record && size % static_cast<long>(record) != 0) ||
+      static_cast<size_t>(size) < least)
     r.fail(name + ": " + std::to_string(size) + " bytes is not a whole file" +
                (record ? " (records of " + std::to_string(record) + " bytes)" : ""),
            "copy it again from the installation");
@@ -284,24 +298,30 @@ void check_file(const std::string& prefix, const std::string& name, size_t recor
 void check_game_files(const config& conf, Report& r) {
   std::string missing;
   for (const char* base : kScreens)
-    for (const char* ext : {".ans", ".asc"}) check_file("", std::string(base) + ext, 0, 1, r, missing);
+    for (const char* ext : {".ans", ".asc"})
+      check_file("", std::string(base) + ext, 0, 1, r, missing);
   for (int k = 1; k <= 12; ++k)
-    for (const char* ext : {".ans", ".asc"}) check_file("", "zrvkey" + std::to_string(k) + ext, 0, 1, r, missing);
+    for (const char* ext : {".ans", ".asc"})
+      check_file("", "zrvkey" + std::to_string(k) + ext, 0, 1, r, missing);
   check_file("", "zorvint.txt", 0, 1, r, missing);
   const std::string dir(field_text(conf.zorv_path));
-  for (int level = 1; level <= 12; ++level) check_file(dir, level_file_name(level), monster::kSize, kFewestMonsters * monster::kSize, r, missing);
+  for (int level = 1; level <= 12; ++level)
+    check_file(dir, level_file_name(level), monster::kSize, kFewestMonsters * monster::kSize, r,
+               missing);
   std::vector<std::string> sets = match_install_files(dir, "item_??.dat");
-  if (sets.empty()) missing += (missing.empty() ? "" : ", ") + std::string("item_01.dat (a story set)");
+  if (sets.empty())
+    missing += (missing.empty() ? "" : ", ") + std::string("item_01.dat (a story set)");
   for (const std::string& set : sets) {
     check_file(dir, set, gameitem::kSize, 49 * gameitem::kSize, r, missing);
     check_file(dir, "kingb_" + set.substr(5, 2) + ".txt", 0, 1, r, missing);
   }
   if (!missing.empty())
-    r.fail("game files missing: " + missing, "copy the whole installation into the game directory "
-                                             "(cmake --install build/release --prefix <game directory>)");
+    r.fail("game files missing: " + missing,
+           "copy the whole installation into the game directory "
+           "(cmake --install build/release --prefix <game directory>)");
   else
-    r.ok("game files: " + std::to_string(std::size(kScreens) * 2 + 25) + " screens and texts, 12 level files, " +
-         std::to_string(sets.size()) + " story set(s)");
+    r.ok("game files: " + std::to_string(std::size(kScreens) * 2 + 25) +
+         " screens and texts, 12 level files, " + std::to_string(sets.size()) + " story set(s)");
 }
 
 // The process that holds an flock on the file with this inode, from /proc/locks.
@@ -313,7 +333,8 @@ std::string lock_holder(ino_t inode) {
     std::string n, kind, mode, access, pid, where;
     in >> n >> kind >> mode >> access >> pid >> where;
     size_t last = where.rfind(':');
-    if (kind == "FLOCK" && last != std::string::npos && where.substr(last + 1) == std::to_string(inode))
+    if (kind == "FLOCK" && last != std::string::npos &&
+        where.substr(last + 1) == std::to_string(inode))
       return pid;
   }
   return "";
@@ -336,7 +357,8 @@ void check_game_lock(const config& conf, Report& r) {
   } else {
     struct stat st;
     std::string pid = fstat(fd, &st) == 0 ? lock_holder(st.st_ino) : "";
-    r.fail("game lock: held" + (pid.empty() ? std::string() : " by process " + pid) + ": zorv is being played now",
+    r.fail("game lock: held" + (pid.empty() ? std::string() : " by process " + pid) +
+               ": zorv is being played now",
            "a second caller is told the game is in use; wait for that visit to end");
   }
   ::close(fd);
@@ -361,6 +383,7 @@ int setup_check(const std::vector<std::string>& args, std::ostream& out) {
     check_game_files(conf, r);
     check_game_lock(conf, r);
   }
-  out << (r.failed() ? "Some checks failed: mend them and run the check again.\n" : "All checks passed.\n");
+  out << (r.failed() ? "Some checks failed: mend them and run the check again.\n"
+                     : "All checks passed.\n");
   return r.failed() ? 1 : 0;
 }

@@ -62,7 +62,8 @@ class SetupCheck : public ::testing::Test {
   std::vector<std::string> listing() const {
     std::vector<std::string> names;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir_))
-      names.push_back(e.path().string() + ":" + std::to_string(e.is_regular_file() ? e.file_size() : 0));
+      names.push_back(e.path().string() + ":" +
+                      std::to_string(e.is_regular_file() ? e.file_size() : 0));
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -76,7 +77,9 @@ class SetupCheck : public ::testing::Test {
 TEST_F(SetupCheck, AWholeInstallationPasses) {
   EXPECT_EQ(check(), 0) << report;
   EXPECT_TRUE(says("drop file DOOR.SYS found as door.sys")) << report;
-  EXPECT_TRUE(says("caller \"Ann Smith\", alias \"Ann\", 60 minutes left, ANSI, port COM1 at 38400")) << report;
+  EXPECT_TRUE(
+      says("caller \"Ann Smith\", alias \"Ann\", 60 minutes left, ANSI, port COM1 at 38400"))
+      << report;
   EXPECT_TRUE(says("connection: the caller on standard input and output")) << report;
   EXPECT_TRUE(says("game lock: free")) << report;
   EXPECT_TRUE(says("All checks passed.")) << report;
@@ -98,20 +101,24 @@ const Fault kFaults[] = {
     {"NoDoorConfiguration", [](SetupCheck&, const std::string& d) { fs::remove(d + "door.cfg"); },
      "door configuration file door.cfg: cannot be opened"},
     {"ShortDoorConfiguration",
-     [](SetupCheck&, const std::string& d) { fs::resize_file(d + "door.cfg", 4); }, "1 lines, 5 are needed"},
+     [](SetupCheck&, const std::string& d) { fs::resize_file(d + "door.cfg", 4); },
+     "1 lines, 5 are needed"},
     {"NoDropDirectory", [](SetupCheck&, const std::string& d) { fs::remove_all(d + "node"); },
      "node/ does not exist"},
     {"NoDropFile", [](SetupCheck&, const std::string& d) { fs::remove(d + "node/door.sys"); },
      "DOOR.SYS not found"},
-    {"ShortDropFile", [](SetupCheck&, const std::string& d) { fs::resize_file(d + "node/door.sys", 20); },
+    {"ShortDropFile",
+     [](SetupCheck&, const std::string& d) { fs::resize_file(d + "node/door.sys", 20); },
      "drop file: Error reading file"},
     {"NoZorvCfg", [](SetupCheck&, const std::string& d) { fs::remove(d + "zorv.cfg"); },
      "zorv.cfg: not found"},
-    {"ShortZorvCfg", [](SetupCheck&, const std::string& d) { fs::resize_file(d + "zorv.cfg", 1000); },
+    {"ShortZorvCfg",
+     [](SetupCheck&, const std::string& d) { fs::resize_file(d + "zorv.cfg", 1000); },
      "zorv.cfg: 1000 bytes, 1655 are needed"},
     {"NoLevelFile", [](SetupCheck&, const std::string& d) { fs::remove(d + "level_07.dat"); },
      "game files missing: level_07.dat"},
-    {"TornStorySet", [](SetupCheck&, const std::string& d) { fs::resize_file(d + "item_02.dat", 1167 * 10 + 5); },
+    {"TornStorySet",
+     [](SetupCheck&, const std::string& d) { fs::resize_file(d + "item_02.dat", 1167 * 10 + 5); },
      "item_02.dat: 11675 bytes is not a whole file"},
     {"NoScreen", [](SetupCheck&, const std::string& d) { fs::remove(d + "airport3.asc"); },
      "game files missing: airport3.asc"},

@@ -1,14 +1,14 @@
 #include "game/cities/airport.h"
 
 #include "door/door.h"
-#include "game/core/colour_text.h"
-#include "game/core/pause.h"
-#include "game/village/list_screen.h"
-#include "game/core/menu.h"
 #include "game/cities/motel.h"
-#include "game/fights/player_fight.h"
+#include "game/core/colour_text.h"
+#include "game/core/menu.h"
+#include "game/core/pause.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
+#include "game/fights/player_fight.h"
+#include "game/village/list_screen.h"
 #include "game/village/status_screen.h"
 
 namespace {
@@ -19,7 +19,8 @@ constexpr int kNewYork = 1;
 void wake_up() {
   if (cur().hotel != 0) {
     TDSetColor(15, 0);
-    TDPrintf("\nYou wake up well rested and leave room %d and walk over to the airport.", cur().hotel);
+    TDPrintf("\nYou wake up well rested and leave room %d and walk over to the airport.",
+             cur().hotel);
     cur().hotel = 0;
     putscol("~2", 0, 0);
     TDGetch();
@@ -71,12 +72,9 @@ const std::initializer_list<MenuRow> kNewYorkAirport = {
 };
 
 const std::initializer_list<MenuRow> kCityAirport = {
-    {'B', [] { motel(); }},
-    {'G', {}, true},
-    {'L', [] { look_for_fight(1); }},
-    {'Q', [] { sleep_on_bench(false); }},
-    {'R', [] { fly_to(kNewYork); }},
-    {'V', [] { view_stats(); }},
+    {'B', [] { motel(); }},           {'G', {}, true},
+    {'L', [] { look_for_fight(1); }}, {'Q', [] { sleep_on_bench(false); }},
+    {'R', [] { fly_to(kNewYork); }},  {'V', [] { view_stats(); }},
     {'W', [] { data_read(); }},
 };
 

@@ -38,8 +38,10 @@ TEST_P(Airport, FlightsFromNewYork) {
     char key;
     int place;
     const char* screen;
-  } cases[] = {{'c', 3, "Chicago AIRPORT"}, {'d', 2, "Detroit AIRPORT"},
-               {'h', 5, "Hollywood AIRPORT"}, {'n', 4, "Nashville AIRPORT"}};
+  } cases[] = {{'c', 3, "Chicago AIRPORT"},
+               {'d', 2, "Detroit AIRPORT"},
+               {'h', 5, "Hollywood AIRPORT"},
+               {'n', 4, "Nashville AIRPORT"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     TearDown();

@@ -15,12 +15,16 @@ namespace {
 
 using bank_counter::Move;
 
-const Move<float> kMoneyDeposit = {&user_base::currency, &user_base::citybank,
-                                   "~&How much money do you want to deposit", false,
+const Move<float> kMoneyDeposit = {&user_base::currency,
+                                   &user_base::citybank,
+                                   "~&How much money do you want to deposit",
+                                   false,
                                    "~&Enter amount to deposit ->",
                                    "~&You don't have that much money on you to deposit."};
-const Move<float> kMoneyWithdrawal = {&user_base::citybank, &user_base::currency,
-                                      "~&How much money do you want to withdraw?", false,
+const Move<float> kMoneyWithdrawal = {&user_base::citybank,
+                                      &user_base::currency,
+                                      "~&How much money do you want to withdraw?",
+                                      false,
                                       "~&Enter amount to withdraw ->",
                                       "~&You don't have that much money in the bank to withdraw."};
 
@@ -40,10 +44,11 @@ void show_city_bank() {
 }  // namespace
 
 void send_money() {
-  const int receiver =
-      choose_player("\n\nEnter number of the player you want to send money to : ", " is this right? y/n ->");
+  const int receiver = choose_player("\n\nEnter number of the player you want to send money to : ",
+                                     " is this right? y/n ->");
   if (receiver < 0) return;
-  const float amount = bank_counter::amount_to_send(&user_base::citybank, "\nYou don't have that much in the bank.");
+  const float amount =
+      bank_counter::amount_to_send(&user_base::citybank, "\nYou don't have that much in the bank.");
   user_rec(receiver).currency += amount;
   user_rec(g.cur_user).citybank -= amount;
   send_money_message(amount, receiver);

@@ -30,8 +30,9 @@ TEST_F(CityBank, TheTitleSaysOnlyWhetherThisIsNewYork) {
     caller.sent.clear();
     keys("r");
     cty_bank();
-    const std::string title = place == 1 ? "\f\n\r\n\r                           New York Bank and Trust\n\r"
-                                         : "\f\n\r\n\r                      New York Bank and Trust branch Bank\n\r";
+    const std::string title =
+        place == 1 ? "\f\n\r\n\r                           New York Bank and Trust\n\r"
+                   : "\f\n\r\n\r                      New York Bank and Trust branch Bank\n\r";
     EXPECT_EQ(sent().find(title + kSeparator +
                           "\n\r\n\r                     Money on hand 100.50 Money in bank 20.25"
                           "\n\r\n\r\n\r\n\r\n\r\n\r(D)eposit money\n\r(W)ithdraw money"
@@ -58,7 +59,7 @@ TEST_F(CityBank, DepositsAndWithdrawals) {
       {"withdraw all", "wa", 120.75f, 0, nullptr},
       {"withdraw more than in the bank", "wj21\r20.25\r", 120.75f, 0,
        "\n\rYou don't have that much money in the bank to withdraw."},
-      {"a negative withdrawal is refused", "wj-1e6\r.25\r", 100.75f, 20, 
+      {"a negative withdrawal is refused", "wj-1e6\r.25\r", 100.75f, 20,
        "\n\rYou don't have that much money in the bank to withdraw."},
       {"another key", "dxwx", 100.5f, 20.25f, nullptr},
   };
@@ -80,15 +81,18 @@ TEST_F(CityBank, DepositsAndWithdrawals) {
 TEST_F(CityBank, TheQuestions) {
   keys("dj1\rwj1\rr");
   cty_bank();
-  EXPECT_NE(sent().find("Enter selection ? >\n\rHow much money do you want to deposit\n\r\n\r(A)ll\n\r\n\r"
-                        "(J)ust some\n\r\n\r                     Money on hand 100.50 Money in bank 20.25"
-                        "\n\rEnter amount to deposit ->1\n\r"),
+  EXPECT_NE(sent().find(
+                "Enter selection ? >\n\rHow much money do you want to deposit\n\r\n\r(A)ll\n\r\n\r"
+                "(J)ust some\n\r\n\r                     Money on hand 100.50 Money in bank 20.25"
+                "\n\rEnter amount to deposit ->1\n\r"),
             std::string::npos)
       << sent();
-  EXPECT_NE(sent().find("Enter selection ? >\n\rHow much money do you want to withdraw?\n\r\n\r(A)ll\n\r\n\r"
-                        "(J)ust some\n\r\n\r                     Money on hand 99.50 Money in bank 21.25"
-                        "\n\rEnter amount to withdraw ->1\n\r"),
-            std::string::npos)
+  EXPECT_NE(
+      sent().find(
+          "Enter selection ? >\n\rHow much money do you want to withdraw?\n\r\n\r(A)ll\n\r\n\r"
+          "(J)ust some\n\r\n\r                     Money on hand 99.50 Money in bank 21.25"
+          "\n\rEnter amount to withdraw ->1\n\r"),
+      std::string::npos)
       << sent();
 }
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "door/door.h"
+#include "game/board/talk_wall.h"
 #include "game/core/pause.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
-#include "game/board/talk_wall.h"
 
 namespace {
 
@@ -67,6 +67,7 @@ int cur_ex() {
 }
 
 int game_talk(const std::string& hname, const std::string& hitem, const std::string& pname) {
-  write_talk("~&The " + hname + " says, \"Hey " + pname + " ~&I sure like my new " + hitem + ".\"\n");
+  write_talk("~&The " + hname + " says, \"Hey " + pname + " ~&I sure like my new " + hitem +
+             ".\"\n");
   return 0;
 }

@@ -19,7 +19,8 @@ struct Case {
 
 TEST_F(Exchange, TheAllowanceAndTheGoldOnHandLimitTheExchange) {
   const Case cases[] = {
-      {"allowance", 3, 100, 1000, "80", 950, 5000.0f, 150, "\n\nYou can only exchange 50 pieces of gold.\n"},
+      {"allowance", 3, 100, 1000, "80", 950, 5000.0f, 150,
+       "\n\nYou can only exchange 50 pieces of gold.\n"},
       {"gold on hand", 1, 0, 20, "30", 0, 2000.0f, 20, "\nYou only have 20 gold pieces!\n"},
       {"nothing", 2, 0, 500, "0", 500, 0.0f, 0, "That will be $0.00."},
       {"negative", 2, 0, 500, "-5", 500, 0.0f, 0, "exchange 0 pieces of gold."},
@@ -46,9 +47,11 @@ TEST_F(Exchange, TwentyGoldForThirtyAskedGivesTwoThousandDollars) {
   g.user[0].money = 20;
   keys("30\r ");
   cur_ex();
-  EXPECT_NE(seen().find("You want to exchange 20 pieces of gold.\nThat will be $2000.00.\"\n\n\nYou have $2000.00 in "
-                        "your wallet.\n\nPress any key to continue"),
-            std::string::npos)
+  EXPECT_NE(
+      seen().find(
+          "You want to exchange 20 pieces of gold.\nThat will be $2000.00.\"\n\n\nYou have $2000.00 in "
+          "your wallet.\n\nPress any key to continue"),
+      std::string::npos)
       << seen();
 }
 
@@ -57,9 +60,10 @@ TEST_F(Exchange, TheFullAllowanceIsRefused) {
   g.user[0].exchange = 100;
   keys(" ");
   cur_ex();
-  EXPECT_EQ(seen(),
-            "\f\nThe cab driver drops you off at the currency exchange.\nYou already exchanged the maximum amount of "
-            "gold today.\n\nPress any key to continue");
+  EXPECT_EQ(
+      seen(),
+      "\f\nThe cab driver drops you off at the currency exchange.\nYou already exchanged the maximum amount of "
+      "gold today.\n\nPress any key to continue");
   EXPECT_EQ(g.user[0].money, 500u);
 }
 

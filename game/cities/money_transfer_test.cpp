@@ -37,10 +37,11 @@ TEST_P(MoneyTransfer, LandsInTheReceiversMoneyOnHand) {
   EXPECT_FLOAT_EQ(rec(1).currency, 103.5f);
   EXPECT_FLOAT_EQ(rec(1).citybank, 90);
   EXPECT_EQ(read_file("zorvmess.txt"), "~^AL\r\n~!Bob~=\r\n~!Bob~= Sent you $100.25 \r\n\r\n");
-  EXPECT_NE(sent().find("\n\r\n\r  (0 )" + pad("Bob") + "  (1 )" + pad("Al") +
-                        "\n\r\n\r\n\rEnter number of the player you want to send money to : 1"
-                        "\n\r\n\rAl is this right? y/n ->\n\rEnter amount to send.->100.25\n\r\n\r"),
-            std::string::npos)
+  EXPECT_NE(
+      sent().find("\n\r\n\r  (0 )" + pad("Bob") + "  (1 )" + pad("Al") +
+                  "\n\r\n\r\n\rEnter number of the player you want to send money to : 1"
+                  "\n\r\n\rAl is this right? y/n ->\n\rEnter amount to send.->100.25\n\r\n\r"),
+      std::string::npos)
       << sent();
 }
 
@@ -55,7 +56,9 @@ TEST_P(MoneyTransfer, ZeroIsSentWithItsNotice) {
 TEST_P(MoneyTransfer, NegativeAndTooMuchAreAskedAgain) {
   keys("1\ry-5\r250.76\r 250.75\r");
   send_money();
-  EXPECT_EQ(count_sent("\n\rYou can't enter a negative amount try again.\n\rEnter amount to send.->"), 1u);
+  EXPECT_EQ(
+      count_sent("\n\rYou can't enter a negative amount try again.\n\rEnter amount to send.->"),
+      1u);
   EXPECT_EQ(count_sent("\n\rYou don't have that much in the bank.\n\rEnter amount to send.->"), 1u);
   EXPECT_FLOAT_EQ(rec(0).citybank, 0);
   EXPECT_FLOAT_EQ(rec(1).currency, 254);
@@ -93,11 +96,11 @@ TEST_P(CityTransferVisit, BothRecordsReachTheFile) {
   al.citybank = 40;
   write_players({ann, al});
   enter();
-  keys("t ");              // the module to New York, a key once there
-  keys("gb");              // the cab, the bank
-  keys("s1\ry25.5\r");     // 25.50 to Al
-  keys("rr");              // out of the bank, out of the cab
-  keys("r ");              // back to the 12th century
+  keys("t ");           // the module to New York, a key once there
+  keys("gb");           // the cab, the bank
+  keys("s1\ry25.5\r");  // 25.50 to Al
+  keys("rr");           // out of the bank, out of the cab
+  keys("r ");           // back to the 12th century
   keys("q ");
   ASSERT_EQ(play(), 0);
   EXPECT_EQ(g.ems2, GetParam() == Store::kExpandedMemory ? 1 : 0);

@@ -4,9 +4,9 @@
 #include "game/core/colour_text.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
-#include "game/fights/player_fight.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
+#include "game/fights/player_fight.h"
 #include "records/field.h"
 
 namespace {
@@ -49,7 +49,8 @@ int open_room(int rn, int i) {
   const std::string wep = weapon_name_of(victim);
   TDPrintf("\nYou walk up to room %d and unlock the door.\nYou see ", rn);
   putscol(N, 0, 0);
-  TDPrintf(" laying in the bed\nwith %s %s laying beside %s.", p.his.c_str(), wep.c_str(), p.him.c_str());
+  TDPrintf(" laying in the bed\nwith %s %s laying beside %s.", p.his.c_str(), wep.c_str(),
+           p.him.c_str());
   TDPrintf("\n\nAre you sure you want to attack ");
   putscol(N, 0, 0);
   TDPrintf(". [Y/N] ->");
@@ -63,14 +64,16 @@ int open_room(int rn, int i) {
 bool ask_register(float price) {
   TDClrScr();
   if (cur().user_fights == 0) {
-    putscol("~!You change your mine. You already fought 2 fights. You will wait till tomorow.", 2, 0);
+    putscol("~!You change your mine. You already fought 2 fights. You will wait till tomorow.", 2,
+            0);
     TDPrintf("\n\n");
     press_any_key(2);
     return false;
   }
-  TDPrintf("\n\nThe desk clerk says, \"It will cost you %.2f to see the register.\n"
-           "I will let you use the key to the room you want.\"",
-           static_cast<double>(price));
+  TDPrintf(
+      "\n\nThe desk clerk says, \"It will cost you %.2f to see the register.\n"
+      "I will let you use the key to the room you want.\"",
+      static_cast<double>(price));
   putscol("\"~3Is it a deal?\"~= [Y/N] -> ", 2, 0);
   if (get_key_upper() != 'Y') return true;
   if (cur().currency < price) {
@@ -81,9 +84,10 @@ bool ask_register(float price) {
   cur().currency -= price;
   while (see_register(price) == 0) {
     TDClrScr();
-    TDPrintf("\nThe desk clerk says, \"I see you didn't fight anyone. I won't give your\n"
-             "money back but I'll let you look at the register again and give you another\n"
-             "key.\n\n Do you want to do this.\" [Y/N] -> ");
+    TDPrintf(
+        "\nThe desk clerk says, \"I see you didn't fight anyone. I won't give your\n"
+        "money back but I'll let you look at the register again and give you another\n"
+        "key.\n\n Do you want to do this.\" [Y/N] -> ");
     if (get_key_upper() == 'N') break;
   }
   return true;
@@ -113,7 +117,8 @@ int get_room() {
   if (get_key_upper() != 'Y') return 0;
   if (cur().currency < price) {
     TDSetColor(3, 0);
-    TDPrintf("\n\nYou don't have enough money. You just have $%.2f", static_cast<double>(cur().currency));
+    TDPrintf("\n\nYou don't have enough money. You just have $%.2f",
+             static_cast<double>(cur().currency));
     TDGetch();
     TDSetColor(2, 0);
     return 0;
@@ -140,8 +145,9 @@ int see_register(float amt_) {
   TDClrScr();
   TDPrintf("\nThe desk clerk takes your money and shows you the register.");
   if (list_register() == 0) {
-    TDPrintf("\nThe desk clerk looks with you at the register. He says, \"Look there is \n"
-             "no one else registered.\" He gives you your money back.");
+    TDPrintf(
+        "\nThe desk clerk looks with you at the register. He says, \"Look there is \n"
+        "no one else registered.\" He gives you your money back.");
     cur().currency += amt_;
     press_any_key(2);
     return 1;

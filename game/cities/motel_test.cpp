@@ -25,7 +25,8 @@ TEST_P(Motel, RentsAFreeRoomAndTheVisitEnds) {
   EXPECT_TRUE(saw("\n\nThe desk clerk says he will rent you a room for $200.00"));
   EXPECT_EQ(count_plain("That room is taken. Please chose another."), 2);
   EXPECT_EQ(count_plain("Select room 1 to 200 ->"), 5);
-  EXPECT_TRUE(saw("\nThe desk clerk gives you the key to room 17.\nYou go to your room and return to the Test Board"));
+  EXPECT_TRUE(saw(
+      "\nThe desk clerk gives you the key to room 17.\nYou go to your room and return to the Test Board"));
   user_base u = saved(0);
   EXPECT_EQ(u.hotel, 17);
   EXPECT_EQ(u.place_in, 3);
@@ -68,9 +69,11 @@ TEST_P(Motel, EmptyRegisterGivesTheMoneyBack) {
   keys(kRegister);
   keys(" rrq");
   EXPECT_EQ(play(), 0);
-  EXPECT_TRUE(saw("\n\nThe desk clerk says, \"It will cost you 300.00 to see the register.\n"
-                  "I will let you use the key to the room you want.\""));
-  EXPECT_TRUE(saw("He says, \"Look there is \nno one else registered.\" He gives you your money back."));
+  EXPECT_TRUE(
+      saw("\n\nThe desk clerk says, \"It will cost you 300.00 to see the register.\n"
+          "I will let you use the key to the room you want.\""));
+  EXPECT_TRUE(
+      saw("He says, \"Look there is \nno one else registered.\" He gives you your money back."));
   EXPECT_FALSE(saw("Cloe"));
   EXPECT_FALSE(saw("Dora"));
   EXPECT_FALSE(saw("Ned"));
@@ -92,8 +95,9 @@ TEST_P(Motel, EmptyRoomOrRefusedAttackKeepsTheMoneyAndOffersAnotherLook) {
   EXPECT_EQ(count("\nThe desk clerk takes your money and shows you the register."), 2);
   EXPECT_TRUE(saw_plain("\nEve room number 5 uses a weapon 1."));
   EXPECT_TRUE(saw("\nYou walk up to room 6 and unlock the door but no one is there."));
-  EXPECT_TRUE(saw_plain("\nYou walk up to room 5 and unlock the door.\nYou see Eve laying in the bed\n"
-                        "with her weapon 1 laying beside her.\n\nAre you sure you want to attack Eve. [Y/N] ->"));
+  EXPECT_TRUE(saw_plain(
+      "\nYou walk up to room 5 and unlock the door.\nYou see Eve laying in the bed\n"
+      "with her weapon 1 laying beside her.\n\nAre you sure you want to attack Eve. [Y/N] ->"));
   EXPECT_EQ(count("I see you didn't fight anyone. I won't give your\nmoney back"), 2);
   EXPECT_FLOAT_EQ(saved(0).currency, 4700.0f);
   EXPECT_EQ(saved(1).status, 0);
@@ -101,13 +105,14 @@ TEST_P(Motel, EmptyRoomOrRefusedAttackKeepsTheMoneyAndOffersAnotherLook) {
 
 // The list leaves out a cloaked or a killed sleeper, but his room number still opens the door.
 TEST_P(Motel, UnlistedSleeperCanBeAttackedByRoomNumber) {
-  user_base shown = sleeper("~!Eve", 1, 3, 5), cloaked = sleeper("~!Cloe", 2, 3, 7), dead = sleeper("~!Dora", 3, 3, 8);
+  user_base shown = sleeper("~!Eve", 1, 3, 5), cloaked = sleeper("~!Cloe", 2, 3, 7),
+            dead = sleeper("~!Dora", 3, 3, 8);
   cloaked.cloak = 1;
   dead.status = 2;
   write_players({caller_record(3), shown, cloaked, dead});
   enter();
   keys(kRegister);
-  keys("7\rn");  // Cloe's room: seen, not attacked
+  keys("7\rn");   // Cloe's room: seen, not attacked
   keys("y8\rn");  // another look; Dora's room
   keys("nrq");
   EXPECT_EQ(play(), 0);

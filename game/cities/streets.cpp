@@ -34,8 +34,9 @@ Place place_of(int i) {
 void show_place_ahead(const std::string& name) {
   TDClrScr();
   TDPrintf("\n\n You look ahead and see a %s.", name.c_str());
-  putscol(cur().place_in == 1 ? "~&(~!R~&)~2eturn to front of module" : "~&(~!R~&)~2eturn to front of cab stand ", 5,
-          0);
+  putscol(cur().place_in == 1 ? "~&(~!R~&)~2eturn to front of module"
+                              : "~&(~!R~&)~2eturn to front of cab stand ",
+          5, 0);
   putscol("~&(~!G~&)~2o in ", 1, 0);
   TDPrintf("%s ", name.c_str());
   putscol("~&(~!P~&)~2ass by ", 1, 0);
@@ -60,9 +61,10 @@ bool keys_match(int level) {
     press_any_key(2);
     return true;
   }
-  TDPrintf("\nYou look at your book and the keys do%s seem to match.\nSo you return to the streets to keep looking "
-           "for the right key.",
-           "n't");
+  TDPrintf(
+      "\nYou look at your book and the keys do%s seem to match.\nSo you return to the streets to keep looking "
+      "for the right key.",
+      "n't");
   press_any_key(2);
   return false;
 }
@@ -80,7 +82,8 @@ void not_enough_money() {
 }
 
 void pay(const Place& p, float cost, int count) {
-  TDPrintf("\nYou give the clerk %.2f for %d %s. ", static_cast<double>(cost), count, p.item.c_str());
+  TDPrintf("\nYou give the clerk %.2f for %d %s. ", static_cast<double>(cost), count,
+           p.item.c_str());
   cur().currency -= cost;
 }
 
@@ -178,16 +181,19 @@ int book_store() {
   if (get_key_upper() != 'G') return 0;
   TDClrScr();
   TDSetColor(14, 0);
-  TDPrintf("\n\nYou enter the book store. A lady comes up to you and says, \"I have been\nexpecting you.\" Why? you "
-           "say. She replies, \"All the warriors from the 12th \ncentury come here to look for an old book with "
-           "pictures of keys from that time.\"");
-  TDPrintf("\nI do have this book for just $%.2f. Do you want it? Y/N ->", static_cast<double>(price));
+  TDPrintf(
+      "\n\nYou enter the book store. A lady comes up to you and says, \"I have been\nexpecting you.\" Why? you "
+      "say. She replies, \"All the warriors from the 12th \ncentury come here to look for an old book with "
+      "pictures of keys from that time.\"");
+  TDPrintf("\nI do have this book for just $%.2f. Do you want it? Y/N ->",
+           static_cast<double>(price));
   TDSetColor(2, 0);
   if (get_key_upper() != 'Y') return 0;
   if (cur().currency >= price) {
     cur().book = 1;
     cur().currency -= price;
-    TDPrintf("\n\nYou give the lady $%.2f for the book. The book is yours.", static_cast<double>(price));
+    TDPrintf("\n\nYou give the lady $%.2f for the book. The book is yours.",
+             static_cast<double>(price));
     TDGetch();
     return 0;
   }

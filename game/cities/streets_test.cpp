@@ -11,7 +11,8 @@ namespace {
 TEST(ItemRole, SlotAndLevelOfEachRecord) {
   struct {
     int b, slot, level;
-  } cases[] = {{0, 0, 1}, {1, 1, 1}, {2, 2, 1}, {3, 3, 1}, {4, 4, 1}, {5, 1, 2}, {8, 4, 2}, {45, 1, 12}, {48, 4, 12}};
+  } cases[] = {{0, 0, 1}, {1, 1, 1}, {2, 2, 1},   {3, 3, 1},  {4, 4, 1},
+               {5, 1, 2}, {8, 4, 2}, {45, 1, 12}, {48, 4, 12}};
   for (const auto& c : cases) {
     const ItemRole r = item_role(c.b);
     EXPECT_EQ(r.slot, c.slot) << c.b;
@@ -29,7 +30,8 @@ class Street : public QuestCall {
   std::vector<int> places_seen() const {
     std::vector<int> seen;
     for (int k = 0; k < 60; ++k)
-      if (said("You look ahead and see a item_01 place " + std::to_string(k) + ".")) seen.push_back(k);
+      if (said("You look ahead and see a item_01 place " + std::to_string(k) + "."))
+        seen.push_back(k);
     return seen;
   }
 };
@@ -70,7 +72,7 @@ TEST_F(Street, WithoutTheBookTheDeadEndHasTheBookStoreEveryTime) {
   rec().place_in = 5;
   for (int walk = 0; walk < 2; ++walk) {
     caller.sent.clear();
-    keys("ppppppppp" "p");  // nine places, then pass the book store
+    keys("pppppppppp");  // nine places, then pass the book store
     keep_walking();
     EXPECT_TRUE(said("\n\n You look ahead and see a book store.")) << walk;
   }
@@ -205,7 +207,8 @@ TEST_F(Shop, TheBookShowsTheKeyPictureBeforeAKeyPurchase) {
   caller.sent.clear();
   keys("n ");
   buy_item(8, 9);
-  EXPECT_TRUE(said("\nYou look at your book and the keys don't seem to match.\nSo you return to the streets"));
+  EXPECT_TRUE(said(
+      "\nYou look at your book and the keys don't seem to match.\nSo you return to the streets"));
   EXPECT_EQ(rec().item[4], 0);
 }
 

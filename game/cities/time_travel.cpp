@@ -3,14 +3,14 @@
 #include "door/door.h"
 #include "game/cities/airport.h"
 #include "game/cities/city_bank.h"
-#include "game/core/colour_text.h"
 #include "game/cities/exchange.h"
+#include "game/cities/streets.h"
+#include "game/core/colour_text.h"
 #include "game/core/line_editor.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
-#include "game/cities/streets.h"
 
 namespace {
 
@@ -25,9 +25,11 @@ bool holds_treasure(int place_name) {
   if (!me.jewel && !me.sword) return false;
   TDClrScr();
   if (me.jewel)
-    TDPrintf("\nYou just remember that you already have the jewel and need to take it\nto the king first.");
+    TDPrintf(
+        "\nYou just remember that you already have the jewel and need to take it\nto the king first.");
   else
-    TDPrintf("\nYou just remember that you already have the Vaelbrand and need to take it\nto the king first.");
+    TDPrintf(
+        "\nYou just remember that you already have the Vaelbrand and need to take it\nto the king first.");
   if (place_name != 0) {
     me.hotel = 0;
     me.bench = 0;
@@ -70,7 +72,9 @@ void show_cab() {
   putscol("~&(~!A~&)~2irport", 6, 0);
   putscol("~&(~!C~&)~2urrency exchange", 1, 0);
   putscol("~&(~!B~&)~2ank", 1, 0);
-  putscol(in_new_york() ? "~&(~!R~&)eturn to front of module" : "~&(~!R~&)eturn to streets downtown", 1, 0);
+  putscol(
+      in_new_york() ? "~&(~!R~&)eturn to front of module" : "~&(~!R~&)eturn to streets downtown", 1,
+      0);
   putscol("~&Enter ~2selection ? >", 9, 0);
 }
 

@@ -37,7 +37,8 @@ TEST_P(TimeTravel, ToNewYorkAndBackWithoutAnsi) {
     EXPECT_EQ(play(), 0);
     EXPECT_TRUE(saw("MODULE OUT\n" + years(1300, 100, c.form)));
     EXPECT_TRUE(saw("MODULE BACK\n" + years(1900, -100, c.form)));
-    EXPECT_TRUE(saw("SKYLINE\n\n\n\n\n(R)eturn to 12th Century\n(W)alk down street\n(G)et a cab\nEnter selection ? >"));
+    EXPECT_TRUE(saw(
+        "SKYLINE\n\n\n\n\n(R)eturn to 12th Century\n(W)alk down street\n(G)et a cab\nEnter selection ? >"));
     user_base u = saved(0);
     EXPECT_EQ(u.place_in, 0);
     EXPECT_EQ(u.village, 1);
@@ -50,7 +51,7 @@ TEST_P(TimeTravel, AnsiYearsInTheModuleWindowInEightColours) {
   keys("t r q ");
   EXPECT_EQ(play(), 0);
   EXPECT_EQ(count("\x1b[12;12H"), 16);
-  EXPECT_TRUE(saw("\x1b[12;12H\x1b[0;34;40m1300\a"));  // colour 1 first
+  EXPECT_TRUE(saw("\x1b[12;12H\x1b[0;34;40m1300\a"));              // colour 1 first
   EXPECT_TRUE(saw("\x1b[12;12H\x1b[0;1;30;40m2000\a\x1b[20;1H"));  // colour 8 last
   EXPECT_TRUE(saw("\x1b[12;12H\x1b[0;1;30;40m1200\a"));
 }
@@ -59,8 +60,11 @@ TEST_P(TimeTravel, TreasureMustGoToTheKingFirst) {
   struct {
     bool jewel;
     const char* message;
-  } cases[] = {{true, "\nYou just remember that you already have the jewel and need to take it\nto the king first."},
-               {false, "\nYou just remember that you already have the Vaelbrand and need to take it\nto the king first."}};
+  } cases[] = {
+      {true,
+       "\nYou just remember that you already have the jewel and need to take it\nto the king first."},
+      {false,
+       "\nYou just remember that you already have the Vaelbrand and need to take it\nto the king first."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.jewel);
     TearDown();
@@ -126,13 +130,14 @@ TEST_P(TimeTravel, OtherCitiesHaveNoWayBack) {
 TEST_P(TimeTravel, CabInNewYork) {
   write_players({caller_record(1)});
   enter();
-  keys("gr");  // airport, cab, the front of the module
+  keys("gr");   // airport, cab, the front of the module
   keys("xga");  // an unknown key, the cab again, the airport
   keys("q ");
   EXPECT_EQ(play(), 0);
-  EXPECT_TRUE(saw_plain("You flag down a cab. The driver asks where you want to go.\n\n\n\n\n\n(A)irport\n"
-                  "(C)urrency exchange\n(B)ank\n(R)eturn to front of module\n\n\n\n\n\n\n\n\n"
-                  "Enter selection ? >"));
+  EXPECT_TRUE(
+      saw_plain("You flag down a cab. The driver asks where you want to go.\n\n\n\n\n\n(A)irport\n"
+                "(C)urrency exchange\n(B)ank\n(R)eturn to front of module\n\n\n\n\n\n\n\n\n"
+                "Enter selection ? >"));
   EXPECT_EQ(count("New York AIRPORT"), 2);
 }
 
@@ -145,14 +150,10 @@ TEST_P(TimeTravel, HangUpsSaveTheCallerWhereHeIs) {
     int place;
     int hotel;
   } cases[] = {
-      {"journey out", 0, " pt", 1, 0},
-      {"New York street", 0, " pt ", 1, 0},
-      {"journey back", 0, " pt r", 1, 0},
-      {"cab", 3, " pg", 3, 0},
-      {"airport", 1, " pd", 2, 0},
-      {"motel desk", 4, " pb", 4, 0},
-      {"choosing a room", 4, " pbgy", 4, 0},
-      {"in the room", 4, " pbgy12\r", 4, 12},
+      {"journey out", 0, " pt", 1, 0},       {"New York street", 0, " pt ", 1, 0},
+      {"journey back", 0, " pt r", 1, 0},    {"cab", 3, " pg", 3, 0},
+      {"airport", 1, " pd", 2, 0},           {"motel desk", 4, " pb", 4, 0},
+      {"choosing a room", 4, " pbgy", 4, 0}, {"in the room", 4, " pbgy12\r", 4, 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

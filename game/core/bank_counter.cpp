@@ -5,13 +5,13 @@
 namespace bank_counter {
 
 void show_balance(std::uint32_t) {
-  TDPrintf("\n\n                       Gold on hand %ld Gold in bank %ld", static_cast<long>(cur().money),
-           static_cast<long>(cur().bank));
+  TDPrintf("\n\n                       Gold on hand %ld Gold in bank %ld",
+           static_cast<long>(cur().money), static_cast<long>(cur().bank));
 }
 
 void show_balance(float) {
-  TDPrintf("\n\n                     Money on hand %.2f Money in bank %.2f", static_cast<double>(cur().currency),
-           static_cast<double>(cur().citybank));
+  TDPrintf("\n\n                     Money on hand %.2f Money in bank %.2f",
+           static_cast<double>(cur().currency), static_cast<double>(cur().citybank));
 }
 
 bool typed_amount(std::uint32_t balance, std::uint32_t& amount) {

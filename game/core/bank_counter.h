@@ -54,9 +54,12 @@ void move_money(const Move<T>& move) {
   if (move.selection_prompt) putscol("~&Enter ~2selection ? >", 2, 0);
   const int key = get_key_upper();
   T amount{};
-  if (key == 'A') amount = cur().*move.from;
-  else if (key == 'J') amount = amount_to_move(move);
-  else return;
+  if (key == 'A')
+    amount = cur().*move.from;
+  else if (key == 'J')
+    amount = amount_to_move(move);
+  else
+    return;
   cur().*move.from -= amount;
   cur().*move.to += amount;
 }

@@ -10,10 +10,12 @@ namespace {
 
 const std::string kQueries = "\x1b[6n\b \b\b \b\b \b\b \b";
 const std::string kProbe = "\x1b[6n\xC3\xA2\x1b[6n";
-// The opening screen (whichever of the four is drawn): a small double box with two shades in it. The door sends its line
-// ends as LF CR.
-const std::string kOpening = "\x1b[1;33m\xC9\xCD\xCD\xBB\r\n\xBA\xB0\xB1\xBA\r\n\xC8\xCD\xCD\xBC\x1b[0m\r\n";
-const std::string kOpeningSent = "\x1b[1;33m\xC9\xCD\xCD\xBB\n\r\xBA\xB0\xB1\xBA\n\r\xC8\xCD\xCD\xBC\x1b[0m\n\r";
+// The opening screen (whichever of the four is drawn): a small double box with two shades in it.
+// The door sends its line ends as LF CR.
+const std::string kOpening =
+    "\x1b[1;33m\xC9\xCD\xCD\xBB\r\n\xBA\xB0\xB1\xBA\r\n\xC8\xCD\xCD\xBC\x1b[0m\r\n";
+const std::string kOpeningSent =
+    "\x1b[1;33m\xC9\xCD\xCD\xBB\n\r\xBA\xB0\xB1\xBA\n\r\xC8\xCD\xCD\xBC\x1b[0m\n\r";
 
 class CharsetVisit : public Session {
  public:
@@ -31,7 +33,8 @@ class CharsetVisit : public Session {
     return sent();
   }
   void write_opening_screens() {
-    for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"}) write_file(name, kOpening);
+    for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"})
+      write_file(name, kOpening);
   }
 };
 
@@ -51,7 +54,8 @@ TEST_F(CharsetVisit, AUtf8CallerGetsEveryByteOfTheVisitInUtf8) {
   const std::string cp437_rest = cp437.substr(after + 6);
   EXPECT_NE(cp437_rest.find(kOpeningSent), std::string::npos) << cp437_rest;
   EXPECT_EQ(utf8.substr(after + 3), cp437_to_utf8(cp437_rest));
-  EXPECT_NE(utf8.find("\x1b[1;33m\u2554\u2550\u2550\u2557\n\r\u2551\u2591\u2592\u2551\n\r"), std::string::npos);
+  EXPECT_NE(utf8.find("\x1b[1;33m\u2554\u2550\u2550\u2557\n\r\u2551\u2591\u2592\u2551\n\r"),
+            std::string::npos);
 }
 
 TEST_F(CharsetVisit, TheSettingDecidesWithoutTheProbe) {
@@ -98,8 +102,14 @@ TEST_F(CharsetVisit, TypedUtf8IsKeptInCp437) {
   press_key();
   ASSERT_EQ(play(), 0);
   ASSERT_EQ(players().size(), 1u);
-  EXPECT_EQ(field_text(players()[0].alias), "~!Ren\x82" "e \xB0?");
-  EXPECT_NE(read_file("zorvmess.txt").find("Gr\x81\xE1" "e \xB1\xB2 ?\r\n"), std::string::npos) << read_file("zorvmess.txt");
+  EXPECT_EQ(field_text(players()[0].alias),
+            "~!Ren\x82"
+            "e \xB0?");
+  EXPECT_NE(read_file("zorvmess.txt")
+                .find("Gr\x81\xE1"
+                      "e \xB1\xB2 ?\r\n"),
+            std::string::npos)
+      << read_file("zorvmess.txt");
   EXPECT_NE(sent().find("Ren\u00E9e \u2591?"), std::string::npos);
   EXPECT_EQ(sent().find("Ren\x82"), std::string::npos) << "no CP437 byte on a UTF-8 line";
 }

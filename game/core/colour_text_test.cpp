@@ -35,8 +35,8 @@ TEST_F(ColourText, CodesSetColoursAndLeaveGreen) {
   } cases[] = {
       {"~!Ann", "\x1b[0;1;33;40mAnn" + kGreen},
       {"~7w", "\x1b[0;1;37;40mw" + kGreen},  // ~7 is white on the terminal
-      {"a~xb", "ab" + kGreen},                 // unknown code: nothing
-      {"end~", "end" + kGreen},                // trailing ~ dropped
+      {"a~xb", "ab" + kGreen},               // unknown code: nothing
+      {"end~", "end" + kGreen},              // trailing ~ dropped
       {"", kGreen},
   };
   for (auto& c : cases) {

@@ -1,7 +1,6 @@
 // One copy of the game at a time, and a visit that ends at any prompt saves as Q does.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -35,9 +34,11 @@ TEST_P(DataSafety, ACallerOnASecondNodeIsSentBackAndNothingIsTouched) {
   keys(" pq");
   EXPECT_EQ(play(), 0);
   EXPECT_EQ(directory(*this), before);
-  EXPECT_NE(sent().find("Zorv is being played on another node right now.\n\rPlease come back in a few minutes."),
-            std::string::npos);
-  EXPECT_EQ(sent().find("ZORV"), std::string::npos);  // no opening screen
+  EXPECT_NE(
+      sent().find(
+          "Zorv is being played on another node right now.\n\rPlease come back in a few minutes."),
+      std::string::npos);
+  EXPECT_EQ(sent().find("ZORV"), std::string::npos);     // no opening screen
   EXPECT_EQ(sent().find("\x1b[6n"), std::string::npos);  // not even the ANSI question
   EXPECT_GE(clock.now_ms, 3000);  // a short wait before the board takes the line back
 }
@@ -66,8 +67,8 @@ TEST_P(DataSafety, AHangUpAtAnyPromptSavesAsQDoes) {
     const char* where;
     const char* keys;
   } cases[] = {
-      {"opening list", " l"},       {"opening status", " v"}, {"village list", " py"},
-      {"village status", " pv"},    {"who was on today", " pu"}, {"list pause", " l"},
+      {"opening list", " l"},    {"opening status", " v"},    {"village list", " py"},
+      {"village status", " pv"}, {"who was on today", " pu"}, {"list pause", " l"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.where);
@@ -89,7 +90,8 @@ TEST_P(DataSafety, AHangUpAtAnyPromptSavesAsQDoes) {
     EXPECT_EQ(saved[0].village, 0);
     EXPECT_TRUE(file_exists("bull.ans"));
     EXPECT_TRUE(file_exists("bull.txt"));
-    EXPECT_NE(std::string(field_text(stats().user_log[0])).find(" exit at  2:30pm "), std::string::npos);
+    EXPECT_NE(std::string(field_text(stats().user_log[0])).find(" exit at  2:30pm "),
+              std::string::npos);
   }
 }
 
@@ -102,15 +104,16 @@ TEST_P(DataSafety, AnUnreadableDataFileEndsTheStartUpAndIsKept) {
     int code;  // 1 at start-up, which then writes nothing; 0 once the visit has begun
     const char* message;
   } cases[] = {
-      {"userbase.dat", 1, "cannot open file\n"}, {"dstats.dat", 1, "cannot open file\n"},
-      {"level_01.dat", 1, "cannot open "},        {"zorvnews.txt", 0, "zorvnews.txt not found"},
+      {"userbase.dat", 1, "cannot open file\n"},     {"dstats.dat", 1, "cannot open file\n"},
+      {"level_01.dat", 1, "cannot open "},           {"zorvnews.txt", 0, "zorvnews.txt not found"},
       {"zorvmess.txt", 0, "zorvmess.txt not found"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.file);
     TearDown();
     SetUp();
-    if (std::string(c.file) != "userbase.dat") write_players({make_player("Ann Smith", "~!Bob", 0)});
+    if (std::string(c.file) != "userbase.dat")
+      write_players({make_player("Ann Smith", "~!Bob", 0)});
     const std::string players_before = read_file("userbase.dat");
     ::unlink((dir_ + c.file).c_str());
     ASSERT_EQ(::mkdir((dir_ + c.file).c_str(), 0755), 0);
@@ -126,7 +129,7 @@ TEST_P(DataSafety, AnUnreadableDataFileEndsTheStartUpAndIsKept) {
     struct stat st;
     ASSERT_EQ(::stat((dir_ + c.file).c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));  // neither replaced nor written
-    if (c.code == 1) {  // nothing written at all
+    if (c.code == 1) {                 // nothing written at all
       EXPECT_EQ(read_file("userbase.dat"), players_before);
       EXPECT_FALSE(file_exists("bull.txt"));
     }

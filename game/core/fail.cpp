@@ -6,7 +6,6 @@
 #include "door/door.h"
 #include "door/local/sysop_notes.h"
 #include "game/core/pause.h"
-#include "game/core/pause.h"
 
 namespace {
 

@@ -27,7 +27,8 @@
 
 // A game file that cannot be opened or read: `message` to the caller, `why` (the path and
 // the system's reason) on standard error for the sysop, a pause, exit code 1.
-[[noreturn]] void fatal_file_error(std::string_view message, std::string_view why, int pause_ms = 0);
+[[noreturn]] void fatal_file_error(std::string_view message, std::string_view why,
+                                   int pause_ms = 0);
 
 // A file that cannot be rewritten (the player file, the statistics): `message` to the
 // caller, `why` on standard error, then one key so the caller reads it, exit code 1.

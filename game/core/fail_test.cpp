@@ -24,17 +24,20 @@ TEST_F(Fail, EachHelperSpeaksToItsAudience) {
     std::string caller, console, errors;
     int64_t waited_ms;
   } cases[] = {
-      {"fatal_error", [] { fatal_error("cannot go on\n", 10000); }, "cannot go on\n\r", "", "", 10000},
+      {"fatal_error", [] { fatal_error("cannot go on\n", 10000); }, "cannot go on\n\r", "", "",
+       10000},
       {"fatal_file_error", [] { fatal_file_error("cannot open x\n", "x: Permission denied"); },
        "cannot open x\n\r", "", "x: Permission denied\n", 0},
-      {"fatal_write_error", [] { fatal_write_error("\nCant open u", "u: No space left"); }, "\n\rCant open u",
-       "", "u: No space left\n", 0},
+      {"fatal_write_error", [] { fatal_write_error("\nCant open u", "u: No space left"); },
+       "\n\rCant open u", "", "u: No space left\n", 0},
       {"fatal_then_pause", [] { fatal_then_pause("\nwall not found", "wall: Read-only"); },
-       "\n\rwall not found\n\r\n\r\x1b[0;1;32;40mPress any key to continue\x1b[0;32;40m", "", "wall: Read-only\n", 0},
+       "\n\rwall not found\n\r\n\r\x1b[0;1;32;40mPress any key to continue\x1b[0;32;40m", "",
+       "wall: Read-only\n", 0},
       // The harness's local screen is kept in memory: the sysop's note goes to the log.
       {"fatal_local", [] { fatal_local("There is no configuration file", 10000); }, "", "",
        "There is no configuration file", 10000},
-      {"a text that looks like a format", [] { fatal_error("100% %s %n"); }, "100% %s %n", "", "", 0},
+      {"a text that looks like a format", [] { fatal_error("100% %s %n"); }, "100% %s %n", "", "",
+       0},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,7 +68,8 @@ TEST_F(Fail, NotesLetTheProgramGoOn) {
   sysop_note("\nSaving");
   sysop_error("why it failed");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nSavingwhy it failed\n");  // the screen is in memory
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\nSavingwhy it failed\n");  // the screen is in memory
   EXPECT_EQ(screen_row(2).substr(0, 6), "Saving");
   EXPECT_EQ(sent(), "");
 }

@@ -5,8 +5,8 @@
 //
 // `make test` runs a short campaign; ZORV_FAULT_RUNS=N (bench/fuzz.sh) a longer one, and
 // ZORV_FAULT_SEED=S repeats the campaign that printed seed S.
-#include <signal.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -38,8 +38,8 @@ constexpr int kCaller = 17;  // Ann Smith, the caller of DOOR.SYS
 
 // What the campaign did and found.
 struct Figures {
-  std::atomic<int> runs{0}, kills{0}, kills_in_write{0}, signals{0}, disk_full{0},
-      read_only{0}, two_copies{0}, bad_inputs{0}, told{0}, data_lost{0};
+  std::atomic<int> runs{0}, kills{0}, kills_in_write{0}, signals{0}, disk_full{0}, read_only{0},
+      two_copies{0}, bad_inputs{0}, told{0}, data_lost{0};
 };
 
 int env_int(const char* name, int fallback) {
@@ -200,7 +200,8 @@ class FaultInjection : public Session {
     z->signal(rng() % 2 ? SIGHUP : SIGTERM);
     ++figures_.signals;
     const int code = z->wait_exit();
-    EXPECT_EQ(code, 0) << z->output().substr(z->output().size() > 400 ? z->output().size() - 400 : 0);
+    EXPECT_EQ(code, 0) << z->output().substr(z->output().size() > 400 ? z->output().size() - 400
+                                                                      : 0);
     if (!players_whole(dir) || !caller_saved(dir)) ++figures_.data_lost;
   }
 
@@ -270,8 +271,10 @@ class FaultInjection : public Session {
     if (code == 1) {
       ++figures_.told;
       const std::string& out = z->output();
-      EXPECT_TRUE(out.find("Cant open") != std::string::npos || out.find("Can't open") != std::string::npos ||
-                  out.find("not found") != std::string::npos || out.find("cannot") != std::string::npos)
+      EXPECT_TRUE(out.find("Cant open") != std::string::npos ||
+                  out.find("Can't open") != std::string::npos ||
+                  out.find("not found") != std::string::npos ||
+                  out.find("cannot") != std::string::npos)
           << room << " bytes free: " << out.substr(out.size() > 300 ? out.size() - 300 : 0);
     }
     if (!players_whole(dir)) ++figures_.data_lost;
@@ -352,8 +355,8 @@ class FaultInjection : public Session {
         "%d SIGHUP/SIGTERM, %d full disks (%d ended with a message), %d read-only, "
         "%d two copies at once, %d bad inputs; data lost: %d\n",
         what, seed_, f.runs.load(), f.kills.load(), f.kills_in_write.load(), f.signals.load(),
-        f.disk_full.load(), f.told.load(), f.read_only.load(), f.two_copies.load(), f.bad_inputs.load(),
-        f.data_lost.load());
+        f.disk_full.load(), f.told.load(), f.read_only.load(), f.two_copies.load(),
+        f.bad_inputs.load(), f.data_lost.load());
     EXPECT_EQ(f.data_lost.load(), 0);
   }
 

@@ -12,7 +12,8 @@ bool outcome(FileRead result, std::string_view message, const std::string& why) 
 }
 }  // namespace
 
-void game_file_failed(FileRead result, std::string_view message, std::string_view why, int pause_ms) {
+void game_file_failed(FileRead result, std::string_view message, std::string_view why,
+                      int pause_ms) {
   if (result == FileRead::kFailed && !g.visit_started) g.leave_files = true;
   fatal_file_error(message, why, pause_ms);
 }

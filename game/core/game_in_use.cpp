@@ -32,7 +32,8 @@ void take_game_lock() {
     // A read-only game directory, a lock file the door may not open: the sysop must
     // learn of it from the board's log, and the caller why he is back at once.
     const std::string why = std::strerror(errno);
-    startup_error_line("\376 ERROR: cannot open the game lock " + game_path("zorv.lck") + ": " + why + "!\a\a\n");
+    startup_error_line("\376 ERROR: cannot open the game lock " + game_path("zorv.lck") + ": " +
+                       why + "!\a\a\n");
     TDPrintf("\n\nZorv cannot open its game files right now. Please tell the sysop.\n");
     end_program(1);
   }

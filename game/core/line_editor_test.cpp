@@ -49,8 +49,9 @@ TEST_F(LineEditor, AWordCrossingTheMarginMovesToTheNextLine) {
   EXPECT_EQ(first.text, std::string(60, 'a') + "\n");
   // The word is taken off the line (back onto the space, then blanks) and shown again
   // after "->".
-  EXPECT_NE(seen().find(std::string(14, '\b') + std::string(14, ' ') + "\n->" + std::string(13, 'b')),
-            std::string::npos)
+  EXPECT_NE(
+      seen().find(std::string(14, '\b') + std::string(14, ' ') + "\n->" + std::string(13, 'b')),
+      std::string::npos)
       << seen();
   Line second = next_line();
   EXPECT_EQ(second.ended, -1);
@@ -66,7 +67,9 @@ TEST_F(LineEditor, BackspaceOnAnEmptyLineSendsNothing) {
 }
 
 TEST_F(LineEditor, DeleteIsABackspaceToo) {
-  keys("ab\x7f" "c\bd\r");
+  keys(
+      "ab\x7f"
+      "c\bd\r");
   Line l = next_line();
   EXPECT_EQ(l.text, "ad\n");
   EXPECT_NE(seen().find("ab\b \bc\b \bd"), std::string::npos) << seen();
@@ -84,7 +87,9 @@ TEST_F(LineEditor, BackspaceFindsTheWordAgain) {
 
 TEST_F(LineEditor, ControlKeysAreNotStored) {
   // A line feed would end the message in the file early; Ctrl-Z would cut the file.
-  keys("a\n\x1a\x01\x1b" "b\tc\r");
+  keys(
+      "a\n\x1a\x01\x1b"
+      "b\tc\r");
   Line l = next_line();
   EXPECT_EQ(l.text, "abc\n");
   EXPECT_EQ(seen(), "abc\n");

@@ -9,9 +9,9 @@
 #include <initializer_list>
 
 struct MenuRow {
-  int key;                      // upper-case letter, digit or sign ('*'), or an extended key
-  std::function<void()> action; // what the key does; may be empty for a plain "leave" row
-  bool leaves = false;          // true: the menu returns once the action has run
+  int key;                       // upper-case letter, digit or sign ('*'), or an extended key
+  std::function<void()> action;  // what the key does; may be empty for a plain "leave" row
+  bool leaves = false;           // true: the menu returns once the action has run
 };
 
 // Runs the menu until a leaving row is chosen. `draw` shows the screen and the prompt.

@@ -9,7 +9,6 @@
 #include "game/core/state.h"
 #include "records/field.h"
 
-
 void list_players() {
   TDPrintf("\n\n");
   for (int i = 0; i < g.user_cnt; ++i) {

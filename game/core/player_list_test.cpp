@@ -16,7 +16,8 @@ class PlayerList : public BothStores {
   }
   static std::vector<std::string> ranked_aliases() {
     std::vector<std::string> out;
-    for (int i = 0; i < g.user_cnt; ++i) out.emplace_back(field_text(g.list[static_cast<size_t>(i)].alias));
+    for (int i = 0; i < g.user_cnt; ++i)
+      out.emplace_back(field_text(g.list[static_cast<size_t>(i)].alias));
     return out;
   }
   static user_base with_experience(const std::string& alias, int32_t experience) {
@@ -66,7 +67,8 @@ TEST_P(PlayerList, RowTextsComeFromTheRecord) {
 // The pass exchanges only on strictly greater experience, which is not a stable sort:
 // a5 b7 c5 d9 becomes d9 b7 c5 a5.
 TEST_P(PlayerList, RankingIsTheExchangePass) {
-  table({with_experience("a", 5), with_experience("b", 7), with_experience("c", 5), with_experience("d", 9)});
+  table({with_experience("a", 5), with_experience("b", 7), with_experience("c", 5),
+         with_experience("d", 9)});
   int_list();
   sort_list();
   EXPECT_EQ(ranked_aliases(), (std::vector<std::string>{"d", "b", "c", "a"}));
@@ -103,7 +105,8 @@ TEST_P(PlayerList, TheScreenListPausesAfterSixteenRows) {
     caller_answers_ansi(false);
     std::vector<user_base> ps;
     for (int i = 0; i < players; ++i) {
-      auto u = make_player(i == 0 ? "Ann Smith" : "P" + std::to_string(i), "~!P" + std::to_string(i), i);
+      auto u =
+          make_player(i == 0 ? "Ann Smith" : "P" + std::to_string(i), "~!P" + std::to_string(i), i);
       u.experience = 1000 - i;
       u.date = 7;
       ps.push_back(u);
@@ -145,8 +148,10 @@ TEST_P(PlayerList, TheScreenListLayout) {
       "\f                 There are currently 1  users playing this game"
       "\n\r Player            \t     Experience   Level   Status     Role       Gender "
       "\n\r<*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*>\n\r"
-      "\n\r Bob" + std::string(25, ' ') + "1234567890" + std::string(5, ' ') + "100    Alive     Page" +
-      std::string(11, ' ') + "M"
+      "\n\r Bob" +
+      std::string(25, ' ') + "1234567890" + std::string(5, ' ') + "100    Alive     Page" +
+      std::string(11, ' ') +
+      "M"
       "\n\r\n\rPress any key to continue";
   EXPECT_NE(sent().find(want), std::string::npos) << sent();
 }

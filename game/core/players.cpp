@@ -10,8 +10,8 @@
 #include "game/core/fail.h"
 #include "game/core/game_files.h"
 #include "game/core/player_list.h"
-#include "game/core/registration.h"
 #include "game/core/record_store.h"
+#include "game/core/registration.h"
 #include "game/core/state.h"
 #include "records/field.h"
 #include "records/record_file.h"
@@ -37,7 +37,8 @@ void user_read(const std::string& bytes) {
   // keeps them all: the array grows rather than dropping players at the next save.
   const size_t count = bytes.size() / user_base::kSize;
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  for (size_t i = 0; i < count; ++i) store_player_bytes(static_cast<int>(i), data + i * user_base::kSize);
+  for (size_t i = 0; i < count; ++i)
+    store_player_bytes(static_cast<int>(i), data + i * user_base::kSize);
   g.user_cnt = static_cast<int>(count);
 }
 
@@ -56,7 +57,8 @@ void openfile() {
   }
   // The file is created by the first save; here it is enough that it could be.
   std::string dir = game_dir().empty() ? "." : game_dir();
-  if (access(dir.c_str(), W_OK) != 0) fatal_file_error("cannot open file\n", dir + ": not writable");
+  if (access(dir.c_str(), W_OK) != 0)
+    fatal_file_error("cannot open file\n", dir + ": not writable");
   g.user_cnt = 0;
   g.cur_user = 0;
   new_user();

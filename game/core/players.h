@@ -24,4 +24,3 @@ int u_log();
 int find_player(const std::string& name);
 // True when the stored `name` field text is the board's name `name` as it was stored.
 bool same_player_name(std::string_view stored, const std::string& name);
-

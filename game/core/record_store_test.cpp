@@ -48,11 +48,12 @@ TEST_F(RecordStore, FivePagesHoldTheStoryLineButNotThePlayers) {
   EXPECT_EQ(out.code, 0);
   EXPECT_EQ(out.local.find("\n ems drivers found using ems\n"), 0u) << out.local;
   EXPECT_NE(out.local.find("\n EMS Error"), std::string::npos) << out.local;
-  EXPECT_NE(out.errors.find("\nTerminated: Not enough EMS available\n"), std::string::npos) << out.errors;
+  EXPECT_NE(out.errors.find("\nTerminated: Not enough EMS available\n"), std::string::npos)
+      << out.errors;
   EXPECT_EQ(g.ems, 1);
   EXPECT_EQ(g.ems2, 0);
   EXPECT_EQ(players().at(0).date, 7);
-  EXPECT_EQ(emm::driver().open_handles(), 0);  // released at the end
+  EXPECT_EQ(emm::driver().open_handles(), 0);        // released at the end
   EXPECT_EQ(sent().find("EMS"), std::string::npos);  // nothing of it for the caller
 }
 
@@ -89,7 +90,8 @@ TEST_F(RecordStore, ElementsHoldTheFileBytes) {
   EXPECT_EQ(et2.e_ecpf, 34);
   EXPECT_EQ(et2.e_ecnt, 102);
   std::vector<user_base> ps;
-  for (int i = 0; i < 40; ++i) ps.push_back(make_player("P" + std::to_string(i), "~!P" + std::to_string(i), i));
+  for (int i = 0; i < 40; ++i)
+    ps.push_back(make_player("P" + std::to_string(i), "~!P" + std::to_string(i), i));
   const std::string bytes = encode_records(ps.data(), ps.size());
   user_read(bytes);
   EXPECT_EQ(g.user_cnt, 40);
@@ -150,7 +152,8 @@ TEST_F(RecordStore, APlayerIndexOutsideTheTableStopsTheDebugBuild) {
 TEST_F(RecordStore, TheSameFilesWithAndWithoutExpandedMemory) {
   std::vector<user_base> ps;
   for (int i = 0; i < 45; ++i) {
-    auto u = make_player(i == 40 ? "Ann Smith" : "P" + std::to_string(i), "~!P" + std::to_string(i), i);
+    auto u =
+        make_player(i == 40 ? "Ann Smith" : "P" + std::to_string(i), "~!P" + std::to_string(i), i);
     u.experience = (i * 7919) % 1000;
     u.bank = static_cast<uint32_t>(i * 1000);
     u.citybank = static_cast<float>(i) * 3.5f;
@@ -173,7 +176,8 @@ TEST_F(RecordStore, TheSameFilesWithAndWithoutExpandedMemory) {
     EXPECT_EQ(play_capturing(*this).code, 0);
     EXPECT_EQ(g.ems2, pages ? 1 : 0);
     std::map<std::string, std::string> files;
-    for (const char* f : {"userbase.dat", "dstats.dat", "bull.ans", "bull.txt"}) files[f] = read_file(f);
+    for (const char* f : {"userbase.dat", "dstats.dat", "bull.ans", "bull.txt"})
+      files[f] = read_file(f);
     return files;
   };
   const auto with = run(64);
@@ -206,7 +210,8 @@ TEST_F(RecordStore, APlayerFileLargerThanTheTableEndsTheStartUp) {
   keys(" ");
   const Outputs out = play_capturing(*this);
   EXPECT_EQ(out.code, 1);
-  EXPECT_NE(out.errors.find("\nTerminated: Etmap failed for 102\n"), std::string::npos) << out.errors;
+  EXPECT_NE(out.errors.find("\nTerminated: Etmap failed for 102\n"), std::string::npos)
+      << out.errors;
   EXPECT_EQ(read_file("userbase.dat"), before);
   EXPECT_EQ(emm::driver().open_handles(), 0);
 }

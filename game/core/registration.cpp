@@ -16,9 +16,10 @@ namespace {
 constexpr int kAliasField = sizeof(user_base::alias) - 1;
 
 [[noreturn]] void refuse_full_table() {
-  fatal_error("\n" + std::to_string(g.user_cnt) + "  " + std::to_string(g.conf.max_users) +
-                  "\n There are already the maximum number playing.\nAsk your sysop to  use zorvcfg.exe to make more room.",
-              10000);
+  fatal_error(
+      "\n" + std::to_string(g.user_cnt) + "  " + std::to_string(g.conf.max_users) +
+          "\n There are already the maximum number playing.\nAsk your sysop to  use zorvcfg.exe to make more room.",
+      10000);
 }
 
 int ask_yes_no() {
@@ -44,7 +45,8 @@ std::string ask_alias() {
     std::string alias = shape_alias(get_text(kAliasField + 1).c_str());
     if (strip_colour_codes(alias).empty()) continue;
     if (static_cast<int>(alias.size()) > kAliasField) {
-      putscol("~4That alias is too long: use at most 22 letters, or 24 with your own colour codes.", 1, 0);
+      putscol("~4That alias is too long: use at most 22 letters, or 24 with your own colour codes.",
+              1, 0);
       continue;
     }
     if (aliasget(alias)) continue;

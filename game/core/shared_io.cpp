@@ -40,7 +40,8 @@ int Display_ans(const std::string& path) {
   // memory.
   static std::string text;
   std::string why;
-  if (read_text_into(found, text, &why) != FileRead::kRead) fatal_file_error("cannot open " + path + "\n", why);
+  if (read_text_into(found, text, &why) != FileRead::kRead)
+    fatal_file_error("cannot open " + path + "\n", why);
   TDWriteScreen(text.data(), text.size());
   return 0;
 }

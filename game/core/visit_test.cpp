@@ -98,7 +98,9 @@ TEST_P(Visit, AliasShapes) {
 
 TEST_P(Visit, OverLongAliasIsRefusedWithAMessage) {
   keys("  y" + std::string(24, 'x') + "\r");
-  keys("Short\ry" "m q");
+  keys(
+      "Short\ry"
+      "m q");
   EXPECT_EQ(play(), 0);
   EXPECT_NE(sent().find("That alias is too long"), std::string::npos);
   EXPECT_EQ(alias_of(players().at(0)), "~!Short");
@@ -140,15 +142,28 @@ TEST_P(Visit, EveryEndSavesThePlayer) {
     const char* message;
   };
   Case cases[] = {
-      {"hang-up", [](Session& s) { s.keys(" p"); s.hang_up_after_keys(); }, nullptr},
+      {"hang-up",
+       [](Session& s) {
+         s.keys(" p");
+         s.hang_up_after_keys();
+       },
+       nullptr},
       {"idle", [](Session& s) { s.keys(" p"); }, "\nKeyboard input time has expired!\n"},
-      {"F9", [](Session& s) { s.keys(" p"); s.pause_ms(500); s.sysop_key(323); }, nullptr},
-      {"F6", [](Session& s) {
+      {"F9",
+       [](Session& s) {
+         s.keys(" p");
+         s.pause_ms(500);
+         s.sysop_key(323);
+       },
+       nullptr},
+      {"F6",
+       [](Session& s) {
          s.write_door_sys("Ann Smith", true, 3);
          s.keys(" p");
          s.pause_ms(125000);  // two minutes on line
          s.sysop_key(320);
-       }, "\nSorry, your time has expired!\n"},
+       },
+       "\nSorry, your time has expired!\n"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,8 +261,11 @@ TEST_P(Visit, ABoardNameLongerThanTheFieldFindsItsPlayerAgain) {
 
 TEST_P(Visit, ControlCharactersNeverReachAnAlias) {
   keys("  y");
-  keys("~^\x1b" "B\x07o\x01" "bb\x7f\r");  // ESC, bell and ^A dropped; DEL erases a b
-  keys("y" "m q");
+  keys(
+      "~^\x1b"
+      "B\x07o\x01"
+      "bb\x7f\r");  // ESC, bell and ^A dropped; DEL erases a b
+  keys("ym q");
   EXPECT_EQ(play(), 0);
   EXPECT_EQ(alias_of(players().at(0)), "~^Bob");
   EXPECT_EQ(sent().find("\x07"), std::string::npos);

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 class ZorvRun : public Session {
  public:
   // 99 players; the caller, last seen on another day, at index 50.
@@ -24,7 +23,8 @@ class ZorvRun : public Session {
     conf.max_users = 99;
     write_config();
     for (int i = 0; i < 99; ++i) {
-      auto u = make_player(i == 50 ? "Ann Smith" : "Player " + std::to_string(i), "~!P" + std::to_string(i), i);
+      auto u = make_player(i == 50 ? "Ann Smith" : "Player " + std::to_string(i),
+                           "~!P" + std::to_string(i), i);
       u.experience = i * 100;
       u.date = 0;
       players_.push_back(u);
@@ -87,7 +87,8 @@ TEST_F(ZorvRun, AKillWhileWritingLeavesTheOldPlayerFileOrTheNewOne) {
 
   constexpr int kWorkers = 4;
   std::vector<std::string> dirs;
-  for (int w = 0; w < kWorkers; ++w) dirs.push_back(copy_of_game_directory("w" + std::to_string(w)));
+  for (int w = 0; w < kWorkers; ++w)
+    dirs.push_back(copy_of_game_directory("w" + std::to_string(w)));
   std::vector<std::vector<std::string>> outcomes(kWorkers);
   auto worker = [&](int w) {
     const std::string& dir = dirs[static_cast<size_t>(w)];
@@ -114,7 +115,9 @@ TEST_F(ZorvRun, AKillWhileWritingLeavesTheOldPlayerFileOrTheNewOne) {
       z->wait_exit();
       std::string now;
       read_whole_file(dir + "userbase.dat", now);
-      outcomes[static_cast<size_t>(w)].push_back(now == old_file ? "old" : now == new_file ? "new" : "torn");
+      outcomes[static_cast<size_t>(w)].push_back(now == old_file   ? "old"
+                                                 : now == new_file ? "new"
+                                                                   : "torn");
     }
   };
   std::vector<std::thread> threads;
@@ -134,7 +137,8 @@ TEST_F(ZorvRun, ASecondCopyIsRefusedAndWritesNothing) {
   const auto before = files_in(dir_);
   ZorvProcess second(dir_);
   EXPECT_EQ(second.wait_exit(), 0);
-  EXPECT_NE(second.output().find("Zorv is being played on another node right now."), std::string::npos)
+  EXPECT_NE(second.output().find("Zorv is being played on another node right now."),
+            std::string::npos)
       << second.output();
   EXPECT_EQ(second.output().find("ZORV"), std::string::npos);
   EXPECT_EQ(files_in(dir_), before);

@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "game/testing/session.h"
 #include "game/daily/statistics.h"
+#include "game/testing/session.h"
 #include "records/field.h"
 
 namespace {
 
 class DailyCycle : public BothStores {
  public:
-  static std::string row(const date_stats& ds, int i) { return std::string(field_text(ds.user_log[i])); }
+  static std::string row(const date_stats& ds, int i) {
+    return std::string(field_text(ds.user_log[i]));
+  }
   // The caller Bob at index 0, last seen on `date`.
   void caller_last_seen(int date) {
     auto u = make_player("Ann Smith", "~!Bob", 0);
@@ -28,7 +30,8 @@ class DailyCycle : public BothStores {
   }
 };
 
-const std::string kBobsArrival = "~!Bob " + std::string(22, ' ') + "~=arrived at  2:30pm 03/07/2026";
+const std::string kBobsArrival =
+    "~!Bob " + std::string(22, ' ') + "~=arrived at  2:30pm 03/07/2026";
 
 TEST_P(DailyCycle, TheVeryFirstStartUpDoesNotRollOver) {
   caller_last_seen(0);
@@ -72,7 +75,8 @@ TEST_P(DailyCycle, TheSameDayOfTheMonthAMonthLaterIsTheSameDay) {
   EXPECT_EQ(ds.days_played, 30);
   EXPECT_EQ(ds.users_on_today, 6);
   EXPECT_EQ(row(ds, 1), "~!Carl earlier");
-  EXPECT_EQ(row(ds, 0).substr(0, 40), ("~!Bob " + std::string(22, ' ') + "~=arrived at").substr(0, 40));
+  EXPECT_EQ(row(ds, 0).substr(0, 40),
+            ("~!Bob " + std::string(22, ' ') + "~=arrived at").substr(0, 40));
   EXPECT_EQ(players().at(0).status, 1);
   EXPECT_EQ(players().at(0).bank, 1000u);
 }
@@ -86,7 +90,8 @@ TEST_P(DailyCycle, ASecondVisitReplacesTheFirstVisitsRow) {
   keys(" q");
   EXPECT_EQ(play(), 0);
   const date_stats ds = stats();
-  EXPECT_EQ(row(ds, 0), "~!Bob " + std::string(22, ' ') + "~=arrived at  4:05pm 03/07/2026 exit at  4:05pm ");
+  EXPECT_EQ(row(ds, 0),
+            "~!Bob " + std::string(22, ' ') + "~=arrived at  4:05pm 03/07/2026 exit at  4:05pm ");
   EXPECT_EQ(ds.users_on_today, 2);
 }
 

@@ -17,7 +17,8 @@ constexpr int kDaysDeadToRevive = 3;
 
 void pay_interest(user_base& u) {
   if (u.bank < kNoInterestFrom) u.bank += u.bank / 10;
-  if (u.citybank < kNoCityInterestFrom) u.citybank = static_cast<float>(u.citybank + u.citybank / 10.0);
+  if (u.citybank < kNoCityInterestFrom)
+    u.citybank = static_cast<float>(u.citybank + u.citybank / 10.0);
 }
 
 // One player's roll-over; true when he has been away too long.
@@ -77,7 +78,8 @@ std::string full_arrival_line(const std::string& alias) {
 
 // The alias with every colour code after the first removed.
 std::string first_colour_only(const std::string& alias) {
-  if (alias.size() >= 2 && alias[0] == '~') return alias.substr(0, 2) + strip_colour_codes(alias.substr(2));
+  if (alias.size() >= 2 && alias[0] == '~')
+    return alias.substr(0, 2) + strip_colour_codes(alias.substr(2));
   return strip_colour_codes(alias);
 }
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ems/emssubr.h"
 #include "game/core/colour_text.h"
 #include "game/core/exit_handler.h"
-#include "ems/emssubr.h"
 #include "game/testing/session.h"
 #include "records/field.h"
 
@@ -128,7 +128,8 @@ TEST_P(Maintenance, TheCallerIsNeverRemoved) {
 
 TEST_P(Maintenance, PlayersFromIndexNinetyOnHaveNoRow) {
   std::vector<user_base> ps;
-  for (int i = 0; i < 92; ++i) ps.push_back(make_player("P" + std::to_string(i), "~!P" + std::to_string(i), i));
+  for (int i = 0; i < 92; ++i)
+    ps.push_back(make_player("P" + std::to_string(i), "~!P" + std::to_string(i), i));
   copy_field(ps[90].name, "Ann Smith");
   table(ps, 90);
   g.ds.yesterday_date = 8;
@@ -143,12 +144,12 @@ TEST_P(Maintenance, TheArrivalLineLeavesRoomForTheExit) {
     std::string alias, shown;
   } cases[] = {
       {"~!Bob", "~!Bob"},
-      {"~!Bo~^b", "~!Bo~^b"},                      // two codes still fit
-      {"~!A~^B~=C~4D~5E", "~!ABCDE"},              // five codes: only the first stays
-      {"~!~^~=~4~5~6~7~8~9~1~2~3", "~!"},          // nothing but codes
+      {"~!Bo~^b", "~!Bo~^b"},              // two codes still fit
+      {"~!A~^B~=C~4D~5E", "~!ABCDE"},      // five codes: only the first stays
+      {"~!~^~=~4~5~6~7~8~9~1~2~3", "~!"},  // nothing but codes
       {"~!" + std::string(22, 'x'), "~!" + std::string(22, 'x')},
       {"Plain", "Plain"},
-      {"A~!B~^C~=D", "ABCD"},                      // a code that does not lead is dropped too
+      {"A~!B~^C~=D", "ABCD"},  // a code that does not lead is dropped too
   };
   for (auto& c : cases) {
     const std::string line = arrival_line(c.alias);
@@ -187,7 +188,8 @@ TEST_P(Maintenance, MaxDaysOffZeroRemovesByRollOversNotDays) {
     for (const user_base& u : players()) names.emplace_back(field_text(u.name));
     return names;
   };
-  write_players({make_player("A", "~!A", 0), make_player("B", "~!B", 1), make_player("C", "~!C", 2)});
+  write_players(
+      {make_player("A", "~!A", 0), make_player("B", "~!B", 1), make_player("C", "~!C", 2)});
   date_stats ds = zero_record<date_stats>();
   ds.yesterday_date = 9;
   write_stats(ds);

@@ -69,15 +69,16 @@ TEST_P(NightAttack, MotelSleeperKilledInHisRoomReadsItAndWakesThere) {
 
   next_caller("Ann Smith");
   enter();
-  keys(" ");   // the notice
-  keys(" ");   // the king's gift to one without gold
-  keys(" ");   // the wake-up line
+  keys(" ");      // the notice
+  keys(" ");      // the king's gift to one without gold
+  keys(" ");      // the wake-up line
   keys("rgrr ");  // to New York, the cab, the module, home
   keys("dt ");    // today's news
   keys("q ");
   EXPECT_EQ(play(), 0);
-  EXPECT_TRUE(saw_plain("Bob came in your room last night and killed you in a battle.\n"
-                        "You lost 500 gold pieces and 123 experience.\nYou also lost your brass lamp.\n"));
+  EXPECT_TRUE(
+      saw_plain("Bob came in your room last night and killed you in a battle.\n"
+                "You lost 500 gold pieces and 123 experience.\nYou also lost your brass lamp.\n"));
   EXPECT_FALSE(saw_plain("This message was sent by"));
   EXPECT_TRUE(saw("\nYou wake up well rested and leave room 17 and walk over to the airport."));
   EXPECT_TRUE(saw("Chicago AIRPORT"));
@@ -110,11 +111,13 @@ TEST_P(NightAttack, BenchSleeperKilledAtTheAirport) {
   enter();
   keys("   q");  // the notice, the king's gift, the wake-up line
   EXPECT_EQ(play(), 0);
-  EXPECT_TRUE(saw_plain("Bob killed you in a battle at the airport.\nYou lost 500 gold pieces and 123 experience.\n"
-                        "You also lost your brass lamp.\n"));
+  EXPECT_TRUE(saw_plain(
+      "Bob killed you in a battle at the airport.\nYou lost 500 gold pieces and 123 experience.\n"
+      "You also lost your brass lamp.\n"));
   EXPECT_TRUE(saw("You wake up on a hard bench at the airport."));
   EXPECT_TRUE(saw("Detroit AIRPORT"));
-  EXPECT_NE(read_file("zorvnews.txt").find("~!Bob ~!kills ~!Ann ~!in a battle at the airport."), std::string::npos);
+  EXPECT_NE(read_file("zorvnews.txt").find("~!Bob ~!kills ~!Ann ~!in a battle at the airport."),
+            std::string::npos);
 }
 
 TEST_P(NightAttack, VillageSleeperKilledUnderHisTree) {
@@ -157,14 +160,16 @@ TEST_P(NightAttack, AttackerKilledInSelfDefence) {
   next_caller("Bob Jones");
   enter();
   EXPECT_EQ(play(), 0);
-  EXPECT_TRUE(saw_plain("You were on already today and were killed. You will have to wait till tomorow"));
+  EXPECT_TRUE(
+      saw_plain("You were on already today and were killed. You will have to wait till tomorow"));
 
   next_caller("Ann Smith");
   enter();
   keys("  q");
   EXPECT_EQ(play(), 0);
-  EXPECT_TRUE(saw_plain("Bob  challenged you to a battle at the airport last night.\n"
-                        "but you killed him in self defense.\nYou received 0 experience and 500 gold pieces.\n"));
+  EXPECT_TRUE(saw_plain(
+      "Bob  challenged you to a battle at the airport last night.\n"
+      "but you killed him in self defense.\nYou received 0 experience and 500 gold pieces.\n"));
   EXPECT_TRUE(saw("You wake up on a hard bench at the airport."));
   EXPECT_TRUE(saw("Nashville AIRPORT"));
   EXPECT_EQ(saved(0).money, 1000u);

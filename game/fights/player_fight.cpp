@@ -3,16 +3,16 @@
 #include <cstdio>
 
 #include "door/door.h"
-#include "game/core/colour_text.h"
-#include "game/core/fail.h"
 #include "game/board/mail.h"
 #include "game/board/news.h"
+#include "game/core/colour_text.h"
+#include "game/core/fail.h"
 #include "game/core/pause.h"
 #include "game/core/player_list.h"
 #include "game/core/random.h"
 #include "game/core/shared_io.h"
-#include "game/village/shops.h"
 #include "game/core/state.h"
+#include "game/village/shops.h"
 #include "records/field.h"
 
 namespace {
@@ -147,7 +147,8 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, int co
   f.attacker.status = 1;
   f.store();
   const int place = place_index(code);
-  send_kill_message(f.recnum, static_cast<int32_t>(gold), gained_exp, kLoseNotice[place], him, slot);
+  send_kill_message(f.recnum, static_cast<int32_t>(gold), gained_exp, kLoseNotice[place], him,
+                    slot);
   write_news(news_line(kLoseNews[place], N, alias_of(f.attacker), his));
 
   if (slot) {
@@ -170,7 +171,8 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, int co
 }
 
 // One turn of the fight; true when it ended with the victim's death.
-bool fight_turn(Fighters& f, const std::string& his, std::string& him, const std::string& wep, int code) {
+bool fight_turn(Fighters& f, const std::string& his, std::string& him, const std::string& wep,
+                int code) {
   const std::string N = alias_of(f.victim);
   TDClrScr();
   const Blows blows = draw_blows(f);
@@ -218,9 +220,11 @@ void offer_fight(int i, int code) {
   const std::string N = alias_of(victim);
   const Pronouns p = pronouns_of(victim);
   const std::string wep = weapon_name_of(victim);
-  TDPrintf(code ? "\nYou look around the airport and see " : "\nYou look around the village and see ");
+  TDPrintf(code ? "\nYou look around the airport and see "
+                : "\nYou look around the village and see ");
   putscol(N, 1, 0);
-  TDPrintf(code ? " laying on a bench with a %s laying beside %s" : " laying under a tree with a %s laying beside %s",
+  TDPrintf(code ? " laying on a bench with a %s laying beside %s"
+                : " laying under a tree with a %s laying beside %s",
            wep.c_str(), p.him.c_str());
   TDPrintf("\n\nDo you want to fight ");
   putscol(N, 0, 0);
@@ -246,7 +250,8 @@ int look_for_fight(int code) {
   for (int i = 0; i < g.user_cnt; ++i) {
     const user_base candidate = user_rec(i);
     const user_base attacker = cur();
-    if (candidate.hotel != 0 || candidate.place_in != attacker.place_in || candidate.status != 0) continue;
+    if (candidate.hotel != 0 || candidate.place_in != attacker.place_in || candidate.status != 0)
+      continue;
     // The caller is never his own victim, whatever his record's number says.
     if (i == g.cur_user || candidate.user_num == attacker.user_num) continue;
     if (attacker.user_fights == 0) {
@@ -261,7 +266,8 @@ int look_for_fight(int code) {
   return 0;
 }
 
-int user_fight(int recnum, const std::string& his, std::string him, const std::string& wep, int code) {
+int user_fight(int recnum, const std::string& his, std::string him, const std::string& wep,
+               int code) {
   for (;;) {
     putscol("~&(~!A~&)~2ttack", 10, 0);
     putscol("~&(~!R~&)~2un home to mama", 1, 0);
@@ -301,10 +307,12 @@ int send_kill_message(int account, std::int32_t Gold, std::int32_t Exp, int code
   std::string body = notice_line(first, F);
   char line[256];
   if (!attacker_lost) {
-    std::snprintf(line, sizeof line, "You lost %ld gold pieces and %ld experience.\n", static_cast<long>(Gold),
-                  static_cast<long>(Exp));
+    std::snprintf(line, sizeof line, "You lost %ld gold pieces and %ld experience.\n",
+                  static_cast<long>(Gold), static_cast<long>(Exp));
     body += line;
-    if (gotItem) body += notice_line("You also lost your %s.\n", std::string(field_text(victim.item1_[gotItem])));
+    if (gotItem)
+      body +=
+          notice_line("You also lost your %s.\n", std::string(field_text(victim.item1_[gotItem])));
   } else {
     body += notice_line("but you killed %s in self defense.\n", him);
     std::snprintf(line, sizeof line, "You received %ld experience and %ld gold pieces.\n",

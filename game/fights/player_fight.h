@@ -32,7 +32,8 @@ int look_for_fight(int code);
 // victim's pronouns, `wep` his weapon's name. `him` is the fight's own buffer: the notice
 // may overwrite it. Returns 0 after a kill or a retreat; the attacker's death ends the
 // program.
-int user_fight(int recnum, const std::string& his, std::string him, const std::string& wep, int code);
+int user_fight(int recnum, const std::string& his, std::string him, const std::string& wep,
+               int code);
 
 // The slot (1 to 4) of the quest item that changes hands, or 0: the loser's first held
 // slot whose quest step the taker has not yet done. `code` non-zero: the caller won and

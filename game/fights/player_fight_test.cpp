@@ -1,9 +1,10 @@
 // Fights between players: the search, the blows, what changes hands, the notice and the
 // news line.
+#include "game/fights/player_fight.h"
+
 #include <gtest/gtest.h>
 
 #include "game/testing/city_session.h"
-#include "game/fights/player_fight.h"
 #include "records/field.h"
 #include "testsupport/read_only.h"
 
@@ -33,7 +34,8 @@ TEST(ItemToTake, FirstHeldSlotWhoseStepTheTakerHasNotDone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    user_base loser = Session::make_player("L", "~!L", 0), taker = Session::make_player("T", "~!T", 1);
+    user_base loser = Session::make_player("L", "~!L", 0),
+              taker = Session::make_player("T", "~!T", 1);
     for (int s : c.loser_slots) loser.item[s] = 1;
     int16_t* done[5] = {nullptr, &taker.seen_2, &taker.seen_3, &taker.seen_4, &taker.seen_5};
     for (int step : c.taker_done) *done[step] = 1;
@@ -74,11 +76,13 @@ TEST_P(PlayerFight, KillAtTheAirportTakesGoldExperienceAndAnItem) {
   keys("a");   // one blow
   keys("  q ");
   EXPECT_EQ(play(), 0);
-  EXPECT_TRUE(saw_plain("\nYou look around the airport and see \nVic laying on a bench with a weapon 1 laying beside her"
-                        "\n\nDo you want to fight Vic ? Y/[N]->"));
+  EXPECT_TRUE(saw_plain(
+      "\nYou look around the airport and see \nVic laying on a bench with a weapon 1 laying beside her"
+      "\n\nDo you want to fight Vic ? Y/[N]->"));
   EXPECT_TRUE(saw_plain("\n\nYou hit Vic with your weapon 15 for 56 hit points"));
   EXPECT_TRUE(saw_plain("\n\nYou killed Vic"));
-  EXPECT_TRUE(saw_plain("\nYou take 300 gold pieces of Vic gold. You leave her all her paper money."));
+  EXPECT_TRUE(
+      saw_plain("\nYou take 300 gold pieces of Vic gold. You leave her all her paper money."));
   EXPECT_TRUE(saw_plain("\nYou take a brass lamp from Vic"));
   EXPECT_TRUE(saw_plain("\nYou receive 246 experience."));
   EXPECT_TRUE(saw_plain("\nYou look around but see no one else."));
@@ -96,9 +100,10 @@ TEST_P(PlayerFight, KillAtTheAirportTakesGoldExperienceAndAnItem) {
   EXPECT_EQ(v.place_in, 1);
   EXPECT_EQ(a.user_fights, 1);
   EXPECT_FLOAT_EQ(v.currency, f.victim.currency);
-  EXPECT_EQ(read_file("zorvmess.txt"),
-            "~!VIC\r\n`\r\n~!Ann~= killed you in a battle at the airport.\r\n"
-            "You lost 300 gold pieces and 123 experience.\r\nYou also lost your brass lamp.\r\n\r\n");
+  EXPECT_EQ(
+      read_file("zorvmess.txt"),
+      "~!VIC\r\n`\r\n~!Ann~= killed you in a battle at the airport.\r\n"
+      "You lost 300 gold pieces and 123 experience.\r\nYou also lost your brass lamp.\r\n\r\n");
   EXPECT_NE(read_file("zorvnews.txt").find("~!Ann ~!kills ~!Vic ~!in a battle at the airport.\r\n"),
             std::string::npos);
 }
@@ -130,10 +135,11 @@ TEST_P(PlayerFight, AttackerKilledInSelfDefenceIsOutForTheDay) {
   EXPECT_TRUE(saw_plain("\n\nYou missed Vic completely"));
   EXPECT_TRUE(saw_plain("\n\nVic hits You with her weapon 15 for 56 hit points"));
   EXPECT_TRUE(saw_plain("Vic\n takes a silver key from you."));
-  EXPECT_TRUE(saw_plain("\n\nYou were killed in self defense by Vic\nYou lost 50 experience."
-                        "\nYou lost all your gold except what you have in the bank."
-                        "\nIf you don't have gold in the bank don't fret the king will send you gold."
-                        "\nYou still have all your paper money."));
+  EXPECT_TRUE(
+      saw_plain("\n\nYou were killed in self defense by Vic\nYou lost 50 experience."
+                "\nYou lost all your gold except what you have in the bank."
+                "\nIf you don't have gold in the bank don't fret the king will send you gold."
+                "\nYou still have all your paper money."));
   user_base a = saved(0), v = saved(1);
   EXPECT_EQ(a.status, 1);
   EXPECT_EQ(a.hitpt, 0);
@@ -147,11 +153,13 @@ TEST_P(PlayerFight, AttackerKilledInSelfDefenceIsOutForTheDay) {
   EXPECT_EQ(field_text(v.item1_[2]), "silver key");
   EXPECT_EQ(v.status, 0);
   // Two spaces after the sender; "him" is the attacker.
-  EXPECT_EQ(read_file("zorvmess.txt"),
-            "~!VIC\r\n`\r\n~!Ann~=  challenged you to a battle at the airport last night.\r\n"
-            "but you killed him in self defense.\r\nYou received 100 experience and 500 gold pieces.\r\n"
-            "You also took a silver key from him.\r\n\r\n");
-  EXPECT_NE(read_file("zorvnews.txt").find("~!Vic ~!kills ~!Ann ~!in self defense at the airport last night.\r\n"),
+  EXPECT_EQ(
+      read_file("zorvmess.txt"),
+      "~!VIC\r\n`\r\n~!Ann~=  challenged you to a battle at the airport last night.\r\n"
+      "but you killed him in self defense.\r\nYou received 100 experience and 500 gold pieces.\r\n"
+      "You also took a silver key from him.\r\n\r\n");
+  EXPECT_NE(read_file("zorvnews.txt")
+                .find("~!Vic ~!kills ~!Ann ~!in self defense at the airport last night.\r\n"),
             std::string::npos);
 }
 
@@ -160,13 +168,14 @@ TEST_P(PlayerFight, NoticesAndNewsByPlace) {
   struct Case {
     const char* name;
     bool attacker_wins;
-    int place;          // 0 the village, else a city
-    int room;           // the victim's motel room, 0 for none
-    const char* keys;   // from the menu of the place to the fight's first blow
+    int place;         // 0 the village, else a city
+    int room;          // the victim's motel room, 0 for none
+    const char* keys;  // from the menu of the place to the fight's first blow
     const char* notice;
     const char* news;
   } cases[] = {
-      {"motel, won", true, 3, 5, "bay5\ry", "~!Ann~= came in your room last night and killed you in a battle.\r\n",
+      {"motel, won", true, 3, 5, "bay5\ry",
+       "~!Ann~= came in your room last night and killed you in a battle.\r\n",
        "~!Ann ~!kills ~!Vic ~!in her own motel room.\r\n"},
       {"motel, lost", false, 3, 5, "bay5\ry",
        "~!Ann~= came in your room last night and challenged you to a battle\r\nbut you killed him in self defense.\r\n",
@@ -219,7 +228,8 @@ TEST_P(PlayerFight, PronounsOfBothPlayers) {
   const std::string mail = read_file("zorvmess.txt");
   EXPECT_NE(mail.find("but you killed her in self defense.\r\n"), std::string::npos) << mail;
   EXPECT_NE(mail.find("You also took a silver key from her.\r\n"), std::string::npos) << mail;
-  EXPECT_NE(read_file("zorvnews.txt").find("~!Vic ~!kills ~!Ann ~!in self defense in his own motel room last night."),
+  EXPECT_NE(read_file("zorvnews.txt")
+                .find("~!Vic ~!kills ~!Ann ~!in self defense in his own motel room last night."),
             std::string::npos);
 }
 
@@ -278,8 +288,9 @@ TEST_P(PlayerFight, HangUpKeepsTheDamage) {
 TEST_P(PlayerFight, WhoCanBeFound) {
   user_base me = caller_record(0);
   me.user_num = 7;  // a stale number: the caller is still not his own victim
-  user_base in_room = sleeper("~!Rae", 1, 0, 4), dead = sleeper("~!Dee", 2, 0), city = sleeper("~!Cy", 3, 2),
-            tree = sleeper("~!Tess", 4, 0), cloaked = sleeper("~!Clo", 5, 0);
+  user_base in_room = sleeper("~!Rae", 1, 0, 4), dead = sleeper("~!Dee", 2, 0),
+            city = sleeper("~!Cy", 3, 2), tree = sleeper("~!Tess", 4, 0),
+            cloaked = sleeper("~!Clo", 5, 0);
   dead.status = 2;
   cloaked.cloak = 1;  // a cloak hides from the register only
   write_players({me, in_room, dead, city, tree, cloaked});
@@ -290,7 +301,8 @@ TEST_P(PlayerFight, WhoCanBeFound) {
   EXPECT_EQ(count("\nYou look around the village and see "), 2);
   EXPECT_TRUE(saw_plain("\nTess laying under a tree with a weapon 1 laying beside her"));
   EXPECT_TRUE(saw_plain("\nClo laying under a tree"));
-  for (const char* hidden : {"\nAnn laying", "Rae laying", "Dee laying", "Cy laying"}) EXPECT_FALSE(saw_plain(hidden));
+  for (const char* hidden : {"\nAnn laying", "Rae laying", "Dee laying", "Cy laying"})
+    EXPECT_FALSE(saw_plain(hidden));
   EXPECT_TRUE(saw_plain("\nYou look around but see no one else."));
 }
 
@@ -312,14 +324,16 @@ TEST_P(PlayerFight, UnwritableMailStillSavesTheFight) {
   Fight f = strong_attacker(1);
   write_players({f.attacker, f.victim});
   write_file("zorvmess.txt", "");
-  if (!set_read_only(dir_ + "zorvmess.txt", true)) GTEST_SKIP() << "cannot make a file read-only here";
+  if (!set_read_only(dir_ + "zorvmess.txt", true))
+    GTEST_SKIP() << "cannot make a file read-only here";
   enter();
   keys("lya  q ");
   EXPECT_EQ(play(), 0);
   set_read_only(dir_ + "zorvmess.txt", false);
   EXPECT_TRUE(saw(kNoticeNotSent));
   EXPECT_FALSE(saw("\nFile not found"));
-  EXPECT_TRUE(saw_plain("\nYou take 300 gold pieces of Vic gold. You leave her all her paper money."));
+  EXPECT_TRUE(
+      saw_plain("\nYou take 300 gold pieces of Vic gold. You leave her all her paper money."));
   EXPECT_TRUE(saw_plain("\nYou look around but see no one else."));  // back at the airport
   EXPECT_EQ(read_file("zorvmess.txt"), "");
   EXPECT_NE(read_file("zorvnews.txt").find("~!Ann ~!kills ~!Vic ~!in a battle at the airport.\r\n"),

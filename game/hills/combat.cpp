@@ -3,15 +3,15 @@
 #include <string>
 
 #include "door/door.h"
+#include "game/board/news.h"
 #include "game/core/colour_text.h"
 #include "game/core/pause.h"
-#include "game/hills/healer.h"
-#include "game/hills/jewels.h"
-#include "game/board/news.h"
 #include "game/core/player_list.h"
 #include "game/core/random.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
+#include "game/hills/healer.h"
+#include "game/hills/jewels.h"
 #include "records/field.h"
 
 // ---- The rules ------------------------------------------------------------------------
@@ -132,8 +132,8 @@ void wait_for_next_second() {
 
 void show_status(const Battle& b) {
   TDSetColor(14, 0);
-  TDPrintf(b.foe.article() ? " \n\nThe %s hit points : %d \n" : " \n\n%s hit points : %d \n", b.foe.des.c_str(),
-           b.s.mon_hp);
+  TDPrintf(b.foe.article() ? " \n\nThe %s hit points : %d \n" : " \n\n%s hit points : %d \n",
+           b.foe.des.c_str(), b.s.mon_hp);
   TDSetColor(5, 0);
   TDPrintf("\nYour hit points : %d", b.s.you_hp);
 }
@@ -166,7 +166,8 @@ void show_choices() {
 }
 
 // "<name> hits you with <weapon> for : <n> hit points", as the monster's blow is told.
-void show_monster_hit(const Battle& b, const char* the_form, const char* plain_form, const char* hits, int mons) {
+void show_monster_hit(const Battle& b, const char* the_form, const char* plain_form,
+                      const char* hits, int mons) {
   TDSetColor(10, 0);
   TDPrintf(b.foe.article() ? the_form : plain_form, b.foe.des.c_str());
   TDSetColor(2, 0);
@@ -197,7 +198,8 @@ void show_monster_hit(const Battle& b, const char* the_form, const char* plain_f
   u.money = 0;
   u.hitpt = 0;
   const std::string alias(field_text(u.alias));
-  write_news(alias + " ~&was killed by " + b.foe.prefix() + (b.foe.article() ? " " : "") + b.foe.des + "\n");
+  write_news(alias + " ~&was killed by " + b.foe.prefix() + (b.foe.article() ? " " : "") +
+             b.foe.des + "\n");
   TDGetch();
   end_program(0);
 }
@@ -217,7 +219,8 @@ void run_away(Battle& b) {
 
 void win(const Battle& b) {
   TDSetColor(15, 0);
-  TDPrintf(b.foe.article() ? "\n\nYou killed %s %s" : "\n\nYou killed %s%s", b.foe.prefix(), b.foe.des.c_str());
+  TDPrintf(b.foe.article() ? "\n\nYou killed %s %s" : "\n\nYou killed %s%s", b.foe.prefix(),
+           b.foe.des.c_str());
   user_base& u = cur();
   u.money += static_cast<std::uint32_t>(b.reward.gold);
   u.experience += b.reward.exp;
@@ -368,8 +371,7 @@ Next encounter() {
         return Next::done;
       }
       break;
-    case Encounter::monster:
-      return fight_monster(g.mon[draw]);
+    case Encounter::monster: return fight_monster(g.mon[draw]);
   }
   wait_for_next_second();
   return Next::draw_again;

@@ -15,9 +15,10 @@ TEST(MonsterReward, BandsAtTheirEdgesForEachFightsPerDay) {
     int fights_max, level, toughness;
     std::int32_t gold, exp;
   } cases[] = {
-      {10, 3, 12, 960, 480},  {10, 3, 13, 960, 600},  {10, 3, 24, 960, 600},  {10, 3, 25, 1200, 720},
-      {15, 3, 12, 642, 330},  {15, 3, 13, 720, 408},  {15, 3, 24, 720, 408},  {15, 3, 25, 810, 480},
-      {20, 3, 12, 480, 240},  {20, 3, 13, 540, 300},  {20, 3, 24, 540, 300},  {20, 3, 25, 600, 360},
+      {10, 3, 12, 960, 480},  {10, 3, 13, 960, 600},     {10, 3, 24, 960, 600},
+      {10, 3, 25, 1200, 720}, {15, 3, 12, 642, 330},     {15, 3, 13, 720, 408},
+      {15, 3, 24, 720, 408},  {15, 3, 25, 810, 480},     {20, 3, 12, 480, 240},
+      {20, 3, 13, 540, 300},  {20, 3, 24, 540, 300},     {20, 3, 25, 600, 360},
       {15, 1, 2, 214, 110},   {15, 12, 144, 3240, 1920},
   };
   for (const auto& c : cases) {
@@ -125,7 +126,8 @@ TEST(KingGift, ByPurseAndWeapon) {
     int level;
     std::int32_t gift;
   } cases[] = {
-      {0, 0, 2, 3, 3000}, {0, 0, 3, 3, 1500}, {0, 0, 4, 3, 1500}, {1, 0, 1, 3, 750}, {0, 1, 1, 3, 750},
+      {0, 0, 2, 3, 3000}, {0, 0, 3, 3, 1500}, {0, 0, 4, 3, 1500},
+      {1, 0, 1, 3, 750},  {0, 1, 1, 3, 750},
   };
   for (const auto& c : cases) {
     u.money = c.money;
@@ -238,7 +240,8 @@ TEST_F(Fight, AVictoryPaysTheRewardAndUsesAFight) {
   EXPECT_TRUE(said(" \n\nThe troll hit points : 8 \n"));
   EXPECT_TRUE(said("\nYour hit points : 28"));
   EXPECT_TRUE(said("\n\nYou killed the troll"));
-  EXPECT_TRUE(said("\n\nYou receive 136 experience and 240 in gold"));  // toughness 5: the middle band
+  EXPECT_TRUE(
+      said("\n\nYou receive 136 experience and 240 in gold"));  // toughness 5: the middle band
   EXPECT_EQ(rec().money, 740u);
   EXPECT_EQ(rec().experience, 136);
   EXPECT_EQ(rec().fights, 14);
@@ -327,7 +330,8 @@ TEST_F(Fight, DeathTakesATenthOfTheExperienceAndAllTheGold) {
   EXPECT_EQ(rec().bank, 99u);
   EXPECT_EQ(rec().status, 1);
   EXPECT_EQ(rec().hitpt, 0);
-  EXPECT_NE(read_file("zorvnews.txt").find("~!Bob ~&was killed by the dragon\r\n"), std::string::npos);
+  EXPECT_NE(read_file("zorvnews.txt").find("~!Bob ~&was killed by the dragon\r\n"),
+            std::string::npos);
 }
 
 TEST_F(Fight, DeathByAMonsterWithoutAnArticle) {

@@ -1,6 +1,5 @@
 #include "game/hills/healer.h"
 
-
 #include "door/door.h"
 #include "game/core/colour_text.h"
 #include "game/core/gold.h"
@@ -76,14 +75,9 @@ int heal_a() {
   if (cur().hitpt > g.user_hp) cur().hitpt = static_cast<int16_t>(g.user_hp);
   show_offer();
   switch (get_key_upper()) {
-    case 'H':
-      heal_all();
-      break;
-    case 'S':
-      heal_some();
-      break;
-    default:
-      break;
+    case 'H': heal_all(); break;
+    case 'S': heal_some(); break;
+    default: break;
   }
   return 0;
 }
@@ -91,9 +85,11 @@ int heal_a() {
 int magic_cloak() {
   const std::uint32_t price = static_cast<std::uint32_t>(cur().level) * 500;
   TDClrScr();
-  TDPrintf("\n\nYou come across a magician. The magician tells you he will sell you a magic\ncloak that "
-           "will make you invisible when you go to sleep in your motel room.");
-  TDPrintf("\n\nThe price is just %ld gold pieces. Do you want the cloak? Y/[N] ->", static_cast<long>(price));
+  TDPrintf(
+      "\n\nYou come across a magician. The magician tells you he will sell you a magic\ncloak that "
+      "will make you invisible when you go to sleep in your motel room.");
+  TDPrintf("\n\nThe price is just %ld gold pieces. Do you want the cloak? Y/[N] ->",
+           static_cast<long>(price));
   if (get_key_upper() != 'Y') return 0;
   TDSetColor(14, 0);
   if (can_pay(cur().money, price)) {

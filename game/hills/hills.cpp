@@ -3,15 +3,15 @@
 #include <string>
 
 #include "door/door.h"
-#include "game/core/colour_text.h"
-#include "game/core/pause.h"
-#include "game/hills/combat.h"
 #include "game/cities/exchange.h"
-#include "game/hills/healer.h"
-#include "game/hills/jewels.h"
+#include "game/core/colour_text.h"
 #include "game/core/menu.h"
+#include "game/core/pause.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
+#include "game/hills/combat.h"
+#include "game/hills/healer.h"
+#include "game/hills/jewels.h"
 #include "records/field.h"
 
 namespace {
@@ -53,9 +53,11 @@ void greet_people_met(const user_base& u, int first) {
     TDPrintf("\n\nYou are in the %s as you pass by you say hi to the %s.\n", "caves",
              cave_record(first).person.c_str());
   if (u.seen_3)
-    TDPrintf("\nYou are in the %s as you pass by you say hi to  %s.\n", "caves", cave_record(first + 1).person.c_str());
+    TDPrintf("\nYou are in the %s as you pass by you say hi to  %s.\n", "caves",
+             cave_record(first + 1).person.c_str());
   if (u.seen_4)
-    TDPrintf("\nYou exit the %s as you pass by you say hi to  %s.\n", "caves", cave_record(first + 2).person.c_str());
+    TDPrintf("\nYou exit the %s as you pass by you say hi to  %s.\n", "caves",
+             cave_record(first + 2).person.c_str());
 }
 
 // The person's or the gate's request; true when the caller gives (G) or uses (U).
@@ -96,10 +98,12 @@ void hand_over(const CaveRecord& r, int step) {
 }
 
 void throw_wrong_key_away() {
-  TDPrintf("\nYou try the key in the Golden Gate and it doesn't open.\n\nYou must have gotten the wrong key!\n\n"
-           "You get mad and throw the key as far as you can.\n\n");
+  TDPrintf(
+      "\nYou try the key in the Golden Gate and it doesn't open.\n\nYou must have gotten the wrong key!\n\n"
+      "You get mad and throw the key as far as you can.\n\n");
   if (cur().book)
-    TDPrintf("I guess you will look at your book more carefully to see if you have\nthe right key.");
+    TDPrintf(
+        "I guess you will look at your book more carefully to see if you have\nthe right key.");
   else
     TDPrintf("I guess you will buy a book now so you can see if you have gotten the\nright key.");
   user_base& u = cur();
@@ -131,7 +135,8 @@ int jewel() {
   // Only a set that holds all four records of the level has its caves.
   if (first < 1 || 4 * g.level_ >= g.item_size) {
     TDSetColor(3, 0);
-    TDPrintf("\n\nThe caves of level %d are not in this story set: there is nobody here to help.", g.level_);
+    TDPrintf("\n\nThe caves of level %d are not in this story set: there is nobody here to help.",
+             g.level_);
     TDSetColor(2, 0);
     press_any_key(2);
     return 0;
@@ -143,7 +148,9 @@ int jewel() {
 
   greet_people_met(cur(), first);
   if (cur().seen_5) {
-    TDPrintf("\nYou approach the Golden Gate you look and see the pedestal\nwhere the %s had laid.\n", treasure.c_str());
+    TDPrintf(
+        "\nYou approach the Golden Gate you look and see the pedestal\nwhere the %s had laid.\n",
+        treasure.c_str());
     TDGetch();
     return 0;
   }

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/testing/quest_call.h"
 #include "game/board/talk_wall.h"
+#include "game/testing/quest_call.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ TEST_F(Caves, ItemsOneAndThreeWriteTheTalkWallLineAndItemTwoDoesNot) {
     at_step(1, c.step);
     keys("g ");
     jewel();
-    const std::string line = "~&The person " + std::to_string(c.step) + " says, \"Hey ~!Bob ~&I sure like my new item " +
+    const std::string line = "~&The person " + std::to_string(c.step) +
+                             " says, \"Hey ~!Bob ~&I sure like my new item " +
                              std::to_string(c.step) + ".\"";
     EXPECT_EQ(talk().find(line) != std::string::npos, c.brags) << talk();
     if (!c.brags) {
@@ -144,7 +145,8 @@ TEST_F(Caves, AnOpenedGateShowsTheEmptyPedestal) {
   rec().seen_5 = 1;
   keys(" ");
   jewel();
-  EXPECT_TRUE(said("\nYou approach the Golden Gate you look and see the pedestal\nwhere the Ruby had laid.\n"));
+  EXPECT_TRUE(said(
+      "\nYou approach the Golden Gate you look and see the pedestal\nwhere the Ruby had laid.\n"));
 }
 
 TEST_F(Caves, AStorySetWithoutTheLevelsRecordsChangesNothing) {
@@ -174,7 +176,8 @@ TEST_F(Hills, TheMenuShowsTheCallersNumbersAndReturnsOnR) {
   hills();
   EXPECT_EQ(rec().hitpt, 30);
   EXPECT_TRUE(said("Hit pts 30 of 30 Gold 500  Experience 77  Fights 15"));
-  EXPECT_TRUE(said("\n=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*="));
+  EXPECT_TRUE(
+      said("\n=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*="));
   EXPECT_TRUE(said("(G)o further in the hills"));
   EXPECT_EQ(count("Hit pts"), 2u);
 }
@@ -182,7 +185,7 @@ TEST_F(Hills, TheMenuShowsTheCallersNumbersAndReturnsOnR) {
 TEST_F(Hills, GFightsHHealsLLooksForTheJewel) {
   rec().fights = 0;
   rec().hitpt = 20;
-  keys("g " "h" "h " "l" "x" "r");
+  keys("g hh lxr");
   hills();
   EXPECT_TRUE(said("You decide you are too tired to go on."));
   EXPECT_TRUE(said("10 hit point healed."));

@@ -3,12 +3,12 @@
 #include "door/door.h"
 #include "game/core/pause.h"
 #include "game/core/shared_io.h"
-#include "game/village/shops.h"
 #include "game/core/state.h"
+#include "game/village/shops.h"
 
 namespace {
 
-const char* const kTreasures[12] = {"Sapphire", "Aquamarine", "Ruby",  "Emerald",
+const char* const kTreasures[12] = {"Sapphire", "Aquamarine", "Ruby",   "Emerald",
                                     "Amethyst", "Onyx",       "Garnet", "Opal",
                                     "Topaz",    "Diamond",    "Spinet", "Vaelbrand"};
 
@@ -22,17 +22,21 @@ long keeper_offer() {
 bool sells(const std::string& jewel, long offer) {
   for (;;) {
     TDClrScr();
-    TDPrintf("\nYou run into the Keeper of the Jewels. He says, \"I have been looking all over\nfor you.\"");
-    TDPrintf("\n\n\"Why,\" you ask, \"have I done anything wrong? I have gotten my %s\nfair and square.\"",
-             jewel.c_str());
-    TDPrintf("\n\n\"No,\" he says, \"you haven't done anything wrong. My problem is with the king.\n"
-             "You see I have to pay much more then I am offering you to the king to get\n"
-             " the %s back so I can put it in its proper place.\"",
-             jewel.c_str());
+    TDPrintf(
+        "\nYou run into the Keeper of the Jewels. He says, \"I have been looking all over\nfor you.\"");
+    TDPrintf(
+        "\n\n\"Why,\" you ask, \"have I done anything wrong? I have gotten my %s\nfair and square.\"",
+        jewel.c_str());
+    TDPrintf(
+        "\n\n\"No,\" he says, \"you haven't done anything wrong. My problem is with the king.\n"
+        "You see I have to pay much more then I am offering you to the king to get\n"
+        " the %s back so I can put it in its proper place.\"",
+        jewel.c_str());
     TDSetColor(3, 0);
-    TDPrintf("\n\n\"So, I would like to buy the %s you have here and now for %ld gold \n\n"
-             "pieces. Is it a deal?\" [Y/N] ->",
-             jewel.c_str(), offer);
+    TDPrintf(
+        "\n\n\"So, I would like to buy the %s you have here and now for %ld gold \n\n"
+        "pieces. Is it a deal?\" [Y/N] ->",
+        jewel.c_str(), offer);
     TDSetColor(2, 0);
     const int key = get_key_upper();
     if (key == 'Y') return true;

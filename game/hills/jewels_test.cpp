@@ -11,8 +11,8 @@
 namespace {
 
 TEST(NewJewel, TheTwelveTreasuresAndOtherLevels) {
-  const char* names[] = {"Sapphire", "Aquamarine", "Ruby", "Emerald", "Amethyst", "Onyx",
-                         "Garnet",   "Opal",       "Topaz", "Diamond", "Spinet",  "Vaelbrand"};
+  const char* names[] = {"Sapphire", "Aquamarine", "Ruby",  "Emerald", "Amethyst", "Onyx",
+                         "Garnet",   "Opal",       "Topaz", "Diamond", "Spinet",   "Vaelbrand"};
   for (int lev = 1; lev <= 12; ++lev) {
     std::string jew = "before";
     EXPECT_EQ(new_jewel(jew, lev), 0);
@@ -44,7 +44,8 @@ TEST_F(JewelKeeper, OffersTheDearerOfTheNextWeaponAndArmor) {
   struct {
     int16_t weapon, armor;
     long offer;
-  } cases[] = {{3, 5, price_of(6)}, {9, 2, price_of(10)}, {4, 4, price_of(5)}, {15, 1, price_of(16)}};
+  } cases[] = {
+      {3, 5, price_of(6)}, {9, 2, price_of(10)}, {4, 4, price_of(5)}, {15, 1, price_of(16)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.offer);
     rec().weapon = c.weapon;
@@ -54,7 +55,8 @@ TEST_F(JewelKeeper, OffersTheDearerOfTheNextWeaponAndArmor) {
     keys("y ");
     jewel_keeper();
     EXPECT_EQ(rec().money, 1000u + static_cast<uint32_t>(c.offer));
-    EXPECT_NE(sent().find("for " + std::to_string(c.offer) + " gold \n\r\n\rpieces."), std::string::npos);
+    EXPECT_NE(sent().find("for " + std::to_string(c.offer) + " gold \n\r\n\rpieces."),
+              std::string::npos);
   }
 }
 

@@ -13,7 +13,8 @@ void openmon() {
   const std::string name = level_file_name(g.level_);
   std::string bytes, why;
   const FileRead result = read_file(find_install_file(game_dir(), name), bytes, &why);
-  if (result != FileRead::kRead) game_file_failed(result, "cannot open " + game_path(name) + "\n", why, 10000);
+  if (result != FileRead::kRead)
+    game_file_failed(result, "cannot open " + game_path(name) + "\n", why, 10000);
   std::vector<monster> read = decode_records<monster>(bytes);
   const size_t slots = std::size(g.mon);
   g.mon_cnt = static_cast<int>(std::min(read.size(), slots));

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/village/king_ball.h"
 #include "game/testing/session.h"
+#include "game/village/king_ball.h"
 #include "records/field.h"
 
 namespace {

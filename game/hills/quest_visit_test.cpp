@@ -40,7 +40,9 @@ class QuestVisit : public Session, public testing::WithParamInterface<int> {
   user_base& player() { return ann; }
   void save_player() { write_players({ann}); }
   // Everything the caller saw, without the colour sequences.
-  std::string plain() const { return std::regex_replace(sent(), std::regex("\x1b\\[[0-9;]*[A-Za-z]"), ""); }
+  std::string plain() const {
+    return std::regex_replace(sent(), std::regex("\x1b\\[[0-9;]*[A-Za-z]"), "");
+  }
   bool saw(const std::string& text) const { return plain().find(wire(text)) != std::string::npos; }
   user_base saved() const { return players().at(0); }
 
@@ -66,9 +68,10 @@ TEST_P(QuestVisit, ANewPlayerFightsUntilHisFightsAreGone) {
   keys("h ");  // the hills and their picture
   // A caller who presses a key a second: the real generator, seeded each second anew.
   std::string day;
-  for (int f = 0; f < 25; ++f) day += "gaaaa";  // more rounds than fights: the last ones find him tired
+  for (int f = 0; f < 25; ++f)
+    day += "gaaaa";  // more rounds than fights: the last ones find him tired
   keys(day, 1000);
-  keys("r" "q ");
+  keys("rq ");
   EXPECT_EQ(play(), 0);
   const user_base u = saved();
   EXPECT_EQ(u.fights, 0);
@@ -88,24 +91,25 @@ TEST_P(QuestVisit, ADeadPlayerIsRefusedUntilTheNextDay) {
   script_random();
   random.encounter(5);
   random.attack(4, 0, 0, 0);
-  keys(" p" "h " "g" "a" " ");
+  keys(" ph ga ");
   EXPECT_EQ(play(), 0);
   EXPECT_TRUE(saw("You were killed by the black dragon"));
   user_base u = saved();
   EXPECT_EQ(u.status, 1);
   EXPECT_EQ(u.money, 0u);
   EXPECT_EQ(u.hitpt, 0);
-  EXPECT_NE(read_file("zorvnews.txt").find("~!Bob ~&was killed by the black dragon\r\n"), std::string::npos);
+  EXPECT_NE(read_file("zorvnews.txt").find("~!Bob ~&was killed by the black dragon\r\n"),
+            std::string::npos);
 
   new_visit();
-  keys(" p" "q");
+  keys(" pq");
   EXPECT_EQ(play(), 0);
   EXPECT_TRUE(saw("You were on already today and were killed. You will have to wait till tomorow"));
   EXPECT_EQ(saved().status, 1);
 
   new_visit();
   set_date(2026, 3, 8);
-  keys(" p" " " "q ");  // penniless: the king's gift first
+  keys(" p q ");  // penniless: the king's gift first
   EXPECT_EQ(play(), 0);
   EXPECT_TRUE(saw("The king has sent you 500 gold pieces!"));
   EXPECT_FALSE(saw("were killed"));
@@ -118,9 +122,9 @@ TEST_P(QuestVisit, TheThreeItemsAndTheRightKeyOpenTheGateAndTheKingPromotes) {
   for (int k = 1; k <= 4; ++k) ann.item[k] = 1;
   save_player();
   write_file("zorvtalk.txt", "");
-  keys(" p" "h ");
-  keys("lg " "lg " "lg " "lu ");  // the three people and the gate
-  keys("r" "c" "g  " "r" "q ");   // the king, his pause and the status screen
+  keys(" ph ");
+  keys("lg lg lg lu ");  // the three people and the gate
+  keys("rcg  rq ");      // the king, his pause and the status screen
   EXPECT_EQ(play(), 0);
   EXPECT_TRUE(saw("Thanks from person 4"));  // the gate opens
   EXPECT_TRUE(saw(" I see you brought me the Sapphire. Quest number 1 is completed."));
@@ -148,10 +152,10 @@ TEST_P(QuestVisit, ALevelTwelvePlayerIsKnighted) {
   ann.seen_2 = ann.seen_3 = ann.seen_4 = 1;
   ann.item[4] = 12;
   save_player();
-  keys(" p" "h " "lu " "r");   // the gate of level 12 gives the Vaelbrand
-  keys("c" "g" " ");           // the king knights him; his pause
-  keys("      ");              // the contest's six screens after the ball
-  keys("  " "r" "q ");         // the audience's pause and the status screen
+  keys(" ph lu r");  // the gate of level 12 gives the Vaelbrand
+  keys("cg ");       // the king knights him; his pause
+  keys("      ");    // the contest's six screens after the ball
+  keys("  rq ");     // the audience's pause and the status screen
   EXPECT_EQ(play(), 0);
   EXPECT_TRUE(saw("\"I dub thee Sir Bob\""));
   EXPECT_TRUE(saw("The ball of Sir Bob tonight."));
@@ -173,7 +177,7 @@ TEST_P(QuestVisit, AHangUpInTheMiddleOfAFightKeepsItsWounds) {
   script_random();
   random.encounter(5);
   random.attack(4, 0, 0, 0);  // a miss; the monster hits for 4
-  keys(" p" "h " "g" "a");
+  keys(" ph ga");
   hang_up_after_keys();
   EXPECT_EQ(play(), 0);
   const user_base u = saved();
@@ -193,7 +197,10 @@ TEST_P(QuestVisit, AHangUpAtTheHealerOrAtTheGateSavesThePlayer) {
     ann.seen_2 = ann.seen_3 = ann.seen_4 = 1;
     ann.item[4] = 1;
     save_player();
-    keys(" p" "h " + at);
+    keys(
+        " p"
+        "h " +
+        at);
     hang_up_after_keys();
     EXPECT_EQ(play(), 0);
     const user_base u = saved();
@@ -209,13 +216,15 @@ TEST_P(QuestVisit, APennilessPlayerGetsTheKingsGiftOnEnteringTheVillage) {
   ann.money = 0;
   ann.bank = 0;
   save_player();
-  keys(" p" " " "q ");
+  keys(" p q ");
   EXPECT_EQ(play(), 0);
   EXPECT_TRUE(saw("\nThe king has sent you 500 gold pieces!"));
   EXPECT_EQ(saved().money, 500u);
 }
 
 INSTANTIATE_TEST_SUITE_P(ExpandedMemory, QuestVisit, testing::Values(64, 0),
-                         [](const testing::TestParamInfo<int>& p) { return p.param ? "WithEms" : "WithoutEms"; });
+                         [](const testing::TestParamInfo<int>& p) {
+                           return p.param ? "WithEms" : "WithoutEms";
+                         });
 
 }  // namespace

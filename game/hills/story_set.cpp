@@ -21,7 +21,8 @@ std::string member_name(const std::string& pre, int won) {
 }  // namespace
 
 int find_file(std::string& filename, int won, const std::string& pre) {
-  const int count = static_cast<int>(match_install_files(game_dir(), pre + "??" + extension_of(pre)).size());
+  const int count =
+      static_cast<int>(match_install_files(game_dir(), pre + "??" + extension_of(pre)).size());
   if (count == 0) return 1;
   if (won > count) {
     const int r = won % count;
@@ -43,6 +44,7 @@ int open_game() {
   g.item_size = whole_records(static_cast<long>(bytes.size()), gameitem::kSize);
   if (!g.ems) g.game.assign(static_cast<size_t>(g.item_size) + 1, zero_record<gameitem>());
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  for (long k = 0; k < g.item_size; ++k) store_story_bytes(static_cast<int>(k), data + k * gameitem::kSize);
+  for (long k = 0; k < g.item_size; ++k)
+    store_story_bytes(static_cast<int>(k), data + k * gameitem::kSize);
   return 0;
 }

@@ -43,15 +43,18 @@ TEST_F(StorySet, WonGamesChooseTheFileAndWrapRound) {
     int won;
     const char* file;
   } cases[] = {
-      {1, "item_01.dat"}, {2, "item_02.dat"}, {3, "item_01.dat"},  // 3 mod 2 = 1
-      {6, "item_02.dat"},                                          // 5 won games: 6 mod 2 = 0
+      {1, "item_01.dat"},
+      {2, "item_02.dat"},
+      {3, "item_01.dat"},  // 3 mod 2 = 1
+      {6, "item_02.dat"},  // 5 won games: 6 mod 2 = 0
   };
   for (auto& c : cases) EXPECT_EQ(chosen(c.won), c.file) << c.won;
 }
 
 TEST_F(StorySet, TheTenthOfTwelveFilesHasNoLeadingZero) {
   std::vector<std::string> names;
-  for (int n = 1; n <= 12; ++n) names.push_back((n < 10 ? "item_0" : "item_") + std::to_string(n) + ".dat");
+  for (int n = 1; n <= 12; ++n)
+    names.push_back((n < 10 ? "item_0" : "item_") + std::to_string(n) + ".dat");
   files(names);
   EXPECT_EQ(chosen(9), "item_09.dat");
   EXPECT_EQ(chosen(10), "item_10.dat");
@@ -60,7 +63,8 @@ TEST_F(StorySet, TheTenthOfTwelveFilesHasNoLeadingZero) {
 }
 
 TEST_F(StorySet, FilesCountWhateverTheirCaseAndBallTextsEndInTxt) {
-  files({"ITEM_01.DAT", "Item_02.dat", "item_03.txt", "kingb_01.txt", "KINGB_02.TXT", "kingb_03.dat"});
+  files({"ITEM_01.DAT", "Item_02.dat", "item_03.txt", "kingb_01.txt", "KINGB_02.TXT",
+         "kingb_03.dat"});
   EXPECT_EQ(chosen(3), "item_01.dat");  // two story sets: 3 wraps to 1
   EXPECT_EQ(chosen(2, "kingb_"), "kingb_02.txt");
   EXPECT_EQ(chosen(3, "kingb_"), "kingb_01.txt");
@@ -143,8 +147,11 @@ TEST_F(StorySet, AMissingStorySetIsNamedAndEndsTheVisit) {
   const int code = play();
   const std::string local = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 0);  // the exit handler has run
-  EXPECT_NE(local.find("cant open a story set: there is no item_??.dat file in the game directory " + dir_),
-            std::string::npos) << local;
+  EXPECT_NE(
+      local.find("cant open a story set: there is no item_??.dat file in the game directory " +
+                 dir_),
+      std::string::npos)
+      << local;
   EXPECT_EQ(read_file("dstats.dat"), stats_before);
   EXPECT_EQ(players().at(0).date, 7);
 }

@@ -41,10 +41,16 @@ class CityVisit : public BothStores {
   std::string plain() const;
   // True when `needle` was sent to the caller.
   bool saw(const std::string& needle) const { return text().find(needle) != std::string::npos; }
-  bool saw_plain(const std::string& needle) const { return plain().find(needle) != std::string::npos; }
+  bool saw_plain(const std::string& needle) const {
+    return plain().find(needle) != std::string::npos;
+  }
   // How often `needle` was sent.
-  int count(const std::string& needle) const { return static_cast<int>(occurrences(text(), needle)); }
-  int count_plain(const std::string& needle) const { return static_cast<int>(occurrences(plain(), needle)); }
+  int count(const std::string& needle) const {
+    return static_cast<int>(occurrences(text(), needle));
+  }
+  int count_plain(const std::string& needle) const {
+    return static_cast<int>(occurrences(plain(), needle));
+  }
   // The saved record of player `i`.
   user_base saved(int i) const { return players().at(static_cast<size_t>(i)); }
 

@@ -17,7 +17,8 @@
 
 // A message as it stands in the mail file: its header, sender and body, each ended with
 // CR LF (`body` brings the line ends of its own lines).
-inline std::string stored_message(const std::string& header, const std::string& sender, const std::string& body) {
+inline std::string stored_message(const std::string& header, const std::string& sender,
+                                  const std::string& body) {
   return header + "\r\n" + sender + "\r\n" + body + "\r\n";
 }
 
@@ -64,7 +65,9 @@ class Comms : public DirectCall {
   // A text file of the game directory as the game reads it ("\n" line ends).
   std::string text(const std::string& name) const { return from_dos_text(read_file(name)); }
   // Writes a DOS text file ("\n" becomes CR LF).
-  void write_text(const std::string& name, const std::string& t) { write_file(name, to_dos_text(t)); }
+  void write_text(const std::string& name, const std::string& t) {
+    write_file(name, to_dos_text(t));
+  }
 
   // What the caller saw: the door's carriage return after each line feed and any colour
   // or cursor sequence taken out.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/testing/direct_call.h"
 #include "game/core/random.h"
+#include "game/testing/direct_call.h"
 #include "records/field.h"
 
 // Hands out the numbers a test has queued, in order; 0 once they are used up. Seeds are
@@ -44,7 +44,8 @@ inline std::string wire(const std::string& text) {
 }
 
 // A monster of the test's own.
-inline monster make_monster(const std::string& name, int hp, int st, int def, const std::string& pre = "a") {
+inline monster make_monster(const std::string& name, int hp, int st, int def,
+                            const std::string& pre = "a") {
   monster m = zero_record<monster>();
   copy_field(m.mname, name);
   copy_field(m.mdes, name);

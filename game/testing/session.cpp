@@ -80,9 +80,7 @@ void Session::TearDown() {
 
 config Session::make_config(const std::string& dir) { return sample_config(dir); }
 
-void Session::write_config() {
-  ASSERT_TRUE(write_records(dir_ + "zorv.cfg", &conf, 1));
-}
+void Session::write_config() { ASSERT_TRUE(write_records(dir_ + "zorv.cfg", &conf, 1)); }
 
 void Session::write_door_sys(const std::string& name, bool gr, int minutes) {
   std::vector<std::string> lines(36, "");
@@ -195,7 +193,9 @@ std::string store_name(const ::testing::TestParamInfo<Store>& info) {
 
 size_t occurrences(const std::string& haystack, const std::string& needle) {
   size_t n = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+  for (size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1))
+    ++n;
   return n;
 }
 
@@ -247,7 +247,8 @@ int Session::play(std::vector<std::string> args) {
     caller.push("\x1b[24;80R", 100);
     // ANSI detection is over a second after its answer; the character-set probe that
     // follows waits for its two answers.
-    if (probe_columns_ > 0) caller.push("\x1b[5;1R\x1b[5;" + std::to_string(1 + probe_columns_) + "R", 1500);
+    if (probe_columns_ > 0)
+      caller.push("\x1b[5;1R\x1b[5;" + std::to_string(1 + probe_columns_) + "R", 1500);
   }
   CommandLine line(args);
   return zorv_main(line.argc(), line.argv());

@@ -23,8 +23,8 @@
 #include "door/testing/capture_connection.h"
 #include "door/testing/fake_clock.h"
 #include "ems/driver.h"
-#include "game/core/visit.h"
 #include "game/core/state.h"
+#include "game/core/visit.h"
 #include "records/record_file.h"
 #include "records/text_file.h"
 #include "testsupport/temp_dir.h"
@@ -160,7 +160,6 @@ class BothStores : public Session, public ::testing::WithParamInterface<Store> {
 // The test-name suffix of a store: ExpandedMemory or Arrays.
 std::string store_name(const ::testing::TestParamInfo<Store>& info);
 
-#define ZORV_BOTH_STORES(Suite)                                                           \
-  INSTANTIATE_TEST_SUITE_P(Stores, Suite,                                                 \
-                           ::testing::Values(Store::kExpandedMemory, Store::kArrays), \
-                           store_name)
+#define ZORV_BOTH_STORES(Suite)           \
+  INSTANTIATE_TEST_SUITE_P(Stores, Suite, \
+                           ::testing::Values(Store::kExpandedMemory, Store::kArrays), store_name)

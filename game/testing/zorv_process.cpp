@@ -16,7 +16,8 @@ ZorvProcess::ZorvProcess(const std::string& dir, const std::vector<std::string>&
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) std::abort();
   std::vector<std::string> argv = {ZORV_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  process_ = std::make_unique<ChildProcess>(dir, argv, std::vector<std::pair<int, int>>{{0, in[0]}, {1, out[1]}});
+  process_ = std::make_unique<ChildProcess>(
+      dir, argv, std::vector<std::pair<int, int>>{{0, in[0]}, {1, out[1]}});
   close(in[0]);
   close(out[1]);
   to_zorv_ = in[1];
@@ -48,7 +49,8 @@ bool ZorvProcess::ended() { return process_->ended(); }
 int ZorvProcess::wait_exit(int seconds) {
   // Reading on while it ends: a program blocked on a full pipe would never end.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!process_->ended() && std::chrono::steady_clock::now() < deadline) read_for(from_zorv_, output_, 20);
+  while (!process_->ended() && std::chrono::steady_clock::now() < deadline)
+    read_for(from_zorv_, output_, 20);
   const int code = process_->wait(0);
   read_for(from_zorv_, output_, 0);
   return code;

@@ -14,14 +14,19 @@ namespace {
 
 using bank_counter::Move;
 
-const Move<std::uint32_t> kGoldDeposit = {&user_base::money, &user_base::bank,
-                                          "~&How much gold do you want to deposit? ", true,
+const Move<std::uint32_t> kGoldDeposit = {&user_base::money,
+                                          &user_base::bank,
+                                          "~&How much gold do you want to deposit? ",
+                                          true,
                                           "~&Enter amount to deposit ->",
                                           "~&You don't have that much gold on you to deposit."};
-const Move<std::uint32_t> kGoldWithdrawal = {&user_base::bank, &user_base::money,
-                                             "~&How much gold do you want to withdraw?", false,
-                                             "~&Enter amount to withdraw? ->",
-                                             "~&You don't have that much gold in the bank to withdraw."};
+const Move<std::uint32_t> kGoldWithdrawal = {
+    &user_base::bank,
+    &user_base::money,
+    "~&How much gold do you want to withdraw?",
+    false,
+    "~&Enter amount to withdraw? ->",
+    "~&You don't have that much gold in the bank to withdraw."};
 
 void show_village_bank() {
   TDClrScr();
@@ -38,9 +43,11 @@ void show_village_bank() {
 }  // namespace
 
 void send_gold() {
-  const int receiver = choose_player("\n\nEnter number of the player you want to send gold to ", " is this right y/n ->");
+  const int receiver = choose_player("\n\nEnter number of the player you want to send gold to ",
+                                     " is this right y/n ->");
   if (receiver < 0) return;
-  const std::uint32_t amount = bank_counter::amount_to_send(&user_base::bank, "You don't have that much in the bank.");
+  const std::uint32_t amount =
+      bank_counter::amount_to_send(&user_base::bank, "You don't have that much in the bank.");
   if (amount == 0) return;  // nothing moved, no notice
   // Each record is taken anew for its change: with expanded memory, reaching one player
   // record ends the reference to the other.

@@ -49,15 +49,15 @@ TEST_F(Banks, DepositsAndWithdrawals) {
   } cases[] = {
       {"deposit all", 300, 50, "da", 0, 350, nullptr},
       {"deposit all with nothing on hand", 0, 50, "da", 0, 50, nullptr},
-      {"deposit some: one more is refused, the whole gold on hand is not", 300, 50, "dj301\r300\r", 0, 350,
-       "\n\rYou don't have that much gold on you to deposit."},
+      {"deposit some: one more is refused, the whole gold on hand is not", 300, 50, "dj301\r300\r",
+       0, 350, "\n\rYou don't have that much gold on you to deposit."},
       {"deposit a negative amount", 300, 50, "dj-5\r20\r", 280, 70,
        "\n\rYou don't have that much gold on you to deposit."},
       {"deposit 0", 300, 50, "dj0\r", 300, 50, nullptr},
       {"deposit, another key", 300, 50, "dx", 300, 50, nullptr},
       {"withdraw all", 10, 4000, "wa", 4010, 0, nullptr},
-      {"withdraw some: one more is refused, the whole balance is not", 10, 4000, "wj4001\r4000\r", 4010, 0,
-       "\n\rYou don't have that much gold in the bank to withdraw."},
+      {"withdraw some: one more is refused, the whole balance is not", 10, 4000, "wj4001\r4000\r",
+       4010, 0, "\n\rYou don't have that much gold in the bank to withdraw."},
       {"withdraw a negative amount", 10, 4000, "wj-4000\r1\r", 11, 3999,
        "\n\rYou don't have that much gold in the bank to withdraw."},
       {"withdraw, another key", 10, 4000, "wd", 10, 4000, nullptr},
@@ -82,16 +82,18 @@ TEST_F(Banks, TheDepositAndWithdrawalQuestions) {
   write_players({bob(300, 50)});
   keys(" pbdj7\rwj7\rrq ");
   EXPECT_EQ(play(), 0);
-  EXPECT_NE(sent().find("Enter selection ? >\n\rHow much gold do you want to deposit? \n\r\n\r(A)ll\n\r\n\r"
-                        "(J)ust some\n\r\n\rEnter selection ? >"
-                        "\n\r\n\r                       Gold on hand 300 Gold in bank 50"
-                        "\n\rEnter amount to deposit ->7\n\r"),
+  EXPECT_NE(sent().find(
+                "Enter selection ? >\n\rHow much gold do you want to deposit? \n\r\n\r(A)ll\n\r\n\r"
+                "(J)ust some\n\r\n\rEnter selection ? >"
+                "\n\r\n\r                       Gold on hand 300 Gold in bank 50"
+                "\n\rEnter amount to deposit ->7\n\r"),
             std::string::npos)
       << sent();
-  EXPECT_NE(sent().find("Enter selection ? >\n\rHow much gold do you want to withdraw?\n\r\n\r(A)ll\n\r\n\r"
-                        "(J)ust some"
-                        "\n\r\n\r                       Gold on hand 293 Gold in bank 57"
-                        "\n\rEnter amount to withdraw? ->7\n\r"),
+  EXPECT_NE(sent().find(
+                "Enter selection ? >\n\rHow much gold do you want to withdraw?\n\r\n\r(A)ll\n\r\n\r"
+                "(J)ust some"
+                "\n\r\n\r                       Gold on hand 293 Gold in bank 57"
+                "\n\rEnter amount to withdraw? ->7\n\r"),
             std::string::npos)
       << sent();
 }

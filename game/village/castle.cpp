@@ -4,13 +4,13 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
-#include "game/core/pause.h"
-#include "game/hills/jewels.h"
-#include "game/village/king_ball.h"
 #include "game/core/menu.h"
-#include "game/hills/monsters.h"
+#include "game/core/pause.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
+#include "game/hills/jewels.h"
+#include "game/hills/monsters.h"
+#include "game/village/king_ball.h"
 #include "game/village/status_screen.h"
 #include "records/field.h"
 #include "records/game_text.h"
@@ -47,14 +47,17 @@ void first_speech(const std::string& jewel1) {
   putscol(alias_of(cur()), 0, 0);
   putscol(" they tell me that you want to become a knight.", 0, 0);
   putscol("\nYou must first prove yourself. To do this you must bring me eleven jewels.", 0, 0);
-  putscol(format("\nThe first of the eleven a %s can be found on level 1. Bring it to me. \nI will advance you to "
-                 "level 2 where the second jewel can be found.",
-                 jewel1.c_str()),
-          0, 0);
+  putscol(
+      format(
+          "\nThe first of the eleven a %s can be found on level 1. Bring it to me. \nI will advance you to "
+          "level 2 where the second jewel can be found.",
+          jewel1.c_str()),
+      0, 0);
   putscol("\n\nEach time you bring me a jewel I will advance you to the next level.", 0, 0);
-  putscol("\nWhen you bring me the 11th jewel I will advance you to level 12 where the\nVaelbrand can be found. "
-          "Bring me this and I will make you a knight.",
-          0, 0);
+  putscol(
+      "\nWhen you bring me the 11th jewel I will advance you to level 12 where the\nVaelbrand can be found. "
+      "Bring me this and I will make you a knight.",
+      0, 0);
   putscol("~4Now off with you to your quest!", 2, 0);
   putscol(" \"", 0, 0);
 }
@@ -74,18 +77,24 @@ void come_back_with_jewel(const std::string& jewel1, long more) {
   const int level = cur().level;
   king_speaks("\n\"");
   putscol(alias_of(cur()), 0, 0);
-  putscol(format(" I see you brought me the %s. Quest number %d will be completed\nwhen you get", jewel1.c_str(), level),
+  putscol(format(" I see you brought me the %s. Quest number %d will be completed\nwhen you get",
+                 jewel1.c_str(), level),
           0, 0);
-  putscol(format(" %ld more experience.\nBring the %s back then and I will advance you to level %d.\"", more,
-                 jewel1.c_str(), level + 1),
-          0, 0);
+  putscol(
+      format(" %ld more experience.\nBring the %s back then and I will advance you to level %d.\"",
+             more, jewel1.c_str(), level + 1),
+      0, 0);
 }
 
 void come_back_with_vaelbrand(long more) {
   king_speaks("\n\n\"");
   putscol(alias_of(cur()), 1, 0);
-  putscol(" I see you brought me the Vaelbrand.\nQuest number 12 will be completed when you get", 0, 0);
-  putscol(format(" %ld more experience.\nBring the Vaelbrand back then and I will make you a Knight.\"", more), 0, 0);
+  putscol(" I see you brought me the Vaelbrand.\nQuest number 12 will be completed when you get", 0,
+          0);
+  putscol(
+      format(" %ld more experience.\nBring the Vaelbrand back then and I will make you a Knight.\"",
+             more),
+      0, 0);
 }
 
 // Loads the monsters of `level` into the game before the record changes: a missing level
@@ -102,18 +111,24 @@ void raise_level(const std::string& jewel1, const std::string& jewel2) {
   load_monsters_first(old_level + 1);
   king_speaks("\n\"");
   putscol(alias_of(cur()), 0, 0);
-  putscol(format(" I see you brought me the %s. Quest number %d is completed.", jewel1.c_str(), old_level), 0, 0);
+  putscol(format(" I see you brought me the %s. Quest number %d is completed.", jewel1.c_str(),
+                 old_level),
+          0, 0);
   user_base& u = cur();
   u.level = static_cast<int16_t>(old_level + 1);
-  putscol(format("\nI will now raise you to level %d and give you %ld in gold.\n I also will give you %ld experience.",
-                 u.level, static_cast<long>(gold), static_cast<long>(exp)),
-          0, 0);
+  putscol(
+      format(
+          "\nI will now raise you to level %d and give you %ld in gold.\n I also will give you %ld experience.",
+          u.level, static_cast<long>(gold), static_cast<long>(exp)),
+      0, 0);
   TDSetColor(14, 0);
   if (u.level == 12)
-    TDPrintf("\nYou will find a %s somewhere on this level.\nBring it to me and I will Knight you.", jewel2.c_str());
+    TDPrintf("\nYou will find a %s somewhere on this level.\nBring it to me and I will Knight you.",
+             jewel2.c_str());
   else
-    TDPrintf("\nYou will find a %s somewhere on this level.\nBring it to me and I will advance you to level %d.",
-             jewel2.c_str(), u.level + 1);
+    TDPrintf(
+        "\nYou will find a %s somewhere on this level.\nBring it to me and I will advance you to level %d.",
+        jewel2.c_str(), u.level + 1);
   putscol(" \"", 0, 0);
   u.money += static_cast<std::uint32_t>(gold);
   u.jewel = 0;
@@ -132,14 +147,16 @@ void dub_knight() {
   king_speaks("\n\n\"");
   putscol(name, 1, 0);
   putscol(" I see you brought me the Vaelbrand. Quest number 12 is completed.\"", 0, 0);
-  putscol("\nThe king takes the Vaelbrand and puts it over your right shoulder then\nyour left shoulder and repeats, "
-          "\"I dub thee Sir ",
-          0, 0);
+  putscol(
+      "\nThe king takes the Vaelbrand and puts it over your right shoulder then\nyour left shoulder and repeats, "
+      "\"I dub thee Sir ",
+      0, 0);
   putscol(name, 0, 0);
   putscol("\"\n\n\"", 0, 0);
-  putscol("You are now a Knight of the Round Table\", says the king.\n\"I will reset you to level 1 with an extra 2000 "
-          "gold pieces.",
-          0, 0);
+  putscol(
+      "You are now a Knight of the Round Table\", says the king.\n\"I will reset you to level 1 with an extra 2000 "
+      "gold pieces.",
+      0, 0);
   putscol("\nBut first I am having a king's ball in your honor tonight.\"", 0, 0);
   user_base& u = cur();
   u.hitpt = 30;
@@ -176,7 +193,8 @@ void show_castle() {
 
 void castle() {
   run_menu(show_castle, {
-                            {'C', [] {
+                            {'C',
+                             [] {
                                if (cur().games_won) precontest();
                              }},
                             {'G', [] { king(); }},
@@ -222,9 +240,10 @@ int king() {
 }
 
 int train() {
-  putscol("\nNot yet written. I'm in the process of writing this now.\nThis will be in the next version of ZORV "
-          "\nEvents of gargan will go here.",
-          0, 0);
+  putscol(
+      "\nNot yet written. I'm in the process of writing this now.\nThis will be in the next version of ZORV "
+      "\nEvents of gargan will go here.",
+      0, 0);
   press_any_key(2);
   return 0;
 }
@@ -326,9 +345,10 @@ int contest() {
 
 int precontest() {
   TDClrScr();
-  TDPrintf("\nIf you plan on using your capture file to copy the rules to your\ncomputer open your capture file "
-           "now.\nIf you plan on using your print screen get your printer ready now.\nClose your capture file on the "
-           "last page. It will say hit any key to \ncontinue.");
+  TDPrintf(
+      "\nIf you plan on using your capture file to copy the rules to your\ncomputer open your capture file "
+      "now.\nIf you plan on using your print screen get your printer ready now.\nClose your capture file on the "
+      "last page. It will say hit any key to \ncontinue.");
   TDPrintf("\n\n hit any key to read contest rules.");
   TDGetch();
   contest();

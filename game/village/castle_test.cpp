@@ -6,13 +6,14 @@
 #include <cstdio>
 
 #include "game/hills/monsters.h"
-#include "records/install_files.h"
 #include "game/testing/quest_call.h"
+#include "records/install_files.h"
 
 namespace {
 
 TEST(NeededExper, TheKingsTable) {
-  const long table[] = {0, 2000, 7000, 15000, 26000, 40000, 57000, 77000, 100000, 126000, 155000, 187000, 222000};
+  const long table[] = {0,     2000,   7000,   15000,  26000,  40000, 57000,
+                        77000, 100000, 126000, 155000, 187000, 222000};
   for (int n = 1; n <= 12; ++n) EXPECT_EQ(needed_exper(n), table[n]) << n;
   EXPECT_EQ(needed_exper(0), 0);
   EXPECT_EQ(needed_exper(-4), 0);
@@ -54,7 +55,8 @@ TEST_F(King, TheFirstAudienceIsTheSpeechAndHandsNothingIn) {
   rec().seen_king = 0;
   audience();
   EXPECT_TRUE(said(" they tell me that you want to become a knight."));
-  EXPECT_TRUE(said("\nThe first of the eleven a Sapphire can be found on level 1. Bring it to me. \n"));
+  EXPECT_TRUE(
+      said("\nThe first of the eleven a Sapphire can be found on level 1. Bring it to me. \n"));
   EXPECT_EQ(rec().seen_king, 1);
   EXPECT_EQ(rec().level, 1);
   EXPECT_EQ(rec().jewel, 1);
@@ -78,8 +80,9 @@ TEST_F(King, TooLittleExperienceKeepsTheJewel) {
   ready(3);
   rec().experience = 14999;
   audience();
-  EXPECT_TRUE(said(" I see you brought me the Ruby. Quest number 3 will be completed\nwhen you get"
-                   " 1 more experience.\nBring the Ruby back then and I will advance you to level 4.\""));
+  EXPECT_TRUE(
+      said(" I see you brought me the Ruby. Quest number 3 will be completed\nwhen you get"
+           " 1 more experience.\nBring the Ruby back then and I will advance you to level 4.\""));
   EXPECT_EQ(rec().level, 3);
   EXPECT_EQ(rec().jewel, 1);
 }
@@ -94,8 +97,10 @@ TEST_F(King, ExperienceEqualToTheThresholdRaisesTheLevel) {
   rec().seen_1 = rec().seen_2 = rec().seen_3 = rec().seen_4 = rec().seen_5 = rec().seen_6 = 1;
   audience();
   EXPECT_TRUE(said(" I see you brought me the Ruby. Quest number 3 is completed."));
-  EXPECT_TRUE(said("\nI will now raise you to level 4 and give you 2000 in gold.\n I also will give you 3000 experience."));
-  EXPECT_TRUE(said("\nYou will find a Emerald somewhere on this level.\nBring it to me and I will advance you to level 5."));
+  EXPECT_TRUE(said(
+      "\nI will now raise you to level 4 and give you 2000 in gold.\n I also will give you 3000 experience."));
+  EXPECT_TRUE(said(
+      "\nYou will find a Emerald somewhere on this level.\nBring it to me and I will advance you to level 5."));
   const user_base& u = rec();
   EXPECT_EQ(u.level, 4);
   EXPECT_EQ(g.level_, 4);
@@ -116,7 +121,8 @@ TEST_F(King, ExperienceEqualToTheThresholdRaisesTheLevel) {
 TEST_F(King, TheElevenJewelNamesTheVaelbrand) {
   ready(11);
   audience();
-  EXPECT_TRUE(said("\nYou will find a Vaelbrand somewhere on this level.\nBring it to me and I will Knight you."));
+  EXPECT_TRUE(said(
+      "\nYou will find a Vaelbrand somewhere on this level.\nBring it to me and I will Knight you."));
   EXPECT_EQ(rec().level, 12);
 }
 
@@ -139,8 +145,9 @@ TEST_F(King, OnLevelTwelveAJewelIsTheVaelbrand) {
   rec().jewel = 1;
   rec().experience = 1;
   audience();
-  EXPECT_TRUE(said(" I see you brought me the Vaelbrand.\nQuest number 12 will be completed when you get"
-                   " 221999 more experience."));
+  EXPECT_TRUE(
+      said(" I see you brought me the Vaelbrand.\nQuest number 12 will be completed when you get"
+           " 221999 more experience."));
   EXPECT_EQ(rec().jewel, 0);
   EXPECT_EQ(rec().sword, 1);
 }
@@ -159,10 +166,11 @@ TEST_F(King, AKnighthoodResetsThePlayerAndGivesTheBall) {
   rec().exchange = 300;
   rec().item[1] = rec().item[4] = 12;
   // the ball, the six contest screens, the audience's pause and the status screen
-  keys(" " "      " " " "  ");
+  keys("          ");
   king();
-  EXPECT_TRUE(said("\nThe king takes the Vaelbrand and puts it over your right shoulder then\nyour left shoulder and "
-                   "repeats, \"I dub thee Sir Bob\"\n\n\"You are now a Knight"));
+  EXPECT_TRUE(said(
+      "\nThe king takes the Vaelbrand and puts it over your right shoulder then\nyour left shoulder and "
+      "repeats, \"I dub thee Sir Bob\"\n\n\"You are now a Knight"));
   EXPECT_TRUE(said("Ball for Bob tonight."));
   EXPECT_TRUE(said("<More>"));
   const user_base& u = rec();
@@ -221,7 +229,7 @@ TEST_F(Castle, ThePagesAndTheKnightsScreensAndTheContestKey) {
   EXPECT_FALSE(said("capture file"));
   rec().games_won = 2;
   caller.sent.clear();
-  keys("c" " " "      " "r");
+  keys("c       r");
   castle();
   EXPECT_TRUE(said("CASTLE FOR KNIGHTS"));
   EXPECT_TRUE(said("\n\n hit any key to read contest rules."));

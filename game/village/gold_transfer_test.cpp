@@ -2,8 +2,8 @@
 // visits), each with its notice in the receiver's mail, with and without expanded memory.
 #include <gtest/gtest.h>
 
-#include "game/village/bank.h"
 #include "game/testing/direct_call.h"
+#include "game/village/bank.h"
 #include "records/field.h"
 
 namespace {
@@ -23,7 +23,8 @@ class GoldTransfer : public BothStores {
   void write_table(uint32_t caller_bank) {
     std::vector<user_base> ps;
     for (int i = 0; i < 40; ++i) {
-      auto u = make_player(i == 0 ? "Ann Smith" : "P" + std::to_string(i), "~!P" + std::to_string(i), i);
+      auto u =
+          make_player(i == 0 ? "Ann Smith" : "P" + std::to_string(i), "~!P" + std::to_string(i), i);
       u.date = 7;
       u.money = 10;
       u.bank = 1000u * static_cast<uint32_t>(i);
@@ -44,7 +45,8 @@ class GoldTransfer : public BothStores {
 
 ZORV_BOTH_STORES(GoldTransfer);
 
-const char* const kNotice = "~^AL\r\n~!Bob~=\r\n~!Bob~= Sent you 700 gold pieces. They were deposited to your account.\r\n\r\n";
+const char* const kNotice =
+    "~^AL\r\n~!Bob~=\r\n~!Bob~= Sent you 700 gold pieces. They were deposited to your account.\r\n\r\n";
 
 TEST_P(GoldTransfer, BothRecordsReachTheFileAndTheNoticeTheMail) {
   write_table(5000);
@@ -80,10 +82,12 @@ TEST_P(GoldTransfer, AmountsAskedAgainAndTransfersThatSendNothing) {
        "\n\rYou can't enter a negative amount try again.\n\rEnter amount to send.->"},
       {"more than in the bank, then the whole balance", "s38\ry5001\r 5000\r", 0, 43000, true,
        "You don't have that much in the bank.\n\rEnter amount to send.->"},
-      {"a number that names no player", "s40\r ", 5000, 38000, false, "\n\rNot a valid user number"},
+      {"a number that names no player", "s40\r ", 5000, 38000, false,
+       "\n\rNot a valid user number"},
       {"a negative number", "s-1\r ", 5000, 38000, false, "\n\rNot a valid user number"},
       {"n at the confirmation", "s38\rxn", 5000, 38000, false, nullptr},
-      {"to himself: the balance stays, the notice is written", "s0\ry700\r", 5000, 38000, true, nullptr},
+      {"to himself: the balance stays, the notice is written", "s0\ry700\r", 5000, 38000, true,
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,8 +109,9 @@ TEST_P(GoldTransfer, AmountsAskedAgainAndTransfersThatSendNothing) {
 TEST_P(GoldTransfer, ANoticeToHimselfIsAddressedToHim) {
   write_table(5000);
   visit("s0\ry700\r");
-  EXPECT_EQ(read_file("zorvmess.txt"),
-            "~!BOB\r\n~!Bob~=\r\n~!Bob~= Sent you 700 gold pieces. They were deposited to your account.\r\n\r\n");
+  EXPECT_EQ(
+      read_file("zorvmess.txt"),
+      "~!BOB\r\n~!Bob~=\r\n~!Bob~= Sent you 700 gold pieces. They were deposited to your account.\r\n\r\n");
 }
 
 }  // namespace

@@ -29,10 +29,12 @@ namespace {
 int open_ball() {
   std::string path;
   if (find_file(path, cur().games_won, "kingb_") != 0)
-    missing(game_path("kingb_??.txt"), game_path("kingb_??.txt") + ": no ball text in the game directory");
+    missing(game_path("kingb_??.txt"),
+            game_path("kingb_??.txt") + ": no ball text in the game directory");
   std::string prefix, name, bytes, why;
   split_path(path, prefix, name);
-  if (read_file(find_install_file(prefix, name), bytes, &why) != FileRead::kRead) missing(path, why);
+  if (read_file(find_install_file(prefix, name), bytes, &why) != FileRead::kRead)
+    missing(path, why);
   g.ball_buf = from_dos_text(bytes);
   if (static_cast<long>(g.ball_buf.size()) > kBallTextMax) g.ball_buf.resize(kBallTextMax);
   return 0;

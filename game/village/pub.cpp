@@ -4,15 +4,15 @@
 #include <string>
 
 #include "door/door.h"
+#include "game/board/news.h"
+#include "game/board/talk_wall.h"
 #include "game/core/colour_text.h"
 #include "game/core/gold.h"
 #include "game/core/menu.h"
-#include "game/board/news.h"
 #include "game/core/pause.h"
 #include "game/core/random.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
-#include "game/board/talk_wall.h"
 #include "records/field.h"
 
 namespace {
@@ -74,7 +74,6 @@ constexpr std::int32_t kMaxBet = 500;
 constexpr int kWinningScore = 21;
 constexpr int kMaxGames = 3;
 
-
 void serve(const Serving& s, long price, int bonus) {
   TDPrintf(s.brings, price);
   TDPuts(s.feel);
@@ -94,8 +93,10 @@ void order(const Dish& dish) {
     TDSetColor(3, 0);
     TDPuts(dish.too_poor);
     TDSetColor(2, 0);
-    if (dish.too_poor_prompt) press_any_key(2);
-    else TDGetch();
+    if (dish.too_poor_prompt)
+      press_any_key(2);
+    else
+      TDGetch();
     return;
   }
   int& count = g.*dish.count;
@@ -128,10 +129,12 @@ std::uint32_t ask_wager() {
   std::uint32_t wager = static_cast<std::uint32_t>(typed);
   if (!can_pay(cur().money, typed)) {
     wager = cur().money;
-    TDPrintf("\n%ld gold pieces is all you have. You will play for that.", static_cast<long>(wager));
+    TDPrintf("\n%ld gold pieces is all you have. You will play for that.",
+             static_cast<long>(wager));
   }
   if (can_pay(static_cast<std::uint32_t>(kMaxBet), wager)) {
-    TDPrintf("\n\nBabs replies, \"%ld gold pieces is fine. We will play for that.\"", static_cast<long>(wager));
+    TDPrintf("\n\nBabs replies, \"%ld gold pieces is fine. We will play for that.\"",
+             static_cast<long>(wager));
     TDPuts("\nBabs says, \"The first one to reach 21 points wins.\"");
     return wager;
   }
@@ -186,12 +189,12 @@ struct Thrower {
   int GameState::*restart;
 };
 
-const Thrower kBabs = {"~!Babs tosses the dart at the dart board.", "~!Babs missess the board completely.",
-                       "~!Babs hits the bull's eye for ~=5 points.", "~!Babs hits the board for ",
-                       &GameState::game_};
-const Thrower kCaller = {"~!You toss the dart at the dart board.", "~!You miss the board completely.",
-                         "~!You hit the bull's eye for ~=5 points.", "~!You hit the board for ",
-                         &GameState::game_1};
+const Thrower kBabs = {
+    "~!Babs tosses the dart at the dart board.", "~!Babs missess the board completely.",
+    "~!Babs hits the bull's eye for ~=5 points.", "~!Babs hits the board for ", &GameState::game_};
+const Thrower kCaller = {
+    "~!You toss the dart at the dart board.", "~!You miss the board completely.",
+    "~!You hit the bull's eye for ~=5 points.", "~!You hit the board for ", &GameState::game_1};
 
 // One toss: `score` is the side's score so far, `other` the other side's; `babs` tells
 // which of them the score line shows first. Returns the side's new score.

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/testing/direct_call.h"
 #include "game/core/random.h"
+#include "game/testing/direct_call.h"
 #include "records/field.h"
 
 namespace {
@@ -49,20 +49,25 @@ TEST_F(PubVisit, TheThirdPitcherEndsTheVisitAfterTwoNewsLines) {
   EXPECT_EQ(play(), 0);
   EXPECT_NE(sent().find("\f\n\r\n\rBabs brings you a pitcher of ale you give Babs 500 gold pieces."
                         "\n\rYou sit there for about an hour and drink your ale. You feel great."
-                        "\n\r\n\rYour weapon power goes up 2 for this time on only." + kPressAnyKey),
+                        "\n\r\n\rYour weapon power goes up 2 for this time on only." +
+                        kPressAnyKey),
             std::string::npos)
       << sent();
-  EXPECT_NE(sent().find("\f\n\r\n\rBabs brings you a second pitcher of ale. You give Babs 500 gold pieces."
-                        "\n\rYou sit there for about an hour and drink your ale. You feel a little faint."
-                        "\n\r\n\rI guess you drank a little too much.\n\rYour weapon power goes down 2. " +
-                        kPressAnyKey),
+  EXPECT_NE(sent().find(
+                "\f\n\r\n\rBabs brings you a second pitcher of ale. You give Babs 500 gold pieces."
+                "\n\rYou sit there for about an hour and drink your ale. You feel a little faint."
+                "\n\r\n\rI guess you drank a little too much.\n\rYour weapon power goes down 2. " +
+                kPressAnyKey),
             std::string::npos);
-  EXPECT_NE(sent().find("\f\n\r\n\rBabs brings you a third pitcher of ale. You give Babs 500 gold pieces"
-                        "\n\rYou sit there for about an hour and drink your ale. You feel drunk."
-                        "\n\r\n\rYou are not going to be any good for the rest of the day."),
-            std::string::npos);
+  EXPECT_NE(
+      sent().find("\f\n\r\n\rBabs brings you a third pitcher of ale. You give Babs 500 gold pieces"
+                  "\n\rYou sit there for about an hour and drink your ale. You feel drunk."
+                  "\n\r\n\rYou are not going to be any good for the rest of the day."),
+      std::string::npos);
   EXPECT_NE(sent().find("Returning to Test Board"), std::string::npos);
-  EXPECT_EQ(news(), "~!Bob ~2got drunk and had to sleep it off.\r\n~2Maybe ~!Bob ~2won't drink so much next time!\r\n");
+  EXPECT_EQ(
+      news(),
+      "~!Bob ~2got drunk and had to sleep it off.\r\n~2Maybe ~!Bob ~2won't drink so much next time!\r\n");
   EXPECT_EQ(players().at(0).money, 500u);  // saved by the exit handler
 }
 
@@ -72,17 +77,21 @@ TEST_F(PubVisit, TheThirdSteakEndsTheVisitWithoutNews) {
   EXPECT_EQ(play(), 0);
   EXPECT_NE(sent().find("\f\n\r\n\rBabs brings you a steak dinner. You give Babs 500 gold pieces."
                         "\n\rYou sit there for about an hour and eat your steak. You feel great."
-                        "\n\r\n\rYour armor power goes up 2 for this time on only." + kPressAnyKey),
+                        "\n\r\n\rYour armor power goes up 2 for this time on only." +
+                        kPressAnyKey),
             std::string::npos)
       << sent();
-  EXPECT_NE(sent().find("\f\n\r\n\rBabs brings you a second steak dinner. You give Babs 500 gold pieces."
-                        "\n\rYou sit there for about an hour and eat your steak. You feel a little stuffed."
-                        "\n\r\n\rI guess you ate a little too much.\n\rYour armor power goes down 2 " + kPressAnyKey),
+  EXPECT_NE(sent().find(
+                "\f\n\r\n\rBabs brings you a second steak dinner. You give Babs 500 gold pieces."
+                "\n\rYou sit there for about an hour and eat your steak. You feel a little stuffed."
+                "\n\r\n\rI guess you ate a little too much.\n\rYour armor power goes down 2 " +
+                kPressAnyKey),
             std::string::npos);
-  EXPECT_NE(sent().find("\f\n\r\n\rBabs brings you a third steak dinner. You give Babs 500 gold pieces."
-                        "\n\rYou sit there for about an hour and eat your steak. You feel sick."
-                        "\n\r\n\rYou are not going to be any good for the rest of the day."),
-            std::string::npos);
+  EXPECT_NE(
+      sent().find("\f\n\r\n\rBabs brings you a third steak dinner. You give Babs 500 gold pieces."
+                  "\n\rYou sit there for about an hour and eat your steak. You feel sick."
+                  "\n\r\n\rYou are not going to be any good for the rest of the day."),
+      std::string::npos);
   EXPECT_EQ(news(), "");
   EXPECT_EQ(players().at(0).money, 0u);
 }
@@ -174,8 +183,10 @@ TEST_F(Pub, AFourthDartsGameIsRefused) {
   caller.sent.clear();
   keys(" ");
   play_darts();
-  EXPECT_EQ(sent(), "\f\n\r\n\rYou ask Babs if she wants to play darts."
-                    "\n\rShe replies, \"My break is over. I can't play now. Maybe tommorow.\"" + kPressAnyKey);
+  EXPECT_EQ(sent(),
+            "\f\n\r\n\rYou ask Babs if she wants to play darts."
+            "\n\rShe replies, \"My break is over. I can't play now. Maybe tommorow.\"" +
+                kPressAnyKey);
   EXPECT_EQ(rec().money, 970u);
   EXPECT_EQ(g.games, 3);
 }
@@ -191,15 +202,19 @@ TEST_F(Pub, EqualScoresGoToBabs) {
     caller.sent.clear();
     ::unlink("zorvnews.txt");
     keys("100\r    ");
-    if (babs_first) draws_where([](int r) { return r % 2 == 0 && r % 6 != 0; });
-    else draws_where([](int r) { return r % 2 == 1; });
+    if (babs_first)
+      draws_where([](int r) { return r % 2 == 0 && r % 6 != 0; });
+    else
+      draws_where([](int r) { return r % 2 == 1; });
     play_darts();
     EXPECT_EQ(g.babs_points, g.your_points);
     EXPECT_GE(g.babs_points, 21);
     EXPECT_NE(sent().find(std::string("You flip a coin to see who will go first. ") +
                           (babs_first ? "Babs wins." : "You win.")),
               std::string::npos);
-    EXPECT_NE(sent().find("\n\rBabs win. You pay her 100 gold pieces." + kPressAnyKey), std::string::npos) << sent();
+    EXPECT_NE(sent().find("\n\rBabs win. You pay her 100 gold pieces." + kPressAnyKey),
+              std::string::npos)
+        << sent();
     EXPECT_EQ(rec().money, 900u);
     EXPECT_EQ(news(), "~=Babs beats ~!Bob ~=at darts for 100 gold pieces.\r\n");
     EXPECT_EQ(g.game_, 1);
@@ -217,10 +232,12 @@ TEST_F(Pub, TheSecondThrowerCanStillWinTheTurn) {
   play_darts();
   EXPECT_GE(g.babs_points, 21);
   EXPECT_EQ(g.your_points, g.babs_points + 1);
-  EXPECT_NE(sent().find("\n\r\n\rYou flip a coin to see who will go first. Babs wins." + kPressAnyKey),
-            std::string::npos)
+  EXPECT_NE(
+      sent().find("\n\r\n\rYou flip a coin to see who will go first. Babs wins." + kPressAnyKey),
+      std::string::npos)
       << sent();
-  EXPECT_NE(sent().find("\n\rYou win. Babs pays you 100 gold pieces." + kPressAnyKey), std::string::npos);
+  EXPECT_NE(sent().find("\n\rYou win. Babs pays you 100 gold pieces." + kPressAnyKey),
+            std::string::npos);
   EXPECT_EQ(rec().money, 1100u);
   EXPECT_EQ(news(), "~!Bob ~=beats Babs at darts for 100 gold pieces.\r\n");
 }
@@ -232,17 +249,22 @@ TEST_F(Pub, WagersAreCutToTheGoldOnHandThenToFiveHundred) {
     uint32_t wager;
     const char* shown;
   } cases[] = {
-      {300, "0", 0, "\n\r\n\rBabs replies, \"0 gold pieces is fine. We will play for that.\""
-                    "\n\rBabs says, \"The first one to reach 21 points wins.\""},
-      {300, "300", 300, "\n\r\n\rBabs replies, \"300 gold pieces is fine. We will play for that.\""},
-      {300, "1000", 300, "\n\r300 gold pieces is all you have. You will play for that."
-                         "\n\r\n\rBabs replies, \"300 gold pieces is fine."},
+      {300, "0", 0,
+       "\n\r\n\rBabs replies, \"0 gold pieces is fine. We will play for that.\""
+       "\n\rBabs says, \"The first one to reach 21 points wins.\""},
+      {300, "300", 300,
+       "\n\r\n\rBabs replies, \"300 gold pieces is fine. We will play for that.\""},
+      {300, "1000", 300,
+       "\n\r300 gold pieces is all you have. You will play for that."
+       "\n\r\n\rBabs replies, \"300 gold pieces is fine."},
       {300, "-5", 300, "\n\r300 gold pieces is all you have. You will play for that."},
-      {2000, "501", 500, "\n\r\n\rBabs says, \"OH NO!  501 is way too much.\""
-                         "\n\r\n\r=The max bet the house will allow is 500 gold pieces. We will play for that."
-                         "\n\r\n\rBabs replies, \"the first one to reach 21 points wins\""},
-      {2000, "-1", 500, "\n\r2000 gold pieces is all you have. You will play for that."
-                        "\n\r\n\rBabs says, \"OH NO!  2000 is way too much.\""},
+      {2000, "501", 500,
+       "\n\r\n\rBabs says, \"OH NO!  501 is way too much.\""
+       "\n\r\n\r=The max bet the house will allow is 500 gold pieces. We will play for that."
+       "\n\r\n\rBabs replies, \"the first one to reach 21 points wins\""},
+      {2000, "-1", 500,
+       "\n\r2000 gold pieces is all you have. You will play for that."
+       "\n\r\n\rBabs says, \"OH NO!  2000 is way too much.\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -254,9 +276,11 @@ TEST_F(Pub, WagersAreCutToTheGoldOnHandThenToFiveHundred) {
     keys(std::string(c.typed) + "\r    ");
     draws_where([](int r) { return r % 6 != 0; });
     play_darts();
-    EXPECT_NE(sent().find("\n\rShe replies, \"Yes I am on break now. How much do you want to play for?\" ->" +
-                          std::string(c.typed) + "\n\r"),
-              std::string::npos);
+    EXPECT_NE(
+        sent().find(
+            "\n\rShe replies, \"Yes I am on break now. How much do you want to play for?\" ->" +
+            std::string(c.typed) + "\n\r"),
+        std::string::npos);
     EXPECT_NE(sent().find(c.shown), std::string::npos) << sent();
     EXPECT_EQ(rec().money, c.money - c.wager);  // level scores: Babs wins the wager
   }
@@ -274,13 +298,19 @@ TEST_F(Pub, ANewGameStartsBothScoresAtZero) {
   EXPECT_EQ(g.your_points, 25);
   EXPECT_EQ(g.babs_points, 25);
   EXPECT_EQ(count_sent("You hit the bull's eye for 5 points."), 5u);
-  EXPECT_NE(sent().find("\n\r\n\r\n\r\n\r\n\rYou toss the dart at the dart board.\n\rYou hit the bull's eye for 5 points."
-                        "\n\r\n\r\n\r\n\r\n\rYour points 5\n\rBabs points 20" + kPressAnyKey),
-            std::string::npos)
+  EXPECT_NE(
+      sent().find(
+          "\n\r\n\r\n\r\n\r\n\rYou toss the dart at the dart board.\n\rYou hit the bull's eye for 5 points."
+          "\n\r\n\r\n\r\n\r\n\rYour points 5\n\rBabs points 20" +
+          kPressAnyKey),
+      std::string::npos)
       << sent();
-  EXPECT_NE(sent().find("\n\rBabs tosses the dart at the dart board.\n\rBabs hits the bull's eye for 5 points."
-                        "\n\r\n\r\n\r\n\r\n\rYour points 5\n\rBabs points 5" + kPressAnyKey),
-            std::string::npos);
+  EXPECT_NE(
+      sent().find(
+          "\n\rBabs tosses the dart at the dart board.\n\rBabs hits the bull's eye for 5 points."
+          "\n\r\n\r\n\r\n\r\n\rYour points 5\n\rBabs points 5" +
+          kPressAnyKey),
+      std::string::npos);
 }
 
 TEST_F(Pub, TheTossTexts) {
@@ -302,14 +332,15 @@ TEST_F(Pub, TheTossTexts) {
     keys("  ");
     draws_where([](int r) { return r % 6 == want; });
     EXPECT_EQ(babs_toss(7), 4 + c.throw_);
-    EXPECT_EQ(sent(), "\n\r\n\r\n\r\n\r\n\rBabs tosses the dart at the dart board." + std::string(c.babs) +
-                          "\n\r\n\r\n\r\n\r\n\rYour points 7\n\rBabs points " + std::to_string(4 + c.throw_) +
-                          kPressAnyKey);
+    EXPECT_EQ(sent(), "\n\r\n\r\n\r\n\r\n\rBabs tosses the dart at the dart board." +
+                          std::string(c.babs) +
+                          "\n\r\n\r\n\r\n\r\n\rYour points 7\n\rBabs points " +
+                          std::to_string(4 + c.throw_) + kPressAnyKey);
     caller.sent.clear();
     EXPECT_EQ(your_toss(4), 7 + c.throw_);
-    EXPECT_EQ(sent(), "\n\r\n\r\n\r\n\r\n\rYou toss the dart at the dart board." + std::string(c.you) +
-                          "\n\r\n\r\n\r\n\r\n\rYour points " + std::to_string(7 + c.throw_) + "\n\rBabs points 4" +
-                          kPressAnyKey);
+    EXPECT_EQ(sent(), "\n\r\n\r\n\r\n\r\n\rYou toss the dart at the dart board." +
+                          std::string(c.you) + "\n\r\n\r\n\r\n\r\n\rYour points " +
+                          std::to_string(7 + c.throw_) + "\n\rBabs points 4" + kPressAnyKey);
   }
 }
 

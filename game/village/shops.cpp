@@ -133,7 +133,9 @@ long price_of(int num) {
   return r;
 }
 
-int armor_table(std::string& armor_, int armor_num) { return name_from(g.conf.armor, armor_, armor_num); }
+int armor_table(std::string& armor_, int armor_num) {
+  return name_from(g.conf.armor, armor_, armor_num);
+}
 
 int weapon_table(std::string& weapon_, int weapon_num) {
   return name_from(g.conf.weapon, weapon_, weapon_num);

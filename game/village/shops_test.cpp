@@ -36,20 +36,25 @@ TEST(PriceOf, TheListAndNumbersOutsideIt) {
   for (int n = 0; n <= 15; ++n) EXPECT_EQ(price_of(n), want[n]) << n;
   EXPECT_EQ(price_of(-3), 0);
   // Past 15 the rule goes on from item 12's price, not from the fixed prices.
-  EXPECT_EQ(price_of(16), 3500L * 15 + (3500L * 14 + (3500L * 13 + (3500L * 12 + 70003 / 2) / 2) / 2) / 2);
+  EXPECT_EQ(price_of(16),
+            3500L * 15 + (3500L * 14 + (3500L * 13 + (3500L * 12 + 70003 / 2) / 2) / 2) / 2);
 }
 
-std::string pad(const std::string& text, size_t width) { return text + std::string(width - text.size(), ' '); }
+std::string pad(const std::string& text, size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
 
 TEST_F(Shops, TheArmorListThenTheOffer) {
   auto u = bob();
   u.armor = 3;
   u.money = 100000;
   visit(u, "a5\rn");
-  std::string list = "\f\n\rYou enter the armor shop. A man approches you and asks if he can help you?\n\r";
+  std::string list =
+      "\f\n\rYou enter the armor shop. A man approches you and asks if he can help you?\n\r";
   for (int k = 1; k <= 15; ++k) {
     std::string label = "(" + std::to_string(k) + (k < 10 ? " )" : ")");
-    list += "\n\r" + label + pad("armor " + std::to_string(k), 25) + ": " + std::to_string(price_of(k));
+    list +=
+        "\n\r" + label + pad("armor " + std::to_string(k), 25) + ": " + std::to_string(price_of(k));
   }
   list += "\n\rEnter Armor Number or \"16\" to exit->5\n\r";
   EXPECT_NE(sent().find(list), std::string::npos) << sent();
@@ -64,13 +69,19 @@ TEST_F(Shops, TheArmorListThenTheOffer) {
 TEST_F(Shops, TheWeaponShopsOwnTexts) {
   auto u = bob();
   visit(u, "w2\rn");
-  EXPECT_NE(sent().find("\f\n\rYou enter the weapons shop. A man approches you and asks if he can help you.\n\r"
-                        "\n\r(1 )weapon 1"),
-            std::string::npos);
-  EXPECT_NE(sent().find("(15)weapon 15                : 1000000\n\r\n\rEnter Weapon Number or \"16\" to exit ->"),
-            std::string::npos);
-  EXPECT_NE(sent().find("\n\r\n\rI will sell you the weapon 2 for 3750\n\rI will give you 250 gold pieces off"),
-            std::string::npos);
+  EXPECT_NE(
+      sent().find(
+          "\f\n\rYou enter the weapons shop. A man approches you and asks if he can help you.\n\r"
+          "\n\r(1 )weapon 1"),
+      std::string::npos);
+  EXPECT_NE(
+      sent().find(
+          "(15)weapon 15                : 1000000\n\r\n\rEnter Weapon Number or \"16\" to exit ->"),
+      std::string::npos);
+  EXPECT_NE(
+      sent().find(
+          "\n\r\n\rI will sell you the weapon 2 for 3750\n\rI will give you 250 gold pieces off"),
+      std::string::npos);
 }
 
 TEST_F(Shops, PurchasesAndRefusals) {
@@ -102,15 +113,17 @@ TEST_F(Shops, PurchasesAndRefusals) {
     EXPECT_EQ(other, c.held);
     EXPECT_EQ(after.money, c.money_after);
     EXPECT_EQ(after.bank, 1000000u);
-    const std::string name = std::string(c.shop == 'a' ? "armor " : "weapon ") + std::to_string(c.choice);
+    const std::string name =
+        std::string(c.shop == 'a' ? "armor " : "weapon ") + std::to_string(c.choice);
     if (c.bought) {
-      EXPECT_NE(sent().find("\n\r\n\rThe man takes your gold. You are the proud owner of the " + name +
-                            ".\n\r\n\rPress any key to continue"),
+      EXPECT_NE(sent().find("\n\r\n\rThe man takes your gold. You are the proud owner of the " +
+                            name + ".\n\r\n\rPress any key to continue"),
                 std::string::npos);
     } else {
-      EXPECT_NE(sent().find("\n\r\n\rYou don't have enough gold to buy the " + name +
-                            ".\n\rYou have only 3499 gold pieces.\n\r\n\rPress any key to continue"),
-                std::string::npos);
+      EXPECT_NE(
+          sent().find("\n\r\n\rYou don't have enough gold to buy the " + name +
+                      ".\n\rYou have only 3499 gold pieces.\n\r\n\rPress any key to continue"),
+          std::string::npos);
     }
   }
 }

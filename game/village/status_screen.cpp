@@ -2,15 +2,14 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
-#include "game/hills/jewels.h"
 #include "game/core/player_list.h"
-#include "game/village/shops.h"
 #include "game/core/state.h"
+#include "game/hills/jewels.h"
+#include "game/village/shops.h"
 #include "records/field.h"
 #include "records/game_text.h"
 
 namespace {
-
 
 // The name of item `n` from the shop's table (armor_table or weapon_table).
 std::string item_name(int (*table)(std::string&, int), int n) {
@@ -33,15 +32,15 @@ void numbers(const user_base& u) {
            u.defence * u.armor + g.extra1);
   TDPrintf("\n    Gold on hand   : %-28ld  Gold in bank    : %-ld", static_cast<long>(u.money),
            static_cast<long>(u.bank));
-  TDPrintf("\n    Money on hand  : %-28.2f  Money in bank   : %-.2f", static_cast<double>(u.currency),
-           static_cast<double>(u.citybank));
+  TDPrintf("\n    Money on hand  : %-28.2f  Money in bank   : %-.2f",
+           static_cast<double>(u.currency), static_cast<double>(u.citybank));
   putscol("    Status         : ", 1, 0);
   putscol(u.status ? "~4Dead" : "~=Alive", 0, 30);
   TDPrintf("Level           : %d", u.level);
-  TDPrintf("\n    Weapon         : %-28s  Fights          : %d", item_name(weapon_table, u.weapon).c_str(),
-           u.fights);
-  TDPrintf("\n    Armor          : %-28s  Hit points      : %d of %d", item_name(armor_table, u.armor).c_str(),
-           u.hitpt, g.level_ * 30);
+  TDPrintf("\n    Weapon         : %-28s  Fights          : %d",
+           item_name(weapon_table, u.weapon).c_str(), u.fights);
+  TDPrintf("\n    Armor          : %-28s  Hit points      : %d of %d",
+           item_name(armor_table, u.armor).c_str(), u.hitpt, g.level_ * 30);
 }
 
 void treasure_and_cloak(const user_base& u) {

@@ -55,15 +55,27 @@ TEST_F(StatusScreen, EverythingInItsPlace) {
   const std::string want =
       "\f\n\r\n\r    Stats for Bob"
       "\n\r                          You are in  Chicago."
-      "\n\r\n\r\n\r" + kRule +
-      "     Experience     : 1234" + sp(6) +
-      "\n\r    Weapons power  : 12" + sp(26) + "  Armor power     : 18"
-      "\n\r    Gold on hand   : 500" + sp(25) + "  Gold in bank    : 70000"
-      "\n\r    Money on hand  : 12.50" + sp(23) + "  Money in bank   : 0.00"
-      "\n\r    Status         : Alive" + sp(25) + "Level           : 2"
-      "\n\r    Weapon         : weapon 2" + sp(20) + "  Fights          : 15"
-      "\n\r    Armor          : armor 3" + sp(21) + "  Hit points      : 60 of 60"
-      "\n\r    Jewel          : Aquamarine" + sp(18) + "  Cloak           : True"
+      "\n\r\n\r\n\r" +
+      kRule + "     Experience     : 1234" + sp(6) + "\n\r    Weapons power  : 12" + sp(26) +
+      "  Armor power     : 18"
+      "\n\r    Gold on hand   : 500" +
+      sp(25) +
+      "  Gold in bank    : 70000"
+      "\n\r    Money on hand  : 12.50" +
+      sp(23) +
+      "  Money in bank   : 0.00"
+      "\n\r    Status         : Alive" +
+      sp(25) +
+      "Level           : 2"
+      "\n\r    Weapon         : weapon 2" +
+      sp(20) +
+      "  Fights          : 15"
+      "\n\r    Armor          : armor 3" +
+      sp(21) +
+      "  Hit points      : 60 of 60"
+      "\n\r    Jewel          : Aquamarine" +
+      sp(18) +
+      "  Cloak           : True"
       "\n\r\n\r    Items"
       "\n\r 2 grenade\n\r 1 lamp\n\r 1 rope"
       "\n\r\n\r\n\r\n\rPress any key to continue";
@@ -76,7 +88,8 @@ TEST_F(StatusScreen, NoJewelNoCloakNoItems) {
   write_players({u});
   keys(" v q");
   EXPECT_EQ(play(), 0);
-  const std::string want = "\n\r    Jewel          : None" + sp(24) + "  Cloak           : False"
+  const std::string want = "\n\r    Jewel          : None" + sp(24) +
+                           "  Cloak           : False"
                            "\n\r\n\r    Items"
                            "\n\r\n\r\n\r\n\r\n\r\n\r\n\rPress any key to continue";
   EXPECT_NE(sent().find(want), std::string::npos) << sent();
@@ -102,9 +115,9 @@ TEST_F(StatusScreen, CityLineBothWays) {
     int where, i;
     const char* want;
   } cases[] = {
-      {0, 0, "\n\rYou are in Village."}, {1, 0, "\n\rYou are in New York."},
-      {5, 0, "\n\rYou are in Hollywood."}, {2, 1, "Detroit is waiting"},
-      {4, 1, "Nashville is waiting"},     {6, 0, "\n\rYou are in an unknown place."},
+      {0, 0, "\n\rYou are in Village."},      {1, 0, "\n\rYou are in New York."},
+      {5, 0, "\n\rYou are in Hollywood."},    {2, 1, "Detroit is waiting"},
+      {4, 1, "Nashville is waiting"},         {6, 0, "\n\rYou are in an unknown place."},
       {-1, 1, "an unknown place is waiting"},
   };
   for (auto& c : cases) {

@@ -13,20 +13,21 @@ namespace {
 // gold), deposits the rest, sends 700 of it to Al (player 1), writes him a message, and
 // sleeps in the village.
 const std::string kBobsKeys =
-    " p"                  // the opening screen, then play
-    "a2\ry "              // armor 2, yes, a key after the purchase
-    "bda"                 // the bank: deposit all
-    "s1\ry700\r"          // send 700 gold to player 1
-    "r"                   // back to the village
-    "s1\ry"               // a message to player 1
+    " p"          // the opening screen, then play
+    "a2\ry "      // armor 2, yes, a key after the purchase
+    "bda"         // the bank: deposit all
+    "s1\ry700\r"  // send 700 gold to player 1
+    "r"           // back to the village
+    "s1\ry"       // a message to player 1
     "Meet me at 100% of the moon\r"
-    "\r"                  // an empty line ends it
-    "q ";                 // sleep under a tree
+    "\r"   // an empty line ends it
+    "q ";  // sleep under a tree
 
 const char* const kMessage = "Meet me at 100% of the moon";
 
 std::vector<user_base> two_players(int day) {
-  auto bob = Session::make_player("Ann Smith", "~!Bob", 0), al = Session::make_player("Al Jones", "~^Al", 1);
+  auto bob = Session::make_player("Ann Smith", "~!Bob", 0),
+       al = Session::make_player("Al Jones", "~^Al", 1);
   bob.date = al.date = static_cast<int16_t>(day);
   bob.money = 5000;
   bob.bank = al.bank = 0;  // no interest on the first start-up of a day
@@ -37,7 +38,8 @@ std::vector<user_base> two_players(int day) {
 // The mail file after Bob's visit: the gold notice, then the typed message.
 std::string bobs_mail() {
   return "~^AL\r\n~!Bob~=\r\n~!Bob~= Sent you 700 gold pieces. They were deposited to your account.\r\n\r\n"
-         "~^AL\r\n~!Bob~=\r\n" + std::string(kMessage) + "\r\n\r\n";
+         "~^AL\r\n~!Bob~=\r\n" +
+         std::string(kMessage) + "\r\n\r\n";
 }
 
 class TradeVisit : public BothStores {
@@ -74,7 +76,8 @@ TEST_P(TradeVisit, TheSecondPlayerFindsTheGoldAndTheMessageNextTime) {
   const std::string shown =
       "\f\n\r\n\rThis message was sent by Bob\n\rBob Sent you 700 gold pieces. They were deposited to your account."
       "\n\r\n\r\n\rPress any key to continue"
-      "\n\r\n\rThis message was sent by Bob\n\r" + std::string(kMessage) + "\n\r\n\r\n\rPress any key to continue";
+      "\n\r\n\rThis message was sent by Bob\n\r" +
+      std::string(kMessage) + "\n\r\n\r\n\rPress any key to continue";
   EXPECT_NE(sent().find(shown), std::string::npos) << sent();
   EXPECT_LT(sent().find(shown), sent().find("The village square"));  // on entering the village
   EXPECT_EQ(read_file("zorvmess.txt"), "");
@@ -127,7 +130,8 @@ TEST_F(TradeRun, TheSameOnTheRealProgram) {
     ASSERT_TRUE(z.wait_for("selection ? >"));
     z.send("q ");
     ASSERT_EQ(z.wait_exit(), 0) << z.output();
-    EXPECT_NE(z.output().find(" Sent you 700 gold pieces. They were deposited to your account."), std::string::npos);
+    EXPECT_NE(z.output().find(" Sent you 700 gold pieces. They were deposited to your account."),
+              std::string::npos);
   }
   EXPECT_EQ(read_file("zorvmess.txt"), "");
   const auto ps = players();

@@ -1,24 +1,24 @@
 #include "game/village/village.h"
 
 #include "door/door.h"
-#include "game/village/bank.h"
-#include "game/village/castle.h"
-#include "game/core/colour_text.h"
-#include "game/hills/combat.h"
-#include "game/hills/hills.h"
-#include "game/village/list_screen.h"
 #include "game/board/mail.h"
-#include "game/core/menu.h"
 #include "game/board/news.h"
 #include "game/board/news_menu.h"
-#include "game/fights/player_fight.h"
-#include "game/core/players.h"
-#include "game/village/pub.h"
-#include "game/core/shared_io.h"
-#include "game/village/shops.h"
-#include "game/core/state.h"
-#include "game/village/status_screen.h"
 #include "game/cities/time_travel.h"
+#include "game/core/colour_text.h"
+#include "game/core/menu.h"
+#include "game/core/players.h"
+#include "game/core/shared_io.h"
+#include "game/core/state.h"
+#include "game/fights/player_fight.h"
+#include "game/hills/combat.h"
+#include "game/hills/hills.h"
+#include "game/village/bank.h"
+#include "game/village/castle.h"
+#include "game/village/list_screen.h"
+#include "game/village/pub.h"
+#include "game/village/shops.h"
+#include "game/village/status_screen.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ void playgame() {
   if (cur().date != g.now_date) reset_user();
   if (cur().status == 2) cur().status = 0;
   if (cur().status == 1) {
-    putscol("~5You were on already today and were killed. You will have to wait till tomorow", 4, 0);
+    putscol("~5You were on already today and were killed. You will have to wait till tomorow", 4,
+            0);
     TDDelay(5000);
     return;
   }

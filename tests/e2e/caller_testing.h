@@ -13,7 +13,8 @@ const std::string kMenu = "selection ? >";  // "Enter" has a colour of its own
 
 // Plays the registration of a new caller up to the opening menu, answering each prompt
 // only once it has shown. `enter` is the caller's Enter key.
-inline void register_caller(int in, int out, std::string& got, const std::string& alias, const std::string& enter) {
+inline void register_caller(int in, int out, std::string& got, const std::string& alias,
+                            const std::string& enter) {
   size_t from = got.size();
   send_all(in, "  ");  // past the opening screen, and the key a new caller is asked for
   ASSERT_TRUE(read_until(out, got, "Do you want to play y/n >", 10, from)) << got;

@@ -23,8 +23,9 @@ class Visit {
   explicit Visit(const GameDir& game) {
     EXPECT_EQ(pipe2(to_door_, O_CLOEXEC), 0);
     EXPECT_EQ(pipe2(from_door_, O_CLOEXEC), 0);
-    zorv_ = std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg"},
-                                   std::vector<std::pair<int, int>>{{0, to_door_[0]}, {1, from_door_[1]}});
+    zorv_ = std::make_unique<Zorv>(
+        game.path(), std::vector<std::string>{"door.cfg"},
+        std::vector<std::pair<int, int>>{{0, to_door_[0]}, {1, from_door_[1]}});
     close(to_door_[0]);
     close(from_door_[1]);
   }
@@ -77,9 +78,9 @@ TEST_F(CityE2e, ToNewYorkAndBack) {
   Visit v(game);
   ASSERT_TRUE(v.enter());
   ASSERT_TRUE(v.at(kMenu, "t"));
-  ASSERT_TRUE(v.at("2000", " ")) << v.got();     // the last year of the journey out
+  ASSERT_TRUE(v.at("2000", " ")) << v.got();  // the last year of the journey out
   ASSERT_TRUE(v.at("eturn to 12th Century", "r")) << v.got();
-  ASSERT_TRUE(v.at("1200", " ")) << v.got();     // the last year of the journey back
+  ASSERT_TRUE(v.at("1200", " ")) << v.got();  // the last year of the journey back
   ASSERT_TRUE(v.at(kMenu, "q"));
   ASSERT_TRUE(v.at("go to sleep", " "));
   EXPECT_EQ(v.end(), 0);

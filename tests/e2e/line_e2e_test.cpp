@@ -49,8 +49,9 @@ class StdioLineTest : public LineTest {
       if (fd >= 0) close(fd);
   }
   std::unique_ptr<Zorv> start() {
-    auto z = std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg"},
-                                    std::vector<std::pair<int, int>>{{0, to_door[0]}, {1, from_door[1]}});
+    auto z = std::make_unique<Zorv>(
+        game.path(), std::vector<std::string>{"door.cfg"},
+        std::vector<std::pair<int, int>>{{0, to_door[0]}, {1, from_door[1]}});
     close(to_door[0]);
     close(from_door[1]);
     to_door[0] = from_door[1] = -1;
@@ -71,7 +72,8 @@ TEST_F(StdioLineTest, AnsiCallerRegistersAndClosingTheInputSavesHim) {
   send_all(to_door[1], "\x1b[24;80R");
   ASSERT_TRUE(read_until(from_door[0], got, "ZORV "));
   register_caller(to_door[1], from_door[0], got, "Raven", "\r");
-  EXPECT_NE(got.find("\x1b[0;32m(I)nstructions (P)lay\n\r"), std::string::npos);  // colours unchanged
+  EXPECT_NE(got.find("\x1b[0;32m(I)nstructions (P)lay\n\r"),
+            std::string::npos);  // colours unchanged
   EXPECT_TRUE(line_feeds_have_returns(got));
   hang_up();
   EXPECT_EQ(zorv->wait(), 0);
@@ -102,7 +104,8 @@ TEST_F(StdioLineTest, CrLfIsOneEnter) {
   answer_ansi(to_door[1], from_door[0], got);
   register_caller(to_door[1], from_door[0], got, "Lark", "\r\n");
   size_t asked = 0;
-  for (size_t at = got.find("Is this what you want"); at != std::string::npos; at = got.find("Is this what", at + 1))
+  for (size_t at = got.find("Is this what you want"); at != std::string::npos;
+       at = got.find("Is this what", at + 1))
     ++asked;
   EXPECT_EQ(asked, 1u) << got;
   hang_up();
@@ -170,8 +173,8 @@ TEST_F(LineTest, TelnetSocketFromDoor32SysPlaysARegistration) {
   std::string wire;
   ASSERT_TRUE(read_until(client, wire, kQuery));
   EXPECT_EQ(wire.substr(0, 6), "\xff\xfb\x01\xff\xfb\x03");  // WILL ECHO, WILL SGA
-  EXPECT_NE(wire.find("\xff\xfe\x1f"), std::string::npos);  // DONT NAWS
-  EXPECT_NE(wire.find("\xff\xfe\x18"), std::string::npos);  // DONT TTYPE
+  EXPECT_NE(wire.find("\xff\xfe\x1f"), std::string::npos);   // DONT NAWS
+  EXPECT_NE(wire.find("\xff\xfe\x18"), std::string::npos);   // DONT TTYPE
   send_all(client, "\x1b[24;80R");
   ASSERT_TRUE(read_until(client, wire, "ZORV "));
   // An alias typed with a telnet command in the middle and CR NUL for Enter.
@@ -267,7 +270,9 @@ class TerminalLineTest : public LineTest {
  protected:
   void SetUp() override {
     LineTest::SetUp();
-    if (system("command -v tmux >/dev/null && command -v telnet >/dev/null && command -v socat >/dev/null") != 0)
+    if (system(
+            "command -v tmux >/dev/null && command -v telnet >/dev/null && command -v socat >/dev/null") !=
+        0)
       GTEST_SKIP() << "tmux, telnet or socat is not installed";
     port = free_port();
     game.door_cfg("DOOR32");
@@ -290,8 +295,8 @@ class TerminalLineTest : public LineTest {
   // the tmux pane.
   void call(const std::string& terminal = "env TERM=xterm telnet") {
     std::ofstream(game.path() + "tmux.conf") << "set -g status off\n";
-    tmux("-f " + game.path() + "tmux.conf new-session -d -x 80 -y 25 -s caller '" + terminal + " 127.0.0.1 " +
-         std::to_string(port) + "'");
+    tmux("-f " + game.path() + "tmux.conf new-session -d -x 80 -y 25 -s caller '" + terminal +
+         " 127.0.0.1 " + std::to_string(port) + "'");
   }
   void TearDown() override {
     tmux("kill-server");
@@ -318,7 +323,8 @@ class TerminalLineTest : public LineTest {
     char want[16];
     std::snprintf(want, sizeof want, ":%04X", port);
     for (std::string line; std::getline(in, line);)
-      if (line.find(std::string("0100007F") + want + " 00000000:0000 0A") != std::string::npos) return true;
+      if (line.find(std::string("0100007F") + want + " 00000000:0000 0A") != std::string::npos)
+        return true;
     return false;
   }
   std::string tmux(const std::string& args) const { return server.run(args); }
@@ -360,10 +366,12 @@ TEST_F(TerminalLineTest, TheCallerSeesTheOpeningMenuAndTheVillage) {
 // artwork is drawn; written before the caller dials in.
 void box_screens(const GameDir& game) {
   for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans"})
-    game.write(name, "\x1b[1;33m\xC9\xCD\xCD\xBB\r\n\xBA\xB0\xB1\xBA\r\n\xC8\xCD\xCD\xBC ZORV\x1b[0m\r\n");
+    game.write(
+        name, "\x1b[1;33m\xC9\xCD\xCD\xBB\r\n\xBA\xB0\xB1\xBA\r\n\xC8\xCD\xCD\xBC ZORV\x1b[0m\r\n");
 }
 
-const std::string kBoxShown = "\u2554\u2550\u2550\u2557\n\u2551\u2591\u2592\u2551\n\u255A\u2550\u2550\u255D ZORV";
+const std::string kBoxShown =
+    "\u2554\u2550\u2550\u2557\n\u2551\u2591\u2592\u2551\n\u255A\u2550\u2550\u255D ZORV";
 
 // A telnet client in a UTF-8 locale: the door finds it shows UTF-8 and sends the box so.
 TEST_F(TerminalLineTest, AUtf8TerminalShowsTheOpeningBoxRight) {
@@ -377,9 +385,11 @@ TEST_F(TerminalLineTest, AUtf8TerminalShowsTheOpeningBoxRight) {
 // columns there, and the door sends the box in CP437 as it is written.
 TEST_F(TerminalLineTest, ACp437TerminalShowsTheOpeningBoxRight) {
   box_screens(game);
-  call(std::string("env LANG=C.UTF-8 TERM=xterm python3 ") + ZORV_E2E_DIR + "/cp437_terminal.py telnet");
+  call(std::string("env LANG=C.UTF-8 TERM=xterm python3 ") + ZORV_E2E_DIR +
+       "/cp437_terminal.py telnet");
   ASSERT_TRUE(shows(kBoxShown)) << screen();
-  EXPECT_EQ(screen().find("\u251C\u00F3"), std::string::npos) << "the probe's characters were erased";
+  EXPECT_EQ(screen().find("\u251C\u00F3"), std::string::npos)
+      << "the probe's characters were erased";
 }
 
 }  // namespace

@@ -27,9 +27,12 @@ namespace {
 // What only the sysop's local screen shows: the status line, the local notes, and the
 // private sequences a screen library sends to a terminal it draws on.
 void expect_nothing_of_the_sysops(const std::string& caller_got) {
-  for (const char* sysops : {"[HOME] For Help", "Security Level", "Time Left", "ems drivers", "Saving userbase",
-                             "\x1b[?", "\x1b(B", "\x1b" "7"})
-    EXPECT_EQ(caller_got.find(sysops), std::string::npos) << "the caller got " << sysops << ":\n" << caller_got;
+  for (const char* sysops : {"[HOME] For Help", "Security Level", "Time Left", "ems drivers",
+                             "Saving userbase", "\x1b[?", "\x1b(B",
+                             "\x1b"
+                             "7"})
+    EXPECT_EQ(caller_got.find(sysops), std::string::npos) << "the caller got " << sysops << ":\n"
+                                                          << caller_got;
 }
 
 // A board that forks a pty for the door: the pty is the door's standard input, output,
@@ -139,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerminalModeTest,
                          testing::Values(WayOut{"Quit", nothing, quit_at_the_menu, 0},
                                          WayOut{"TimeUsedUp", no_minutes_left, read_to_the_end, 0},
                                          WayOut{"GameInUse", game_in_use, read_to_the_end, 0},
-                                         WayOut{"FatalError", lock_cannot_be_opened, read_to_the_end, 1},
+                                         WayOut{"FatalError", lock_cannot_be_opened,
+                                                read_to_the_end, 1},
                                          WayOut{"Signal", nothing, signalled_at_the_menu, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -148,8 +152,7 @@ class LogTest : public testing::Test {
  protected:
   void SetUp() override {
     signal(SIGPIPE, SIG_IGN);
-    for (int* p : {to_door, from_door, log})
-      ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);
+    for (int* p : {to_door, from_door, log}) ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);
   }
   void TearDown() override {
     for (int* p : {to_door, from_door, log})
@@ -168,7 +171,8 @@ class LogTest : public testing::Test {
     }
   }
   // The same with the caller on the pipes.
-  void start_on_pipes(const std::vector<std::string>& env = {}, const std::vector<std::string>& args = {"door.cfg"}) {
+  void start_on_pipes(const std::vector<std::string>& env = {},
+                      const std::vector<std::string>& args = {"door.cfg"}) {
     start({{0, to_door[0]}, {1, from_door[1]}}, env, args);
   }
   std::string board_log(int ms = 200) {
@@ -187,7 +191,8 @@ TEST_F(LogTest, AStartUpErrorGoesToTheLogNotToTheCaller) {
   EXPECT_EQ(zorv->wait(), 1);
   read_for(from_door[0], got, 100);
   EXPECT_EQ(got, "");
-  EXPECT_EQ(board_log().find("\376 ERROR: /TMP/ZORV-LINE-"), 0u) << logged;  // names are shown in upper case
+  EXPECT_EQ(board_log().find("\376 ERROR: /TMP/ZORV-LINE-"), 0u)
+      << logged;  // names are shown in upper case
   EXPECT_NE(logged.find("/NODE/DOOR.SYS not found!\a\a\n"), std::string::npos) << logged;
 }
 
@@ -198,8 +203,11 @@ TEST_F(LogTest, AGameLockThatCannotBeOpenedIsLoggedAndTheCallerTold) {
   start_on_pipes();
   EXPECT_EQ(zorv->wait(), 1);
   read_for(from_door[0], got, 200);
-  EXPECT_NE(got.find("Zorv cannot open its game files right now. Please tell the sysop."), std::string::npos) << got;
-  EXPECT_NE(board_log().find("\376 ERROR: cannot open the game lock " + game.path() + "zorv.lck: Is a directory!"),
+  EXPECT_NE(got.find("Zorv cannot open its game files right now. Please tell the sysop."),
+            std::string::npos)
+      << got;
+  EXPECT_NE(board_log().find("\376 ERROR: cannot open the game lock " + game.path() +
+                             "zorv.lck: Is a directory!"),
             std::string::npos)
       << logged;
 }
@@ -223,7 +231,8 @@ TEST_F(LogTest, AMissingConfigurationIsLoggedAndTheHangUpEndsItsPause) {
   std::filesystem::remove(game.path() + "zorv.cfg");
   start_on_pipes();
   std::string log_text;
-  ASSERT_TRUE(read_until(log[0], log_text, "There is no configuration file. Run Zorvcfg.exe")) << log_text;
+  ASSERT_TRUE(read_until(log[0], log_text, "There is no configuration file. Run Zorvcfg.exe"))
+      << log_text;
   close(to_door[1]);  // the caller hangs up during the pause before the end
   to_door[1] = -1;
   EXPECT_EQ(zorv->wait(5), 1);

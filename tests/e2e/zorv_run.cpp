@@ -1,11 +1,10 @@
 #include "tests/e2e/zorv_run.h"
 
-
 #include <fcntl.h>
-#include <strings.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,7 +61,8 @@ void copy_installation(const std::string& to) {
   for (const fs::directory_entry& e : fs::directory_iterator(ZORV_DATA_DIR, ec)) {
     std::string name = e.path().filename().string();
     bool replaced = strcasecmp(name.c_str(), "zorv.cfg") == 0;
-    for (const auto& [screen, text] : kScreens) replaced = replaced || strcasecmp(name.c_str(), screen) == 0;
+    for (const auto& [screen, text] : kScreens)
+      replaced = replaced || strcasecmp(name.c_str(), screen) == 0;
     if (e.is_regular_file() && !replaced) fs::copy_file(e.path(), to + name, ec);
   }
 }
@@ -95,8 +95,11 @@ void GameDir::door_cfg(const std::string& type, const std::vector<std::string>& 
 
 void GameDir::door_sys(const std::string& name, long baud, int minutes) const {
   const std::pair<size_t, std::string> used[] = {
-      {1, "COM1:"}, {2, std::to_string(baud)}, {4, "1"}, {10, name}, {11, "Testville"},
-      {12, "555-0100"}, {15, "30"}, {19, std::to_string(minutes)}, {20, "GR"}, {36, name},
+      {1, "COM1:"},      {2, std::to_string(baud)},
+      {4, "1"},          {10, name},
+      {11, "Testville"}, {12, "555-0100"},
+      {15, "30"},        {19, std::to_string(minutes)},
+      {20, "GR"},        {36, name},
   };
   std::vector<std::string> l(36);
   for (const auto& [line, text] : used) l[line - 1] = text;
@@ -104,8 +107,17 @@ void GameDir::door_sys(const std::string& name, long baud, int minutes) const {
 }
 
 void GameDir::door32_sys(int comm_type, int handle, const std::string& name) const {
-  std::vector<std::string> l = {std::to_string(comm_type), std::to_string(handle), "38400", "Test BBS 1.0", "1",
-                                name, name, "30", "60", "1", "1"};
+  std::vector<std::string> l = {std::to_string(comm_type),
+                                std::to_string(handle),
+                                "38400",
+                                "Test BBS 1.0",
+                                "1",
+                                name,
+                                name,
+                                "30",
+                                "60",
+                                "1",
+                                "1"};
   std::string text;
   for (const std::string& s : l) text += s + "\n";  // as Linux boards write it
   write("node/door32.sys", text);
@@ -125,7 +137,8 @@ std::vector<std::pair<std::string, std::string>> GameDir::players() const {
   std::vector<user_base> users;
   read_records(path_ + "userbase.dat", users);
   std::vector<std::pair<std::string, std::string>> out;
-  for (const user_base& u : users) out.emplace_back(field(u.alias, sizeof u.alias), field(u.name, sizeof u.name));
+  for (const user_base& u : users)
+    out.emplace_back(field(u.alias, sizeof u.alias), field(u.name, sizeof u.name));
   return out;
 }
 
@@ -148,8 +161,9 @@ namespace {
 
 }  // namespace
 
-std::unique_ptr<Zorv> Zorv::on_pty(const std::string& dir, const std::vector<std::string>& args, int& master,
-                                   const std::vector<std::string>& env, const termios* mode) {
+std::unique_ptr<Zorv> Zorv::on_pty(const std::string& dir, const std::vector<std::string>& args,
+                                   int& master, const std::vector<std::string>& env,
+                                   const termios* mode) {
   std::unique_ptr<Zorv> z(new Zorv());
   winsize size{};
   size.ws_row = 25;
@@ -160,8 +174,8 @@ std::unique_ptr<Zorv> Zorv::on_pty(const std::string& dir, const std::vector<std
   return z;
 }
 
-Zorv::Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds,
-           const std::vector<std::string>& env) {
+Zorv::Zorv(const std::string& dir, const std::vector<std::string>& args,
+           const std::vector<std::pair<int, int>>& fds, const std::vector<std::string>& env) {
   pid_ = fork();
   if (pid_ != 0) return;
   setsid();
@@ -202,7 +216,8 @@ double Zorv::cpu_seconds() const {
   // finer than the clock ticks of /proc/PID/stat, which only show hundredths of a second.
   long long ns = 0;
   std::error_code ec;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ec)) {
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ec)) {
     std::ifstream in(task.path() / "schedstat");
     long long thread_ns = 0;
     if (in >> thread_ns) ns += thread_ns;

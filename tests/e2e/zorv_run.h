@@ -51,13 +51,14 @@ class Zorv {
   // local screen is headless). `fds` maps child descriptors to the test's descriptors
   // (the child's 0, 1 and 2 default to /dev/null).
   // `env` holds NAME=VALUE settings for its environment.
-  Zorv(const std::string& dir, const std::vector<std::string>& args, const std::vector<std::pair<int, int>>& fds,
-       const std::vector<std::string>& env = {});
+  Zorv(const std::string& dir, const std::vector<std::string>& args,
+       const std::vector<std::pair<int, int>>& fds, const std::vector<std::string>& env = {});
   // Runs it as a board that forks a pty does: the pty is its standard input, output and
   // error and its controlling terminal, 80 x 25, in `mode` when given. `master` gets the
   // board's end.
-  static std::unique_ptr<Zorv> on_pty(const std::string& dir, const std::vector<std::string>& args, int& master,
-                                      const std::vector<std::string>& env = {}, const termios* mode = nullptr);
+  static std::unique_ptr<Zorv> on_pty(const std::string& dir, const std::vector<std::string>& args,
+                                      int& master, const std::vector<std::string>& env = {},
+                                      const termios* mode = nullptr);
   ~Zorv();
   Zorv(const Zorv&) = delete;
   Zorv& operator=(const Zorv&) = delete;
