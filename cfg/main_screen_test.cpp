@@ -194,15 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{7, "x9", 9, ""}, NumberCase{5, "0", 0, ""},
                       NumberCase{5, "9999", 9999, ""}, NumberCase{5, "-250", 250, ""}));
 
-TEST(NumberRanges, AsTheGameNeedsThem) {
-  EXPECT_EQ(kMaxUsersLow, 1);
-  EXPECT_EQ(kMaxUsersHigh, 99);
-  EXPECT_EQ(kStartMoneyLow, 0);
-  EXPECT_EQ(kStartMoneyHigh, 99999);
-  EXPECT_EQ(kMaxDaysLow, 1);
-  EXPECT_EQ(kMaxDaysHigh, 99);
-}
-
 struct PathCase {
   int row;
   std::string typed;

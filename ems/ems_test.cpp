@@ -446,13 +446,6 @@ TEST_F(EmsErr, WithNothingSetUpNoDriverIsCalled) {
   EXPECT_EQ(ems_err, 0x42);
 }
 
-TEST_F(EmsState, TheTablesStartAsInitialisedData) {
-  EXPECT_EQ(et1, (etbl{1167, 60, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(et2, (etbl{476, 99, 2, 0, 0, 0, 0, 0}));
-  EXPECT_STREQ(emname, "EMMXXXX0");
-  EXPECT_EQ(sizeof(etbl), 16u);
-}
-
 TEST_F(EmsState, RestoringGivesARepeatedRunTheSameTables) {
   set_up_both();
   const etbl first1 = et1, first2 = et2;

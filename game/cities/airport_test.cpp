@@ -9,17 +9,18 @@ using Airport = CityVisit;
 
 TEST_P(Airport, MotelKeyAndFlightBackByCity) {
   struct Case {
+    const char* city;
     int place;
     const char* keys;  // at the airport: open the motel, return from it, then what follows
     int place_after;
   } cases[] = {
-      {1, "rr", 1},   // New York: R opens the motel
-      {3, "brr", 1},  // Chicago: B opens it, R flies back to New York
-      {2, "bRr", 1},
-      {5, "br", 5},
+      {"New York", 1, "rr", 1},   // R opens the motel, its R leaves it
+      {"Chicago", 3, "brr", 1},   // B opens it, then R flies back to New York
+      {"Detroit", 2, "bRr", 1},   // the motel's R as a capital
+      {"Hollywood", 5, "br", 5},  // no flight: Q leaves from Hollywood
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.place);
+    SCOPED_TRACE(c.city);
     TearDown();
     SetUp();
     write_players({caller_record(c.place)});
@@ -43,7 +44,7 @@ TEST_P(Airport, FlightsFromNewYork) {
                {'h', 5, "Hollywood AIRPORT"},
                {'n', 4, "Nashville AIRPORT"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.key);
+    SCOPED_TRACE(c.screen);
     TearDown();
     SetUp();
     write_players({caller_record(1)});

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "game/testing/quest_call.h"
 
 namespace {
@@ -35,106 +40,134 @@ TEST(HealPoints, ThirtyTwoBitRules) {
   }
 }
 
-using Healer = QuestCall;
+// One visit to the healer: the caller's state before (what is left empty stays as the
+// fixture has it: level 1, 30 of 30 hit points, 500 gold), his keys, what he is told and
+// what he has after.
+struct HealCase {
+  const char* name;
+  std::optional<int> level;
+  std::optional<int16_t> hitpt;
+  std::optional<std::uint32_t> money;
+  const char* keys;
+  std::vector<const char*> said;
+  int16_t hitpt_after;
+  std::uint32_t money_after;
+};
 
-TEST_F(Healer, FullHitPointsHealNothing) {
-  keys("h ");
+void PrintTo(const HealCase& c, std::ostream* os) { *os << c.name; }
+
+// A point costs 5 gold; H heals all that is missing, S asks how many. Each case: its name;
+// level, hit points and gold before; keys; texts told; hit points and gold after.
+const HealCase kHealCases[] = {
+    {"FullHitPointsHealNothing", {}, {}, {}, "h ", {"\n\n0 hit point healed."}, 30, 500},
+    {"TwelveGoldForTenPointsHealsTwo",
+     {},
+     20,
+     12,
+     "h ",
+     {"\n\nYou only have enough gold to heal 2 hit points", "\n\n2 hit point healed."},
+     22,
+     2},
+    {"MoreAskedThanMissingHealsOnlyTheMissing",
+     {},
+     20,
+     {},
+     "s50\r ",
+     {"\n\nYou can only heal 10  \n\n10 hit point healed."},
+     30,
+     450},
+    {"SomePointsAsAsked",
+     {},
+     10,
+     {},
+     "s7\r ",
+     {"\n\n7 hit point healed.", "Press any key to continue"},
+     17,
+     465},
+    // A negative amount heals what the gold pays for, up to full.
+    {"ANegativeAmountWith500GoldHealsToFull", {}, 20, 500, "s-5\r ", {}, 30, 450},
+    {"ANegativeAmountWith30GoldHealsSix", {}, 20, 30, "s-5\r ", {}, 26, 0},
+    {"ANegativeAmountWith163840GoldHealsToFull", {}, 20, 163840, "s-5\r ", {}, 30, 163790},
+    {"ANegativeAmountWith4000000000GoldHealsToFull",
+     {},
+     20,
+     4000000000u,
+     "s-5\r ",
+     {},
+     30,
+     3999999950u},
+    {"AMuchRicherPlayerHealingAllPaysFivePerPoint",
+     10,
+     1,
+     200000,
+     "h ",
+     {},
+     300,
+     200000u - 299 * 5},
+    {"HitPointsAboveFullAreLoweredFirstAndOtherKeysLeave", {}, 45, {}, "x", {}, 30, 500},
+};
+
+class Healer : public QuestCall, public testing::WithParamInterface<HealCase> {};
+
+TEST_P(Healer, Visit) {
+  const HealCase& c = GetParam();
+  if (c.level) level(*c.level);
+  if (c.hitpt) rec().hitpt = *c.hitpt;
+  if (c.money) rec().money = *c.money;
+  keys(c.keys);
   heal_a();
-  EXPECT_TRUE(said("\n\n0 hit point healed."));
-  EXPECT_EQ(rec().money, 500u);
-  EXPECT_EQ(rec().hitpt, 30);
+  for (const char* text : c.said) EXPECT_TRUE(said(text)) << text;
+  EXPECT_EQ(rec().hitpt, c.hitpt_after);
+  EXPECT_EQ(rec().money, c.money_after);
 }
 
-TEST_F(Healer, TwelveGoldForTenPointsHealsTwo) {
-  rec().hitpt = 20;
-  rec().money = 12;
-  keys("h ");
-  heal_a();
-  EXPECT_TRUE(said("\n\nYou only have enough gold to heal 2 hit points"));
-  EXPECT_TRUE(said("\n\n2 hit point healed."));
-  EXPECT_EQ(rec().hitpt, 22);
-  EXPECT_EQ(rec().money, 2u);
-}
+INSTANTIATE_TEST_SUITE_P(Visits, Healer, testing::ValuesIn(kHealCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Healer, MoreAskedThanMissingHealsOnlyTheMissing) {
-  rec().hitpt = 20;
-  keys("s50\r ");
-  heal_a();
-  EXPECT_TRUE(said("\n\nYou can only heal 10  \n\n10 hit point healed."));
-  EXPECT_EQ(rec().hitpt, 30);
-  EXPECT_EQ(rec().money, 450u);
-}
+// One offer of the magician's cloak to a level-seven caller, for whom it costs 3500 gold.
+struct CloakCase {
+  const char* name;
+  std::uint32_t money;
+  const char* keys;
+  std::vector<const char*> said;
+  std::uint32_t money_after;
+  int cloak_after;
+};
 
-TEST_F(Healer, SomePointsAsAsked) {
-  rec().hitpt = 10;
-  keys("s7\r ");
-  heal_a();
-  EXPECT_TRUE(said("\n\n7 hit point healed."));
-  EXPECT_TRUE(said("Press any key to continue"));
-  EXPECT_EQ(rec().hitpt, 17);
-  EXPECT_EQ(rec().money, 465u);
-}
+void PrintTo(const CloakCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_F(Healer, ANegativeAmountHealsWhatTheGoldPaysUpToFull) {
-  struct {
-    std::uint32_t money;
-    int16_t hitpt_after;
-    std::uint32_t money_after;
-  } cases[] = {{500, 30, 450}, {30, 26, 0}, {163840, 30, 163790}, {4000000000u, 30, 3999999950u}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.money);
-    rec().hitpt = 20;
-    rec().money = c.money;
-    keys("s-5\r ");
-    heal_a();
-    EXPECT_EQ(rec().hitpt, c.hitpt_after);
-    EXPECT_EQ(rec().money, c.money_after);
-  }
-}
+// Each case: its name; gold before; keys; texts told; gold and cloak after.
+const CloakCase kCloakCases[] = {
+    {"ALevelSevenCloakCosts3500AndExactly3500BuysIt",
+     3500,
+     "y ",
+     {"\n\nThe price is just 3500 gold pieces. Do you want the cloak? Y/[N] ->",
+      "\n\n\"Good,\" says the magician,\"you bought you a magic cloak.\""},
+     0,
+     1},
+    {"TooLittleGoldBuysNothing",
+     3499,
+     "Y ",
+     {"\n\nYou don't have enough gold to buy the magic cloak"},
+     3499,
+     0},
+    {"AnotherAnswerBuysNothing", 9999, "n", {}, 9999, 0},
+};
 
-TEST_F(Healer, AMuchRicherPlayerHealingAllPaysFivePerPoint) {
-  level(10);
-  rec().hitpt = 1;
-  rec().money = 200000;
-  keys("h ");
-  heal_a();
-  EXPECT_EQ(rec().hitpt, 300);
-  EXPECT_EQ(rec().money, 200000u - 299 * 5);
-}
+class Magician : public QuestCall, public testing::WithParamInterface<CloakCase> {};
 
-TEST_F(Healer, HitPointsAboveFullAreLoweredFirstAndOtherKeysLeave) {
-  rec().hitpt = 45;
-  keys("x");
-  heal_a();
-  EXPECT_EQ(rec().hitpt, 30);
-  EXPECT_EQ(rec().money, 500u);
-}
-
-using Magician = QuestCall;
-
-TEST_F(Magician, ALevelSevenCloakCosts3500AndExactly3500BuysIt) {
+TEST_P(Magician, OffersTheCloak) {
+  const CloakCase& c = GetParam();
   level(7);
-  rec().money = 3500;
-  keys("y ");
+  rec().money = c.money;
+  keys(c.keys);
   magic_cloak();
-  EXPECT_TRUE(said("\n\nThe price is just 3500 gold pieces. Do you want the cloak? Y/[N] ->"));
-  EXPECT_TRUE(said("\n\n\"Good,\" says the magician,\"you bought you a magic cloak.\""));
-  EXPECT_EQ(rec().money, 0u);
-  EXPECT_EQ(rec().cloak, 1);
+  for (const char* text : c.said) EXPECT_TRUE(said(text)) << text;
+  EXPECT_EQ(rec().money, c.money_after);
+  EXPECT_EQ(rec().cloak, c.cloak_after);
 }
 
-TEST_F(Magician, TooLittleGoldOrAnotherAnswerBuysNothing) {
-  level(7);
-  rec().money = 3499;
-  keys("Y ");
-  magic_cloak();
-  EXPECT_TRUE(said("\n\nYou don't have enough gold to buy the magic cloak"));
-  EXPECT_EQ(rec().cloak, 0);
-  rec().money = 9999;
-  keys("n");
-  magic_cloak();
-  EXPECT_EQ(rec().cloak, 0);
-  EXPECT_EQ(rec().money, 9999u);
-}
+INSTANTIATE_TEST_SUITE_P(Offers, Magician, testing::ValuesIn(kCloakCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
