@@ -240,7 +240,7 @@ TEST_F(LogTest, AMissingConfigurationIsLoggedAndTheHangUpEndsItsPause) {
   EXPECT_EQ(got.find("configuration"), std::string::npos) << got;
 }
 
-// The README's socat recipe: the accepted socket is zorv's standard input and output,
+// The sysop guide's socat recipe: the accepted socket is zorv's standard input and output,
 // DOOR32.SYS names handle 0.
 TEST_F(LogTest, LocalNotesOfATelnetCallerOnStandardInputGoToTheLog) {
   const auto [client, accepted] = loopback_pair();
