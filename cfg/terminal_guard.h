@@ -1,11 +1,12 @@
 // Ending zorvcfg in order when a signal comes or its terminal goes away.
 //
-// SIGINT, SIGTERM and SIGHUP are blocked and read from a signalfd; the guard backend
-// watches it together with the terminal (one epoll descriptor stands for both in the key
-// wait). At the next key wait after a signal or a hang-up the program ends through
-// end_cfg: nothing more is written, and the terminal backend's destructor gives the
-// sysop's terminal back (ncurses ended, his screen restored). A signal that comes while
-// a file is being written waits until the write is over.
+// SIGINT, SIGTERM and SIGHUP are zorvcfg's end signals (console/end_signals.h); the guard
+// backend watches their descriptor together with the terminal (one epoll descriptor
+// stands for both in the key wait). At the next key wait after a signal or a hang-up the
+// program ends through end_cfg: nothing more is written, and the terminal backend's
+// destructor gives the sysop's terminal back (ncurses ended, his screen restored). A
+// signal that comes while a file is being written waits until the write is over: its
+// handler only notes it, and the system calls of the write carry on.
 #pragma once
 
 #include <memory>
@@ -14,8 +15,9 @@
 
 namespace cfg {
 
-// Blocks the three signals; call before anything else starts (they stay pending).
-void block_end_signals();
+// Catches the three signals; call before anything else starts (before the terminal is
+// taken, so that the screen library leaves them to us).
+void catch_end_signals();
 
 class GuardedBackend : public console::Backend {
  public:
@@ -32,7 +34,6 @@ class GuardedBackend : public console::Backend {
 
  private:
   console::Backend& inner_;
-  int signal_fd_ = -1;
   int epoll_fd_ = -1;
 };
 
