@@ -7,12 +7,9 @@
 namespace cfg {
 
 int gets_col(std::string& string, int lenght, Accept accept) {
-  console::LineOptions options;
-  options.max_chars = lenght > 1 ? static_cast<size_t>(lenght - 1) : 0;
-  options.digits_only = accept == Accept::kDigits;
-  options.backspace = console::LineOptions::Backspace::kBackAndClear;
-  options.enter = console::LineOptions::Enter::kLineStart;
-  const std::string typed = console::read_line(options);
+  const size_t room = lenght > 1 ? static_cast<size_t>(lenght - 1) : 0;
+  const std::string typed =
+      console::read_line(console::zorvcfg_entry(room, accept == Accept::kDigits, whole_key_code));
   if (typed.empty()) return 0;
   string = typed;
   return 1;

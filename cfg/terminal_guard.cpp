@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/epoll.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -13,30 +12,8 @@
 
 namespace cfg {
 
-namespace {
-
-void watch(int epoll_fd, int fd) {
-  if (epoll_fd < 0 || fd < 0) return;
-  epoll_event ev{};
-  ev.events = EPOLLIN;
-  ev.data.fd = fd;
-  epoll_ctl(epoll_fd, EPOLL_CTL_ADD, fd, &ev);
-}
-
-}  // namespace
-
 void catch_end_signals() {
   console::catch_end_signals({SIGINT, SIGTERM, SIGHUP}, console::SignalCalls::kRestarted);
-}
-
-GuardedBackend::GuardedBackend(console::Backend& inner) : inner_(inner) {
-  epoll_fd_ = epoll_create1(EPOLL_CLOEXEC);
-  watch(epoll_fd_, console::end_signal_fd());
-  watch(epoll_fd_, inner_.input_fd());
-}
-
-GuardedBackend::~GuardedBackend() {
-  if (epoll_fd_ >= 0) close(epoll_fd_);
 }
 
 bool GuardedBackend::key_waiting() {

@@ -48,8 +48,7 @@ TEST(TerminalGuard, KeysPassThrough) {
   terminal.push_key('a');
   EXPECT_TRUE(guard.key_waiting());
   EXPECT_EQ(guard.read_key(), 'a');
-  EXPECT_GE(guard.input_fd(), 0);
-  EXPECT_NE(guard.input_fd(), terminal.input_fd());
+  EXPECT_EQ(guard.input_fd(), terminal.input_fd());  // the key wait polls the terminal itself
 }
 
 TEST(TerminalGuard, ATerminalThatIsGoneEndsTheProgram) {

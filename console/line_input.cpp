@@ -1,16 +1,13 @@
 #include "console/line_input.h"
 
+#include <utility>
+
 #include "console/conio.h"
 #include "console/keys.h"
 
 namespace console {
 
 namespace {
-
-int conio_key() {
-  const int c = conio::getch();
-  return c == 0 ? key::kScan + conio::getch() : c;
-}
 
 bool is_text(int key, bool digits_only) {
   if (digits_only) return key >= '0' && key <= '9';
@@ -63,10 +60,32 @@ void end_line(bool full, LineOptions::Enter how) {
 
 }  // namespace
 
+LineOptions zorvcfg_entry(size_t max_chars, bool digits_only, std::function<int()> read_key) {
+  LineOptions options;
+  options.max_chars = max_chars;
+  options.digits_only = digits_only;
+  options.backspace = LineOptions::Backspace::kBackAndClear;
+  options.bell_when_full = false;
+  options.enter = LineOptions::Enter::kLineStart;
+  options.read_key = std::move(read_key);
+  return options;
+}
+
+LineOptions questry_line(size_t max_chars, std::function<int()> read_key) {
+  LineOptions options;
+  options.max_chars = max_chars;
+  options.digits_only = false;
+  options.backspace = LineOptions::Backspace::kEraseLast;
+  options.bell_when_full = true;
+  options.enter = LineOptions::Enter::kNextRow;
+  options.read_key = std::move(read_key);
+  return options;
+}
+
 std::string read_line(const LineOptions& options) {
   std::string line;
   for (;;) {
-    const int key = options.read_key ? options.read_key() : conio_key();
+    const int key = options.read_key();
     if (key == key::Enter) break;
     if (is_backspace(key)) {
       take_back(line, options.backspace);

@@ -40,10 +40,16 @@ struct LineOptions {
   Backspace backspace = Backspace::kBackAndClear;
   bool bell_when_full = false;  // a character past max_chars rings the bell (else: ignored)
   Enter enter = Enter::kLineStart;
-  // Where the keys come from: whole key codes (1-255, 256 + scan code). Unset: conio's
-  // getch, a 0 and its scan code taken as one key.
+  // Where the keys come from: whole key codes (1-255, 256 + scan code). The tool's own key
+  // read, which ends its run when no key can come any more.
   std::function<int()> read_key;
 };
+
+// zorvcfg's entries (left column of the table above), of at most `max_chars` characters.
+LineOptions zorvcfg_entry(size_t max_chars, bool digits_only, std::function<int()> read_key);
+
+// questry's lines (right column of the table above), of at most `max_chars` characters.
+LineOptions questry_line(size_t max_chars, std::function<int()> read_key);
 
 // Reads one line as `options` say, echoing it at the cursor in the current window
 // (wrapping and scrolling inside it); returns what was typed.

@@ -1,13 +1,10 @@
 #include "questry/keyboard.h"
 
-#include <poll.h>
 #include <signal.h>
-
-#include <cerrno>
 
 #include "console/conio.h"
 #include "console/end_signals.h"
-#include "console/ui.h"
+#include "console/key_wait.h"
 
 namespace {
 
@@ -15,23 +12,15 @@ namespace {
   end_questry(1, "questry: the keyboard is gone; questry.dat was left as it was");
 }
 
-// Waits until conio's getch would not wait. The wait watches the end signals beside the
-// keyboard, so one that comes after the look below wakes it at once.
+// Waits until conio's getch would not wait; every other end of the wait ends the run.
 void wait_for_key() {
-  for (;;) {
-    if (const int sig = console::end_signal(); sig != 0)
-      end_questry(1, "questry: ended by a signal; questry.dat was left as it was", sig);
-    if (conio::kbhit()) return;  // draws the screen first when it has changed
-    const int fd = ui.backend != nullptr ? ui.backend->input_fd() : -1;
-    if (fd < 0) keyboard_gone();
-    pollfd p[2] = {{fd, POLLIN, 0}, {console::end_signal_fd(), POLLIN, 0}};
-    const int n = poll(p, 2, -1);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      keyboard_gone();
-    }
-    // A terminal that has hung up stays readable: one last look for keys, then it is gone.
-    if ((p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && !conio::kbhit()) keyboard_gone();
+  switch (console::wait_for_key()) {
+    case console::KeyWait::kKey: return;
+    case console::KeyWait::kEndSignal:
+      end_questry(1, "questry: ended by a signal; questry.dat was left as it was",
+                  console::end_signal());
+    case console::KeyWait::kNoKeyboard:
+    case console::KeyWait::kHungUp: keyboard_gone();
   }
 }
 
