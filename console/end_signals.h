@@ -3,10 +3,12 @@
 // Each program names its own end signals (zorv SIGHUP and SIGTERM, zorvcfg SIGINT, SIGTERM
 // and SIGHUP, questry SIGHUP, SIGINT, SIGTERM and SIGQUIT). Their handler only notes the
 // signal and writes one byte into a pipe of its own (a self-pipe), whose read end every key
-// wait polls beside its keyboard. The pipe stays readable until the signal is forgotten, so
-// a signal that lands after a wait last looked at the note and before it blocks still wakes
-// it at once, and so does every later wait and pause. Whatever the program was doing when
-// the signal came (a save) runs to its end; the next wait ends the run.
+// wait polls beside its keyboard: the tools' console::wait_for_key (console/key_wait.h),
+// the door's clock waits (door/clock.h). The pipe stays readable until the signal is
+// forgotten, so a signal that lands after a wait last looked at the note and before it
+// blocks still wakes it at once, and so does every later wait and pause. Whatever the
+// program was doing when the signal came (a save) runs to its end; the next wait ends the
+// run.
 //
 // Why a self-pipe and not a signalfd: a signalfd sees only signals that are blocked, in
 // every thread. Blocked signals no longer interrupt a system call, and zorv counts on
