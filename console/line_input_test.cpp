@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "console/conio.h"
 #include "console/keys.h"
@@ -13,18 +12,17 @@
 namespace {
 
 using console::key::Enter;
-constexpr int kBack = console::key::Backspace;
 
-enum class Preset { kZorvcfg, kZorvcfgDigits, kQuestry };
+enum class Preset { kCfg, kCfgDigits, kQuestry };
 
 struct Case {
   const char* name;
   Preset preset;
   size_t max_chars;
-  std::vector<int> keys;  // Enter is added
-  std::string line;       // what read_line returns
-  std::string row;        // the window's first row afterwards (10 columns)
-  int x, y;               // the cursor afterwards, in the window
+  const char* keys;  // '\b' is Backspace, '~' the Left arrow (no character); Enter is added
+  std::string line;  // what read_line returns
+  std::string row;   // the window's first row afterwards (10 columns)
+  int x, y;          // the cursor afterwards, in the window
   int bells;
 };
 
@@ -39,11 +37,11 @@ class LineInputPresets : public testing::TestWithParam<Case> {
   }
   void TearDown() override { ui.backend = nullptr; }
 
-  console::LineOptions options(const Case& c) {
+  static console::LineOptions options(const Case& c) {
     const auto read_key = [] { return UIGetKey(); };
     switch (c.preset) {
-      case Preset::kZorvcfg: return console::zorvcfg_entry(c.max_chars, false, read_key);
-      case Preset::kZorvcfgDigits: return console::zorvcfg_entry(c.max_chars, true, read_key);
+      case Preset::kCfg: return console::zorvcfg_entry(c.max_chars, false, read_key);
+      case Preset::kCfgDigits: return console::zorvcfg_entry(c.max_chars, true, read_key);
       case Preset::kQuestry: break;
     }
     return console::questry_line(c.max_chars, read_key);
@@ -54,7 +52,8 @@ class LineInputPresets : public testing::TestWithParam<Case> {
 
 TEST_P(LineInputPresets, ShowTheirToolsLook) {
   const Case& c = GetParam();
-  for (int key : c.keys) keyboard.push_key(key);
+  for (const char* k = c.keys; *k != '\0'; ++k)
+    keyboard.push_key(*k == '~' ? console::key::Left : static_cast<unsigned char>(*k));
   keyboard.push_key(Enter);
   EXPECT_EQ(console::read_line(options(c)), c.line);
   EXPECT_EQ(ui.screen.row_text(10).substr(0, 10), c.row);
@@ -63,38 +62,26 @@ TEST_P(LineInputPresets, ShowTheirToolsLook) {
   EXPECT_EQ(keyboard.bells, c.bells);
 }
 
-const int kLeft = console::key::Left;
-
-INSTANTIATE_TEST_SUITE_P(
-    Looks, LineInputPresets,
-    testing::Values(
-        // Enter: back to the left edge, but where it is on a full line; or the next row.
-        Case{"ZorvcfgEnter", Preset::kZorvcfg, 5, {'a', 'b'}, "ab", "ab........", 1, 1, 0},
-        Case{"ZorvcfgEnterOnAFullLine", Preset::kZorvcfg, 2, {'a', 'b'}, "ab", "ab........", 3, 1,
-             0},
-        Case{"QuestryEnter", Preset::kQuestry, 5, {'a', 'b'}, "ab", "ab........", 1, 2, 0},
-        // A key past the end: ignored, or the bell.
-        Case{"ZorvcfgPastTheEnd", Preset::kZorvcfg, 2, {'a', 'b', 'c'}, "ab", "ab........", 3, 1,
-             0},
-        Case{"QuestryPastTheEnd", Preset::kQuestry, 2, {'a', 'b', 'c'}, "ab", "ab........", 1, 2,
-             1},
-        // Backspace: one column back and the rest of the row cleared, or the last character
-        // blanked where it stands.
-        Case{"ZorvcfgBackspace", Preset::kZorvcfg, 5, {'a', 'b', kBack}, "a", "a         ", 1, 1,
-             0},
-        Case{"QuestryBackspace", Preset::kQuestry, 5, {'a', 'b', kBack}, "a", "a ........", 1, 2,
-             0},
-        Case{"ZorvcfgBackspaceOnAnEmptyLine", Preset::kZorvcfg, 5, {kBack}, "", "          ", 1, 1,
-             0},
-        Case{"QuestryBackspaceOnAnEmptyLine", Preset::kQuestry, 5, {kBack}, "", "..........", 1, 2,
-             0},
-        // Text: digits only where an entry asks for a number; keys without a character never.
-        Case{"ZorvcfgDigits", Preset::kZorvcfgDigits, 5, {'4', 'x', kLeft, '2'}, "42",
-             "42........", 1, 1, 0},
-        Case{"ZorvcfgText", Preset::kZorvcfg, 5, {'4', 'x', kLeft, '2'}, "4x2", "4x2.......", 1, 1,
-             0},
-        Case{"QuestryText", Preset::kQuestry, 5, {'4', 'x', kLeft, '2'}, "4x2", "4x2.......", 1, 2,
-             0}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Looks, LineInputPresets, testing::Values(
+    // Enter: back to the left edge, but where it is on a full line; or to the next row.
+    Case{"CfgEnter",          Preset::kCfg,       5, "ab",   "ab",  "ab........", 1, 1, 0},
+    Case{"CfgEnterWhenFull",  Preset::kCfg,       2, "ab",   "ab",  "ab........", 3, 1, 0},
+    Case{"QuestryEnter",      Preset::kQuestry,   5, "ab",   "ab",  "ab........", 1, 2, 0},
+    // A key past the end: ignored, or the bell.
+    Case{"CfgPastTheEnd",     Preset::kCfg,       2, "abc",  "ab",  "ab........", 3, 1, 0},
+    Case{"QuestryPastTheEnd", Preset::kQuestry,   2, "abc",  "ab",  "ab........", 1, 2, 1},
+    // Backspace: one column back and the rest of the row cleared, or the last character
+    // blanked where it stands (and nothing on an empty line).
+    Case{"CfgBack",           Preset::kCfg,       5, "ab\b", "a",   "a         ", 1, 1, 0},
+    Case{"QuestryBack",       Preset::kQuestry,   5, "ab\b", "a",   "a ........", 1, 2, 0},
+    Case{"CfgBackWhenEmpty",  Preset::kCfg,       5, "\b",   "",    "          ", 1, 1, 0},
+    Case{"QuestryBackEmpty",  Preset::kQuestry,   5, "\b",   "",    "..........", 1, 2, 0},
+    // Text: digits only where an entry asks for a number; keys without a character never.
+    Case{"CfgDigits",         Preset::kCfgDigits, 5, "4x~2", "42",  "42........", 1, 1, 0},
+    Case{"CfgText",           Preset::kCfg,       5, "4x~2", "4x2", "4x2.......", 1, 1, 0},
+    Case{"QuestryText",       Preset::kQuestry,   5, "4x~2", "4x2", "4x2.......", 1, 2, 0}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
