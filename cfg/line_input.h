@@ -1,6 +1,5 @@
-// The bounded line input of every zorvcfg entry, typed into the current window.
-//
-// It is general enough for any conio-style tool (questry has the same kind of entry).
+// The bounded line input of every zorvcfg entry, typed into the current window: the
+// console's line input (console/line_input.h) with zorvcfg's look.
 #pragma once
 
 #include <string>

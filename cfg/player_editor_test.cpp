@@ -441,7 +441,7 @@ TEST_F(PlayerEditor, AFailedWriteEndsTheProgramAndKeepsTheFile) {
   with_file_size_limit(600, [&code] {
     try {
       user_cfg();
-    } catch (const CfgEnded& end) {
+    } catch (const ProgramEnded& end) {
       code = end.code;
     }
   });

@@ -17,6 +17,11 @@ namespace cfg {
 
 namespace {
 
+// The message of an end by an exception that is no orderly end.
+std::string unexpected_failure(const std::string& what) {
+  return "ended by an unexpected failure (" + what + "); what was not saved yet is lost";
+}
+
 int today_day_of_month() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -46,37 +51,49 @@ int edit_configuration(int today, std::string& message) {
     UICursorMove(row, col);
     UIRefresh();
     return code;
-  } catch (const CfgEnded& end) {
+  } catch (const ProgramEnded& end) {
     message = end.message;
     return end.code;
   }
 }
 
-int zorvcfg_main() {
-  block_end_signals();
-  std::string err;
-  if (!open_config(err)) {
-    std::fprintf(stderr, "zorvcfg: %s\n", err.c_str());
-    return 1;
+int run_on_terminal(console::Backend& terminal, int today, std::string& message) {
+  int code = 1;
+  try {
+    GuardedBackend guarded(terminal);
+    ui.backend = &guarded;
+    UIInitialize();
+    conio::reset();
+    code = edit_configuration(today, message);
+  } catch (const std::exception& e) {  // whatever it is, the terminal is given back first
+    message = unexpected_failure(e.what());
+  } catch (...) {
+    message = unexpected_failure("an exception of an unknown kind");
   }
+  ui.backend = nullptr;
+  return code;
+}
+
+int zorvcfg_main() {
+  catch_end_signals();
   std::string message;
   int code = 1;
-  {
+  try {
+    std::string err;
+    if (!open_config(err)) {
+      std::fprintf(stderr, "zorvcfg: %s\n", err.c_str());
+      return 1;
+    }
     auto terminal = console::make_terminal_backend("", err);
     if (!terminal) {
       std::fprintf(stderr, "zorvcfg: %s\n", err.c_str());
       return 1;
     }
-    GuardedBackend guarded(*terminal);
-    ui.backend = &guarded;
-    UIInitialize();
-    conio::reset();
-    try {
-      code = edit_configuration(today_day_of_month(), message);
-    } catch (const std::exception& e) {  // whatever it is, the terminal is given back first
-      message = e.what();
-    }
-    ui.backend = nullptr;
+    code = run_on_terminal(*terminal, today_day_of_month(), message);
+  } catch (const std::exception& e) {  // before the screens, or while the terminal is given back
+    message = unexpected_failure(e.what());
+  } catch (...) {
+    message = unexpected_failure("an exception of an unknown kind");
   }  // the terminal is given back here
   if (!message.empty()) std::fprintf(stderr, "zorvcfg: %s\n", message.c_str());
   return code;

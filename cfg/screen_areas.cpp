@@ -1,6 +1,8 @@
 #include "cfg/screen_areas.h"
 
 #include "console/conio.h"
+#include "console/key_wait.h"
+#include "console/keys.h"
 
 namespace cfg {
 
@@ -41,6 +43,16 @@ void show_help(const char* first, const std::string& line24) {
   conio::clreol();
 }
 
-int key_code() { return conio::getch(); }
+// The wait watches the end signals too; whatever ended it, getch goes to the guarded
+// terminal (terminal_guard.h), which ends the program on a signal or a terminal that is gone.
+int key_code() {
+  console::wait_for_key();
+  return conio::getch();
+}
+
+int whole_key_code() {
+  const int c = key_code();
+  return c == 0 ? console::key::kScan + key_code() : c;
+}
 
 }  // namespace cfg

@@ -38,5 +38,7 @@ std::string shown(const char (&field)[N]) {
 
 // One key code: a character, or 0 and then the scan code for a key without one.
 int key_code();
+// One whole key: a character, or console::key::kScan + the scan code.
+int whole_key_code();
 
 }  // namespace cfg

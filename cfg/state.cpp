@@ -14,6 +14,6 @@ std::string game_path(const std::string& name) {
   return std::string(field_text(state.conf.zorv_path)) + name;
 }
 
-void end_cfg(int code, std::string message) { throw CfgEnded{code, std::move(message)}; }
+void end_cfg(int code, std::string message) { throw ProgramEnded{code, std::move(message), 0}; }
 
 }  // namespace cfg

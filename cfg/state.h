@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/program_ended.h"
 #include "records/records.h"
 
 namespace cfg {
@@ -41,12 +42,9 @@ void reset_state();
 std::string game_path(const std::string& name);
 
 // How the program ends: every way out of it (the last row, a fatal write, a signal, a
-// terminal that is gone) throws this to cfg_main, which gives the terminal back first.
-// `message`, when there is one, goes to standard error once the terminal is back.
-struct CfgEnded {
-  int code;
-  std::string message;
-};
+// terminal that is gone) throws ProgramEnded to zorvcfg_main, which gives the terminal
+// back first. `message`, when there is one, goes to standard error once the terminal is
+// back.
 [[noreturn]] void end_cfg(int code, std::string message = "");
 
 }  // namespace cfg

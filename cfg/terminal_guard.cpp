@@ -2,60 +2,22 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/epoll.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
 
 #include "cfg/state.h"
+#include "console/end_signals.h"
 
 namespace cfg {
 
-namespace {
-
-sigset_t end_signals() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
-  return set;
-}
-
-void watch(int epoll_fd, int fd) {
-  if (epoll_fd < 0 || fd < 0) return;
-  epoll_event ev{};
-  ev.events = EPOLLIN;
-  ev.data.fd = fd;
-  epoll_ctl(epoll_fd, EPOLL_CTL_ADD, fd, &ev);
-}
-
-}  // namespace
-
-void block_end_signals() {
-  const sigset_t set = end_signals();
-  sigprocmask(SIG_BLOCK, &set, nullptr);
-}
-
-GuardedBackend::GuardedBackend(console::Backend& inner) : inner_(inner) {
-  const sigset_t set = end_signals();
-  signal_fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-  epoll_fd_ = epoll_create1(EPOLL_CLOEXEC);
-  watch(epoll_fd_, signal_fd_);
-  watch(epoll_fd_, inner_.input_fd());
-}
-
-GuardedBackend::~GuardedBackend() {
-  if (epoll_fd_ >= 0) close(epoll_fd_);
-  if (signal_fd_ >= 0) close(signal_fd_);
+void catch_end_signals() {
+  console::catch_end_signals({SIGINT, SIGTERM, SIGHUP}, console::SignalCalls::kRestarted);
 }
 
 bool GuardedBackend::key_waiting() {
-  signalfd_siginfo info{};
-  if (signal_fd_ >= 0 && read(signal_fd_, &info, sizeof info) == sizeof info) {
-    const int sig = static_cast<int>(info.ssi_signo);
+  if (const int sig = console::take_end_signal(); sig != 0) {
     end_cfg(1, "ended by signal " + std::to_string(sig) + " (" + strsignal(sig) +
                    "); what was not saved yet is lost");
   }

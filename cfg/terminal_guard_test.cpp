@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "cfg/state.h"
+#include "console/end_signals.h"
 
 namespace cfg {
 namespace {
@@ -33,7 +34,7 @@ class PipeBackend : public console::HeadlessBackend {
 std::string ending(GuardedBackend& guard) {
   try {
     guard.key_waiting();
-  } catch (const CfgEnded& end) {
+  } catch (const ProgramEnded& end) {
     EXPECT_EQ(end.code, 1);
     return end.message;
   }
@@ -47,8 +48,7 @@ TEST(TerminalGuard, KeysPassThrough) {
   terminal.push_key('a');
   EXPECT_TRUE(guard.key_waiting());
   EXPECT_EQ(guard.read_key(), 'a');
-  EXPECT_GE(guard.input_fd(), 0);
-  EXPECT_NE(guard.input_fd(), terminal.input_fd());
+  EXPECT_EQ(guard.input_fd(), terminal.input_fd());  // the key wait polls the terminal itself
 }
 
 TEST(TerminalGuard, ATerminalThatIsGoneEndsTheProgram) {
@@ -59,19 +59,16 @@ TEST(TerminalGuard, ATerminalThatIsGoneEndsTheProgram) {
 }
 
 TEST(TerminalGuard, ASignalEndsTheProgram) {
-  sigset_t set, old;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigprocmask(SIG_BLOCK, &set, &old);
+  catch_end_signals();
   {
     PipeBackend terminal;
     GuardedBackend guard(terminal);
     terminal.push_key('a');
-    raise(SIGTERM);  // stays pending: it is blocked
+    raise(SIGTERM);  // only noted by the handler
     EXPECT_EQ(ending(guard), "ended by signal 15 (Terminated); what was not saved yet is lost");
     EXPECT_EQ(guard.read_key(), 'a');  // the signal was taken once
   }
-  sigprocmask(SIG_SETMASK, &old, nullptr);
+  console::release_end_signals();
 }
 
 }  // namespace

@@ -107,10 +107,12 @@ void TerminalLink::drain(int ms) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
+    // A signal that comes meanwhile (an end signal while the terminal is given back)
+    // does not cut the last output short: the wait goes on to its deadline.
     pollfd p{out_fd_, POLLOUT, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0 ||
-        (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
-      return;
+    const int ready = poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/end_signals.h"
 #include "door/state.h"
 
 namespace {
@@ -32,15 +33,18 @@ std::time_t SystemClock::wall_seconds() { return std::time(nullptr); }
 
 void SystemClock::sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Every wait watches the end signals' descriptor too: SIGHUP or SIGTERM ends it at once,
+// also when the signal came just before the wait began. EINTR ends a wait early the same
+// way; either way the caller looks again and finds the signal noted.
 void SystemClock::wait_input(const int* fds, int n, int timeout_ms) {
   std::vector<pollfd> p;
   for (int i = 0; i < n; ++i)
     if (fds[i] >= 0) p.push_back({fds[i], POLLIN, 0});
-  // EINTR (a signal such as SIGHUP) simply ends the wait early; the caller looks again.
+  if (console::end_signal_fd() >= 0) p.push_back({console::end_signal_fd(), POLLIN, 0});
   ::poll(p.data(), p.size(), timeout_ms);
 }
 
 void SystemClock::wait_output(int fd, int timeout_ms) {
-  pollfd p{fd, POLLOUT, 0};
-  ::poll(&p, 1, timeout_ms);
+  pollfd p[2] = {{fd, POLLOUT, 0}, {console::end_signal_fd(), POLLIN, 0}};
+  ::poll(p, 2, timeout_ms);
 }

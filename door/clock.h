@@ -16,10 +16,11 @@ class Clock {
   // Seconds since the epoch of the wall clock (dates, times of day, random seeds).
   virtual std::time_t wall_seconds() = 0;
   virtual void sleep_ms(int ms) = 0;
-  // Blocks until one of the `n` descriptors is readable or `timeout_ms` has passed.
+  // Blocks until one of the `n` descriptors is readable or `timeout_ms` has passed; an end
+  // signal (console/end_signals.h) ends the wait at once.
   virtual void wait_input(const int* fds, int n, int timeout_ms) = 0;
-  // Blocks until `fd` has room for output or `timeout_ms` has passed (a signal ends the
-  // wait early too).
+  // Blocks until `fd` has room for output or `timeout_ms` has passed; an end signal ends
+  // the wait at once too.
   virtual void wait_output(int fd, int timeout_ms) = 0;
 
   // Local broken-down time of wall_seconds().

@@ -1,10 +1,11 @@
 #include "door/exit.h"
 
+#include <exception>
+#include <string>
 #include <vector>
 
+#include "door/local/sysop_notes.h"
 #include "door/state.h"
-
-volatile std::sig_atomic_t hangup_signalled = 0;
 
 namespace {
 
@@ -14,7 +15,19 @@ ExitList& exit_list() { return td.exits; }
 // routine only, and the remaining routines still run.
 struct RoutineEnded {};
 
-void on_hangup(int) { hangup_signalled = 1; }
+// Runs one routine; whatever ends it, the next one runs after it.
+void run_routine(const std::function<void()>& routine, ExitList& list) {
+  try {
+    routine();
+  } catch (const RoutineEnded&) {
+  } catch (const std::exception& e) {
+    list.code = 1;  // a routine that failed in a way of its own ends the program as a failure
+    board_log_line(std::string("an exit routine failed: ") + e.what() + "\n");
+  } catch (...) {
+    list.code = 1;
+    board_log_line("an exit routine failed\n");
+  }
+}
 
 }  // namespace
 
@@ -30,28 +43,21 @@ void end_program(int code) {
   while (!list.routines.empty()) {
     std::function<void()> routine = std::move(list.routines.back());
     list.routines.pop_back();
-    try {
-      routine();
-    } catch (const RoutineEnded&) {
-    }
+    run_routine(routine, list);
   }
   list.ending = false;
-  throw ProgramEnded{list.code};
+  throw ProgramEnded{list.code, {}, 0};
 }
 
 void reset_exit_routines() {
   exit_list() = ExitList{};
-  hangup_signalled = 0;
+  console::forget_end_signal();
 }
 
 bool program_ending() { return exit_list().ending; }
 
 void install_signal_handlers() {
-  struct sigaction sa = {};
-  sa.sa_handler = on_hangup;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGHUP, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  console::catch_end_signals({SIGHUP, SIGTERM}, console::SignalCalls::kInterrupted);
   // A write to a closed socket or pipe must not kill the door before it has saved:
   // the failed write reports EPIPE and the connection loses its carrier.
   signal(SIGPIPE, SIG_IGN);

@@ -27,6 +27,7 @@ constexpr int64_t kSpellOverMs = (kIdleSpellMs / 1000 + 1) * 1000;
 constexpr int kIdleSpells = 3;
 
 // In local mode there is no carrier to lose, but a hang-up signal still ends the visit.
+// The wait below watches the end signals, so one that lands after this look wakes it.
 bool caller_gone() { return hangup_signalled || !TDCommIsCarrier(); }
 
 [[noreturn]] void expire(const char* message) {

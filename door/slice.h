@@ -8,6 +8,6 @@ int detect_multitasker();
 void timeslice();
 // The same for a wait that has nothing to do before `deadline_ms` of the monotonic clock
 // but look at its input: blocks until input may be waiting or the deadline, for at most
-// a second (a hang-up signal that came just before the wait is seen within it) and at
-// most the connection's carrier_watch_ms().
+// a second and at most the connection's carrier_watch_ms(). An end signal ends it at once,
+// also one that came just before the wait (the clock's wait watches them).
 void timeslice_until(int64_t deadline_ms);

@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 2: monsters(1 + (choice >> 2) % 12, in, moves); break;
       default: story_set(in, moves); break;
     }
-  } catch (const cfg::CfgEnded&) {
+  } catch (const ProgramEnded&) {
     FUZZ_CHECK(false);  // nothing here may end zorvcfg: its writes go to a private directory
   }
   FUZZ_CHECK(cursor_on_screen());

@@ -1,52 +1,33 @@
 #include "questry/keyboard.h"
 
-#include <poll.h>
 #include <signal.h>
 
-#include <cerrno>
-
 #include "console/conio.h"
-#include "console/ui.h"
+#include "console/end_signals.h"
+#include "console/key_wait.h"
 
 namespace {
-
-volatile sig_atomic_t pending_signal = 0;
-// The signal mask during a key wait, which lets the watched signals through; without
-// watch_end_signals the mask is left as it is.
-sigset_t wait_mask;
-bool have_wait_mask = false;
-
-constexpr int kWatched[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
-
-void note_signal(int sig) { pending_signal = sig; }
 
 [[noreturn]] void keyboard_gone() {
   end_questry(1, "questry: the keyboard is gone; questry.dat was left as it was");
 }
 
-// Waits until conio's getch would not wait.
+// Waits until conio's getch would not wait; every other end of the wait ends the run.
 void wait_for_key() {
-  for (;;) {
-    if (pending_signal != 0)
-      end_questry(1, "questry: ended by a signal; questry.dat was left as it was", pending_signal);
-    if (conio::kbhit()) return;  // draws the screen first when it has changed
-    const int fd = ui.backend != nullptr ? ui.backend->input_fd() : -1;
-    if (fd < 0) keyboard_gone();
-    pollfd p{fd, POLLIN, 0};
-    const int n = ppoll(&p, 1, nullptr, have_wait_mask ? &wait_mask : nullptr);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      keyboard_gone();
-    }
-    // A terminal that has hung up stays readable: one last look for keys, then it is gone.
-    if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && !conio::kbhit()) keyboard_gone();
+  switch (console::wait_for_key()) {
+    case console::KeyWait::kKey: return;
+    case console::KeyWait::kEndSignal:
+      end_questry(1, "questry: ended by a signal; questry.dat was left as it was",
+                  console::end_signal());
+    case console::KeyWait::kNoKeyboard:
+    case console::KeyWait::kHungUp: keyboard_gone();
   }
 }
 
 }  // namespace
 
 void end_questry(int code, std::string message, int signal) {
-  throw QuestryEnded{code, std::move(message), signal};
+  throw ProgramEnded{code, std::move(message), signal};
 }
 
 int getch_key() {
@@ -66,16 +47,5 @@ int read_key_upper() {
 }
 
 void watch_end_signals() {
-  struct sigaction action {};
-  action.sa_handler = note_signal;
-  sigemptyset(&action.sa_mask);
-  sigset_t watched;
-  sigemptyset(&watched);
-  for (int sig : kWatched) {
-    sigaction(sig, &action, nullptr);
-    sigaddset(&watched, sig);
-  }
-  sigprocmask(SIG_BLOCK, &watched, &wait_mask);
-  for (int sig : kWatched) sigdelset(&wait_mask, sig);
-  have_wait_mask = true;
+  console::catch_end_signals({SIGHUP, SIGINT, SIGTERM, SIGQUIT}, console::SignalCalls::kRestarted);
 }

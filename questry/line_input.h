@@ -1,4 +1,5 @@
-// A bounded line input with echo in the current conio window.
+// A bounded line input with echo in the current conio window: the console's line input
+// (console/line_input.h) with questry's look.
 //
 // Nothing typed can overflow the field the line is meant for: the line holds at most
 // `max_chars` characters, and a character past them rings the bell and is not taken.

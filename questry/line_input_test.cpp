@@ -91,7 +91,7 @@ TEST_F(LineInput, AScriptThatRunsOutEndsTheRun) {
   try {
     get_line(80);
     ADD_FAILURE() << "get_line returned";
-  } catch (const QuestryEnded& end) {
+  } catch (const ProgramEnded& end) {
     EXPECT_EQ(end.code, 1);
     EXPECT_EQ(end.signal, 0);
   }

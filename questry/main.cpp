@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -33,10 +34,8 @@ void report(const std::string& message, std::FILE* to) {
   std::_Exit(1);
 }
 
-}  // namespace
-
-int main() {
-  watch_end_signals();
+// The file loaded, the editor run on the terminal, the terminal given back, the end told.
+int run_questry() {
   Outcome outcome = load_questry();
   if (outcome.code != 0) {
     report(outcome.message, stdout);
@@ -57,4 +56,25 @@ int main() {
   report(outcome.message, stderr);
   if (outcome.signal != 0) die_of(outcome.signal);
   return outcome.code;
+}
+
+// An exception that is no orderly end, outside the editor's own screens: the terminal has
+// been given back by the time it gets here (the backend went with run_questry's frame).
+int end_after_failure(const std::string& what) {
+  ui.backend = nullptr;
+  report(unexpected_failure(what).message, stderr);
+  return 1;
+}
+
+}  // namespace
+
+int main() {
+  watch_end_signals();
+  try {
+    return run_questry();
+  } catch (const std::exception& e) {
+    return end_after_failure(e.what());
+  } catch (...) {
+    return end_after_failure("an exception of an unknown kind");
+  }
 }

@@ -1,5 +1,8 @@
 // The main menu: the current record's index, three options, and the keys that page
 // through the records and mark and choose an option.
+#include <exception>
+#include <string>
+
 #include "console/conio.h"
 #include "console/keys.h"
 #include "console/ui.h"
@@ -99,11 +102,15 @@ void reset_questry() {
   conio::reset();
 }
 
+Outcome unexpected_failure(const std::string& what) {
+  return {1, "questry: ended by an unexpected failure (" + what + "); nothing more was saved", 0};
+}
+
 Outcome load_questry() {
   reset_questry();
   try {
     read_dat();
-  } catch (const QuestryEnded& end) {
+  } catch (const ProgramEnded& end) {
     return {end.code, end.message, end.signal};
   }
   return {};
@@ -113,8 +120,12 @@ Outcome edit_questry() {
   Outcome outcome;
   try {
     outcome.code = questry_menu();
-  } catch (const QuestryEnded& end) {
+  } catch (const ProgramEnded& end) {
     outcome = {end.code, end.message, end.signal};
+  } catch (const std::exception& e) {
+    outcome = unexpected_failure(e.what());
+  } catch (...) {
+    outcome = unexpected_failure("an exception of an unknown kind");
   }
   give_back_screen();
   return outcome;

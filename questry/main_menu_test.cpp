@@ -1,4 +1,6 @@
 // The main menu: paging through the records and marking the options.
+#include <stdexcept>
+
 #include "questry/questry_testing.h"
 
 namespace {
@@ -146,6 +148,34 @@ TEST_F(MainMenu, AnyOtherEndLeavesTheFileAsItWas) {
   EXPECT_EQ(field_text(q.game[0].placename), "A new place");  // edited in the table only
   EXPECT_EQ(questry_bytes(), before);
   EXPECT_TRUE(ui.screen.cursor_visible);
+}
+
+// An exception that is no orderly end (here from the keyboard, once its keys have run
+// out) ends the run like any end but Quit and save: exit code 1, the sysop told what it
+// was, nothing saved, the screen given back.
+TEST_F(MainMenu, AnUnexpectedFailureEndsWithCodeOneAndTheScreenGivenBack) {
+  class BreakingKeyboard : public console::HeadlessBackend {
+   public:
+    bool key_waiting() override {
+      if (keys.empty()) throw std::runtime_error("the keyboard broke");
+      return HeadlessBackend::key_waiting();
+    }
+  } breaking;
+  ui.backend = &breaking;
+  write_questry(samples(49));
+  const std::string before = questry_bytes();
+  for (int k : {kDown, kEnter, int{'P'}, int{'Y'}}) breaking.push_key(k);
+  breaking.push_text("A new place");
+  breaking.push_key(kEnter);
+  const Outcome o = run();
+  EXPECT_EQ(o.code, 1);
+  EXPECT_EQ(o.message,
+            "questry: ended by an unexpected failure (the keyboard broke); nothing more was saved");
+  EXPECT_EQ(o.signal, 0);
+  EXPECT_EQ(field_text(q.game[0].placename), "A new place");
+  EXPECT_EQ(questry_bytes(), before);
+  EXPECT_TRUE(ui.screen.cursor_visible);
+  EXPECT_EQ(conio::state.attr, 0x07);
 }
 
 }  // namespace

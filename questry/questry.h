@@ -45,8 +45,12 @@ void reset_questry();
 // Loads questry.dat (read_dat) into a fresh state; code 0 when it is loaded.
 Outcome load_questry();
 // Runs the main menu on the console until Quit and save or another end; the cursor is
-// normal again and the colour light grey on black at every end.
+// normal again and the colour light grey on black at every end. An exception that is no
+// orderly end ends it too, as unexpected_failure.
 Outcome edit_questry();
+// The end by an exception that is no orderly end (`what` it was): exit code 1 and a
+// message for the sysop. Such an end saves nothing.
+Outcome unexpected_failure(const std::string& what);
 
 // Loads questry.dat into the table and sets game_cnt to the number of reads made: one
 // more than the whole records read (a trailing partial record fills its slot as far as

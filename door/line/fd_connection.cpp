@@ -79,7 +79,8 @@ ssize_t FdConnection::write_some(const char* data, size_t n) {
 }
 
 // A full line is the caller's flow control: the door waits for room, but not for ever.
-// SIGHUP and SIGTERM end the wait (their handler is installed without SA_RESTART).
+// SIGHUP and SIGTERM end the wait: the wait for room watches the end signals, and a write
+// they interrupt reports EINTR (their handler is installed without SA_RESTART).
 bool FdConnection::write_all(const char* data, size_t n) {
   Clock& clock = clock_now();
   const int64_t start = clock.monotonic_ms();

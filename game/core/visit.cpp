@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <string>
 
 #include "door/door.h"
+#include "door/local/local_console.h"
 #include "game/core/config_load.h"
 #include "game/core/exit_handler.h"
+#include "game/core/fail.h"
 #include "game/core/game_in_use.h"
 #include "game/core/opening_menu.h"
 #include "game/core/player_list.h"
@@ -57,27 +61,60 @@ int displayopen() {
   return TDGetch();
 }
 
+namespace {
+
+// From the door's start-up to the opening menu; the visit ends by throwing ProgramEnded.
+[[noreturn]] void run_visit(int argc, char* argv[]) {
+  install_signal_handlers();
+  td.TDDoorName = "ZORV 1.50";
+  TDInitialize(argc, argv);
+  cfg_open();
+  take_game_lock();
+  g.ansi = td.TDAnsiColor = TDDetectANSI();
+  TDSelectCharset(g.ansi);
+  what_is_the_time();
+  g.user_max = g.conf.max_users;
+  g.list.assign(static_cast<size_t>(g.user_max > 0 ? g.user_max : 0), zero_record<list_row>());
+  displayopen();
+  open_record_stores();
+  openfile();
+  register_exit_routine(exitpro);
+  start_up_visit();
+  open_menu();
+}
+
+// What every end does last: the game lock released, the caller's output on its way.
+int finish(int code) {
+  release_game_lock();
+  std::fflush(stdout);
+  return code;
+}
+
+// A failure that is no orderly end (an exception of the library or of a feature): the
+// program ends as an end with exit code 1 does, through the exit routines, so a player
+// whose visit had started is saved and the door's routine gives the terminal back. The
+// sysop reads why on standard error once the terminal is back. Exit code 1 whatever the
+// routines ended with: the visit did fail.
+int end_after_failure(const std::string& what) {
+  try {
+    end_program(1);
+  } catch (const ProgramEnded&) {
+  }
+  close_local_console();  // given back already, unless the failure came before the door's routine
+  sysop_error("zorv: ended by an unexpected failure: " + what);
+  return finish(1);
+}
+
+}  // namespace
+
 int zorv_main(int argc, char* argv[]) {
   try {
-    install_signal_handlers();
-    td.TDDoorName = "ZORV 1.50";
-    TDInitialize(argc, argv);
-    cfg_open();
-    take_game_lock();
-    g.ansi = td.TDAnsiColor = TDDetectANSI();
-    TDSelectCharset(g.ansi);
-    what_is_the_time();
-    g.user_max = g.conf.max_users;
-    g.list.assign(static_cast<size_t>(g.user_max > 0 ? g.user_max : 0), zero_record<list_row>());
-    displayopen();
-    open_record_stores();
-    openfile();
-    register_exit_routine(exitpro);
-    start_up_visit();
-    open_menu();
+    run_visit(argc, argv);
   } catch (const ProgramEnded& end) {
-    release_game_lock();
-    std::fflush(stdout);
-    return end.code;
+    return finish(end.code);
+  } catch (const std::exception& e) {
+    return end_after_failure(e.what());
+  } catch (...) {
+    return end_after_failure("an exception of an unknown kind");
   }
 }

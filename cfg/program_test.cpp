@@ -1,0 +1,74 @@
+// zorvcfg on its terminal: every end, orderly or not, comes back as an exit code and a
+// message for standard error, with the terminal let go first.
+#include "cfg/program.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cfg/cfg_testing.h"
+#include "cfg/config_file.h"
+#include "cfg/state.h"
+#include "console/end_signals.h"
+#include "console/ui.h"
+
+namespace cfg {
+namespace {
+
+// A terminal whose keyboard fails in a way of its own once its script has run out.
+class BreakingBackend : public console::HeadlessBackend {
+ public:
+  bool key_waiting() override {
+    if (keys.empty()) throw std::runtime_error("the keyboard broke");
+    return HeadlessBackend::key_waiting();
+  }
+};
+
+class Program : public CfgTest {};
+
+TEST_F(Program, EveryEndIsAnExitCodeAndAMessage) {
+  // Max users (row 3) set to 42, then down to the last row, which leaves and saves.
+  const std::vector<int> set_42 = {kDown, kDown, kEnter, '4', '2', kEnter};
+  std::vector<int> set_42_and_quit = set_42;
+  set_42_and_quit.insert(set_42_and_quit.end(), 9, kDown);
+  set_42_and_quit.push_back(kEnter);
+  struct {
+    const char* name;
+    std::vector<int> keys;
+    int signal;  // noted before the first key wait
+    int code;
+    std::string message;
+  } cases[] = {
+      {"quit and save", set_42_and_quit, 0, 0, ""},
+      {"an exception", set_42, 0, 1,
+       "ended by an unexpected failure (the keyboard broke); what was not saved yet is lost"},
+      {"an end signal",
+       {kDown},
+       SIGTERM,
+       1,
+       "ended by signal 15 (Terminated); what was not saved yet is lost"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    const config before = sample();
+    write_config(before);
+    std::string err;
+    ASSERT_TRUE(open_config(err)) << err;
+    BreakingBackend terminal;
+    for (int key : c.keys) terminal.push_key(key);
+    console::end_signal_caught = c.signal;
+    std::string told;
+    EXPECT_EQ(run_on_terminal(terminal, kToday, told), c.code);
+    EXPECT_EQ(told, c.message);
+    EXPECT_EQ(ui.backend, nullptr);  // let go: the caller gives the terminal back
+    EXPECT_EQ(read_config().max_users, c.code == 0 ? 42 : before.max_users);
+    console::forget_end_signal();
+  }
+}
+
+}  // namespace
+}  // namespace cfg
