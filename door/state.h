@@ -16,6 +16,7 @@
 #include "door/line/connection.h"
 
 class Clock;
+class SerialConnection;
 
 // What DOOR32.SYS says about the caller's line: its comm type (0 local, 1 serial,
 // 2 telnet) and the handle the board passed. Cleared for every other board type.
@@ -68,6 +69,10 @@ struct DoorState {
 
   // The caller's line in remote mode; null in local mode. Not owned.
   Connection* connection = nullptr;
+  // The line TDCommOpen opened, when it is a serial device: the UART's steps
+  // (door/line/comm_uart.h) use it while it is still the caller's line. Its kind is looked
+  // at once, when it is opened, not for every byte. Not owned.
+  SerialConnection* serial = nullptr;
   // A caller is expected on the line the settings name: from the reading of the drop
   // file on (unless the logon is local) until it turns out to be a local call.
   bool caller_expected = false;
