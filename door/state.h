@@ -14,6 +14,7 @@
 
 #include "console/screen.h"
 #include "door/line/connection.h"
+#include "door/local/mirror_parser.h"
 
 class Clock;
 class SerialConnection;
@@ -77,10 +78,8 @@ struct DoorState {
   // file on (unless the logon is local) until it turns out to be a local call.
   bool caller_expected = false;
 
-  // Local mirror (ANSI parser over the local window).
-  int crow = 1, ccol = 1;
-  char buffer[256] = {};
-  int ansi_state = 0;
+  // The local mirror's ANSI parser (door/local/mirror.cpp).
+  MirrorParser mirror;
 
   // Status line and chat.
   int statusline = 1;
