@@ -304,23 +304,24 @@ static_assert(tables_are_whole(), "each state's table covers every byte once, in
 
 // The transition of every byte in every state, found in the tables when compiling.
 struct TransitionIndex {
-  uint8_t of[kMirrorStateCount][256];
+  const Transition* of[kMirrorStateCount][256];
   constexpr TransitionIndex() : of() {
-    for (int s = 0; s < kMirrorStateCount; ++s) {
-      const auto& ts = kStates[s].transitions;
-      for (size_t i = 0; i < ts.size(); ++i)
-        for (int c = ts[i].first; c <= ts[i].last; ++c) of[s][c] = static_cast<uint8_t>(i);
-    }
+    for (int s = 0; s < kMirrorStateCount; ++s)
+      for (const Transition& t : kStates[s].transitions)
+        for (int c = t.first; c <= t.last; ++c) of[s][c] = &t;
   }
 };
 constexpr TransitionIndex kIndex;
 
-// Runs byte `c` through the table of `state`.
+// Runs byte `c` through the table of `state`. Most bytes are text: their action is
+// called directly, so that it is inlined, rather than through the pointer.
 void step(MirrorParser& m, MirrorState state, uint8_t c) {
-  const auto s = static_cast<int>(state);
-  const Transition& t = kStates[s].transitions[kIndex.of[s][c]];
+  const Transition& t = *kIndex.of[static_cast<int>(state)][c];
   m.state = t.next;
-  t.action(m, c);
+  if (t.action == print)
+    print(m, c);
+  else
+    t.action(m, c);
 }
 
 }  // namespace
