@@ -302,13 +302,17 @@ constexpr bool tables_are_whole() {
 }
 static_assert(tables_are_whole(), "each state's table covers every byte once, in state order");
 
-// The transition of every byte in every state, found in the tables when compiling.
+// What every byte does in every state, copied from the tables when compiling.
 struct TransitionIndex {
-  const Transition* of[kMirrorStateCount][256];
+  struct Entry {
+    Action action;
+    MirrorState next;
+  };
+  Entry of[kMirrorStateCount][256];
   constexpr TransitionIndex() : of() {
     for (int s = 0; s < kMirrorStateCount; ++s)
       for (const Transition& t : kStates[s].transitions)
-        for (int c = t.first; c <= t.last; ++c) of[s][c] = &t;
+        for (int c = t.first; c <= t.last; ++c) of[s][c] = {t.action, t.next};
   }
 };
 constexpr TransitionIndex kIndex;
@@ -316,7 +320,7 @@ constexpr TransitionIndex kIndex;
 // Runs byte `c` through the table of `state`. Most bytes are text: their action is
 // called directly, so that it is inlined, rather than through the pointer.
 void step(MirrorParser& m, MirrorState state, uint8_t c) {
-  const Transition& t = *kIndex.of[static_cast<int>(state)][c];
+  const TransitionIndex::Entry& t = kIndex.of[static_cast<int>(state)][c];
   m.state = t.next;
   if (t.action == print)
     print(m, c);
