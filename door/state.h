@@ -14,8 +14,10 @@
 
 #include "console/screen.h"
 #include "door/line/connection.h"
+#include "door/local/mirror_parser.h"
 
 class Clock;
+class SerialConnection;
 
 // What DOOR32.SYS says about the caller's line: its comm type (0 local, 1 serial,
 // 2 telnet) and the handle the board passed. Cleared for every other board type.
@@ -68,14 +70,16 @@ struct DoorState {
 
   // The caller's line in remote mode; null in local mode. Not owned.
   Connection* connection = nullptr;
+  // The line TDCommOpen opened, when it is a serial device: the UART's steps
+  // (door/line/comm_uart.h) use it while it is still the caller's line. Its kind is looked
+  // at once, when it is opened, not for every byte. Not owned.
+  SerialConnection* serial = nullptr;
   // A caller is expected on the line the settings name: from the reading of the drop
   // file on (unless the logon is local) until it turns out to be a local call.
   bool caller_expected = false;
 
-  // Local mirror (ANSI parser over the local window).
-  int crow = 1, ccol = 1;
-  char buffer[256] = {};
-  int ansi_state = 0;
+  // The local mirror's ANSI parser (door/local/mirror.cpp).
+  MirrorParser mirror;
 
   // Status line and chat.
   int statusline = 1;

@@ -1,10 +1,9 @@
 // The local ANSI mirror on any byte stream, as a caller's screen file or the game sends it.
 //
 // Checks beyond "no crash": after every byte the cursor is on the 80 x 25 screen, the
-// parser's sequence buffer is within its size, and the colours are a PC attribute; the
+// parser's parameters are within their buffer, and the colours are a PC attribute; the
 // same stream fed in two pieces (a sequence split over two writes) leaves the same screen.
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "door/local/mirror.h"
@@ -18,11 +17,10 @@ void feed(std::string_view bytes) {
   for (char c : bytes) {
     LocalPutch(static_cast<unsigned char>(c));
     FUZZ_CHECK(cursor_on_screen());
-    FUZZ_CHECK(td.ansi_state >= 0 && td.ansi_state < static_cast<int>(sizeof td.buffer));
-    FUZZ_CHECK(std::memchr(td.buffer, 0, sizeof td.buffer) != nullptr);
+    FUZZ_CHECK(td.mirror.params.length >= 0 && td.mirror.params.length <= MirrorParams::kCapacity);
     FUZZ_CHECK(ui.UIFore >= 0 && ui.UIFore <= 15 && ui.UIBack >= 0 && ui.UIBack <= 15);
-    FUZZ_CHECK(td.crow >= 1 && td.crow <= console::kRows && td.ccol >= 1 &&
-               td.ccol <= console::kCols);
+    FUZZ_CHECK(td.mirror.saved_row >= 1 && td.mirror.saved_row <= console::kRows &&
+               td.mirror.saved_col >= 1 && td.mirror.saved_col <= console::kCols);
   }
 }
 

@@ -2,8 +2,9 @@
 //
 // The connection is chosen once at TDCommOpen (line_choice.h): a line the board hands
 // over (standard input and output, or a telnet socket) plays the part of a FOSSIL driver;
-// a serial device the door opens itself plays the part of the UART. A connection that a
-// test has put in td.connection before start-up is used as it is.
+// a serial device the door opens itself plays the part of the UART (comm_uart.h; which
+// line that is, is settled at TDCommOpen, not looked up for every byte). A connection that
+// a test has put in td.connection before start-up is used as it is.
 #include "door/line/comm.h"
 
 #include <cstring>
@@ -38,6 +39,7 @@ void TDCommOpen(int) {
   if (td.connection) return;
   td.resources.connection = open_line(choose_line());
   td.connection = td.resources.connection.get();
+  td.serial = dynamic_cast<SerialConnection*>(td.connection);
 }
 
 void TDCommClose() {

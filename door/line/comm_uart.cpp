@@ -3,7 +3,11 @@
 #include "door/line/connection_serial.h"
 #include "door/state.h"
 
-SerialConnection* serial_line() { return dynamic_cast<SerialConnection*>(td.connection); }
+// The serial device stops being the caller's line when the UTF-8 layer goes over it
+// (door/line/charset.h) or another line is put in place; then there is no UART.
+SerialConnection* serial_line() {
+  return td.serial != nullptr && td.connection == td.serial ? td.serial : nullptr;
+}
 
 int TDCommGetch8250() {
   SerialConnection* serial = serial_line();

@@ -4,7 +4,8 @@
 
 class SerialConnection;
 
-// The serial device the door opened itself as the caller's line, or null.
+// The serial device the door opened itself (td.serial, found when TDCommOpen opened it),
+// while it is the caller's line; else null.
 SerialConnection* serial_line();
 
 // The next byte of the receive ring 0-255, or -1 when it is empty (or there is no

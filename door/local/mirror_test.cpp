@@ -34,7 +34,7 @@ TEST_P(MirrorScreenTest, ShowsTheBytesAsExpected) {
   EXPECT_EQ(cursor_col(), c.cursor_col);
   EXPECT_EQ(ui.UIFore, c.fore);
   EXPECT_EQ(ui.UIBack, c.back);
-  EXPECT_EQ(td.ansi_state, 0);
+  EXPECT_EQ(td.mirror.state, MirrorState::kGround);
 }
 
 const std::string E = "\x1b";
