@@ -176,6 +176,7 @@ size_t FaultEnv::bytes_before_crash(size_t bytes) const {
 void FaultEnv::account(int index, int node, std::string_view landed) {
   bytes_written_ += static_cast<long>(landed.size());
   writes_[static_cast<size_t>(index)].bytes += landed.size();
+  writes_[static_cast<size_t>(index)].data.append(landed);
   if (node >= 0) nodes_[static_cast<size_t>(node)].data.append(landed);
 }
 
@@ -220,7 +221,7 @@ int FaultEnv::read_file(const std::string& path, std::string& buffer) {
 
 std::unique_ptr<WritableFile> FaultEnv::create_temporary(std::string& path, int& error) {
   const int index = static_cast<int>(writes_.size());
-  writes_.push_back({WriteRecord::kRewrite, rewritten_file(path), bytes_written_, 0, 0});
+  writes_.push_back({WriteRecord::kRewrite, rewritten_file(path), bytes_written_, 0, {}, false, 0});
   start_write(index, writes_.back().path);
   if (crashed_) {
     path.replace(path.size() - 6, 6, "crash0");
@@ -262,6 +263,7 @@ int FaultEnv::rename(const std::string& from, const std::string& to) {
     return error;
   }
   if (it != temporary_write_.end()) temporary_write_.erase(it);
+  if (index >= 0) writes_[static_cast<size_t>(index)].renamed = true;
   if (index >= 0 && index == crash_rename_) crash();
   return 0;
 }
@@ -277,7 +279,7 @@ void FaultEnv::sync_directory(const std::string& dir) {
 
 int FaultEnv::append_file(const std::string& path, std::string_view bytes) {
   const int index = static_cast<int>(writes_.size());
-  writes_.push_back({WriteRecord::kAppend, path, bytes_written_, 0, 0});
+  writes_.push_back({WriteRecord::kAppend, path, bytes_written_, 0, {}, false, 0});
   start_write(index, path);
   if (crashed_) return 0;
   int error = read_only_error(path);
@@ -294,7 +296,11 @@ int FaultEnv::append_file(const std::string& path, std::string_view bytes) {
     size_t may_land = bytes.size() - done;
     error = planned_write_error(index, may_land, may_land);
     if (error != 0 && may_land == 0) break;
-    const std::string_view chunk = bytes.substr(done, bytes_before_crash(may_land));
+    if (bytes_before_crash(may_land) < may_land) {
+      crash();  // the crash comes before this write()
+      return 0;
+    }
+    const std::string_view chunk = bytes.substr(done, may_land);
     if ((error = base_.append_file(path, chunk)) != 0) break;
     account(index, node, chunk);
     done += chunk.size();

@@ -23,11 +23,13 @@
 // |                      | appending or removing anything in it fails with EROFS             |
 //
 // or with a crash: after `bytes` bytes of data have reached the files (counted over every
-// write() and append of the run; the write that holds the crash point lands the bytes
-// before it), or right after the rename of write `index` (before its directory is
-// flushed). From the crash on nothing more reaches the files, but every call tells the
-// program it worked, so it runs on as a process would that does not know it is dead. The
-// files are then left as one of two deterministic models says:
+// write() and append of the run), or right after the rename of write `index` (before its
+// directory is flushed). A write() into a temporary that holds the crash point lands the
+// bytes before it, so a temporary can be cut anywhere, mid-record too; an append is one
+// small write() that a kill does not cut, so a crash point inside it comes before it. From the
+// crash on nothing more reaches the files, but every call tells the program it worked, so it runs
+// on as a process would that does not know it is dead. The files are then left as one of two
+// deterministic models says:
 //
 // - kProcessKill: everything that reached the files stays (the kernel has it): a SIGKILL.
 // - kPowerLoss: what was not yet durable is undone. A file's data is durable once the file
@@ -70,10 +72,12 @@ const char* crash_name(Crash crash);
 // One write of a run.
 struct WriteRecord {
   enum Kind { kRewrite, kAppend } kind;
-  std::string path;     // the file it replaces or appends to
-  long first_byte = 0;  // how many bytes of data the run had written before it
-  size_t bytes = 0;     // the bytes of data it wrote
-  int error = 0;        // the first error the program was told of, 0 when none
+  std::string path;      // the file it replaces or appends to
+  long first_byte = 0;   // how many bytes of data the run had written before it
+  size_t bytes = 0;      // the bytes of data that reached the file: data.size()
+  std::string data;      // those bytes
+  bool renamed = false;  // a rewrite whose temporary was renamed over the file
+  int error = 0;         // the first error the program was told of, 0 when none
 };
 
 class FaultEnv : public Env {
