@@ -1,21 +1,23 @@
 // Every write of a visit under every fault and every crash point, in-process.
 //
-// One visit does everything that writes a game file: mail sent from the opening menu (an
-// append), the news rolled over on entering the village (yesterday's news: two rewrites),
-// three messages read from the mail file, the talk wall trimmed and written
-// on in the pub (a rewrite and an append), two news lines from three pitchers of ale (two
-// appends), and the exit that the third pitcher brings: the mail purge, the player file of
-// 40 players, both bulletins, the scoreboard and the statistics (rewrites). The visit runs
-// once over a FaultEnv that records its writes; then, for each write, once more per fault
-// and per crash point. After each run every game file must be what the visit's own writes
-// make of it, never torn:
+// One visit does everything that writes a game file: the statistics made at start-up, mail
+// sent from the opening menu (an append), the news rolled over on entering the village
+// (yesterday's news: two rewrites), three messages read from the mail file, the talk wall
+// trimmed and written on in the pub (a rewrite and an append), two news lines from three
+// pitchers of ale (two appends), and the exit that the third pitcher brings: the player
+// file of 40 players, both bulletins, the scoreboard, the mail purge and the statistics
+// (rewrites). The visit runs once over a FaultEnv that records its writes; then, for each
+// write, once more per fault and per crash point. After each run every game file must be
+// what the visit's own writes make of it, never torn:
 // - after a crash (a kill or a power loss), each file is one of the states the recorded
-//   visit gave it: the old one or a new one, whole; the next visit plays, sweeps the
-//   temporaries and saves the caller;
+//   visit gave it: the old one or a new one, whole, and the news is only new once
+//   yesterday's is kept; of each write's crashes some leave its file old and some new; the
+//   next visit plays, sweeps the temporaries and saves the caller;
 // - after a write that failed, the file of that write is as it was, every other file is
 //   what the visit's writes made of it, the player file has every record in its place, no
-//   temporary is left, the caller (or, for the scoreboard, the sysop) was told with the
-//   game's own message, and the next visit plays;
+//   temporary is left, every failed write (a full disk fails the later ones too) was told
+//   to the caller (or, for the scoreboard, the sysop) with the game's own message, the exit
+//   code is the game's, and the next visit plays;
 // - after a short write, which the rewrite completes, everything is as in the recorded visit.
 #include <gtest/gtest.h>
 

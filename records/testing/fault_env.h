@@ -26,10 +26,10 @@
 // write() and append of the run), or right after the rename of write `index` (before its
 // directory is flushed). A write() into a temporary that holds the crash point lands the
 // bytes before it, so a temporary can be cut anywhere, mid-record too; an append is one
-// small write() that a kill does not cut, so a crash point inside it comes before it. From the
-// crash on nothing more reaches the files, but every call tells the program it worked, so it runs
-// on as a process would that does not know it is dead. The files are then left as one of two
-// deterministic models says:
+// small write() that a kill does not cut, so a crash point inside it comes before it. From
+// the crash on nothing more reaches the files, but every call tells the program it worked,
+// so it runs on as a process would that does not know it is dead. The files are then left
+// as one of two deterministic models says:
 //
 // - kProcessKill: everything that reached the files stays (the kernel has it): a SIGKILL.
 // - kPowerLoss: what was not yet durable is undone. A file's data is durable once the file
