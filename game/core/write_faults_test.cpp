@@ -357,7 +357,8 @@ class WriteFaults : public Session {
       // ("new"). Both come: a crash in its data keeps the old file, a kill after its
       // rename (or its append) the new one.
       const std::string name = file_name(w.path);
-      const auto [old_state, new_state] = states_around(index);
+      const auto around = states_around(index);
+      const std::string &old_state = around.first, &new_state = around.second;
       std::map<std::string, int> outcomes;
       for (Crash model : {Crash::kProcessKill, Crash::kPowerLoss}) {
         auto crash_case = [&](const std::string& what, const std::function<void(FaultEnv&)>& plan) {
