@@ -118,11 +118,16 @@ class WriteFaults : public Session {
       players.push_back(u);
     }
     write_players(players);
+    fill_directory();
+    before_ = files();
+    reference_ = run_visit([](FaultEnv&) {});
+  }
+
+  // The files of the game directory besides the configuration and the players.
+  virtual void fill_directory() {
     write_file("zorvmess.txt", mail_for_bob_and_ann());
     write_file("zorvnews.txt", yesterdays_news());
     write_file("zorvtalk.txt", wall_of(27));
-    before_ = files();
-    reference_ = run_visit([](FaultEnv&) {});
   }
 
   // Every regular file of the game directory.
@@ -147,7 +152,7 @@ class WriteFaults : public Session {
   // The visit's keys: mail to Bob from the opening menu, the village (its news rolled over,
   // Ann's three messages shown), the pub, the talk wall read and written on, three
   // pitchers of ale, the third of which ends the visit.
-  void script() {
+  virtual void script() {
     press_key();
     menu("s");
     type_line("1");
@@ -269,7 +274,8 @@ class WriteFaults : public Session {
     EXPECT_TRUE(players_whole(run.files.at("userbase.dat")));
     // The roll-over keeps yesterday's news before it starts today's: once the news file
     // is the new one, zorvold.txt holds the old news, whole.
-    if (run.files.at("zorvnews.txt") != before_.at("zorvnews.txt")) {
+    if (before_.count("zorvnews.txt") &&
+        run.files.at("zorvnews.txt") != before_.at("zorvnews.txt")) {
       EXPECT_EQ(run.files.count("zorvold.txt") ? run.files.at("zorvold.txt") : "(none)",
                 before_.at("zorvnews.txt"));
     }
@@ -318,9 +324,10 @@ class WriteFaults : public Session {
     if (name == "dstats.dat") return {"Can't open " + w.path, false, first ? 0 : 1};
     if (name == "bull.ans" || name == "bull.txt") return {"cannot open file", false, 1};
     if (name == "bull.html") return {"cannot write the scoreboard " + w.path, true};
-    if (name == "zorvmess.txt")
-      return {w.kind == WriteRecord::kAppend ? "File not found" : "Your read mail stays in"};
-    return {w.path + " not found"};  // the news, yesterday's news, the talk wall
+    if (name == "zorvmess.txt" && w.kind == WriteRecord::kAppend) return {"File not found"};
+    if (name == "zorvmess.txt" && before_.count(name)) return {"Your read mail stays in"};
+    // The news, yesterday's news, the talk wall, and a missing mail file made empty.
+    return {w.path + " not found"};
   }
 
   // Runs the table for the recorded writes `indices`: every fault, every crash point.
@@ -339,6 +346,10 @@ class WriteFaults : public Session {
         const bool rewrite_only = fault == Fault::kSyncFails || fault == Fault::kRenameFails;
         if (rewrite_only && w.kind == WriteRecord::kAppend) continue;
         if (fault == Fault::kNoSpaceMidway && w.bytes < 2) continue;
+        // A file made empty writes no data: the faults of a write() cannot meet it.
+        const bool data_fault =
+            fault == Fault::kShortWrite || fault == Fault::kNoSpace || fault == Fault::kIoError;
+        if (data_fault && w.bytes == 0) continue;
         SCOPED_TRACE(fault_name(fault));
         const VisitRun run = run_visit([&](FaultEnv& e) { e.fail_write(index, fault); });
         ++cases;
@@ -451,6 +462,46 @@ TEST_F(WriteFaults, TheNewsRollOver) {
 TEST_F(WriteFaults, NewsAppended) { table_for("zorvnews.txt", WriteRecord::kAppend); }
 
 TEST_F(WriteFaults, TheTalkWall) { table_for("zorvtalk.txt"); }
+
+// The first visit to a game directory with no mail, news or talk wall yet: the game makes
+// each of them (empty, or with today's day for the news), and those writes are faulted and
+// crashed as every other.
+class WriteFaultsInANewDirectory : public WriteFaults {
+ public:
+  void fill_directory() override {}
+  void script() override {
+    press_key();
+    menu("p");   // the village: the news file and the mail file made
+    menu("pt");  // the pub's talk wall, made empty
+    menu("y");
+    type_line("hello wall");
+    press_key();
+    keys("d d d");
+    keys("   ");  // a key for each pause that a failed write makes
+  }
+};
+
+TEST_F(WriteFaultsInANewDirectory, TheVisitMakesTheFilesThatAreMissing) {
+  std::vector<std::string> made;
+  for (const WriteRecord& w : reference_.writes)
+    made.push_back(file_name(w.path) + (w.kind == WriteRecord::kAppend ? " +" : ""));
+  EXPECT_EQ(made, (std::vector<std::string>{"dstats.dat", "zorvnews.txt", "zorvmess.txt",
+                                            "zorvtalk.txt", "zorvtalk.txt +", "zorvnews.txt +",
+                                            "zorvnews.txt +", "userbase.dat", "bull.ans",
+                                            "bull.txt", "bull.html", "dstats.dat"}))
+      << tail(reference_.sent);
+  EXPECT_EQ(reference_.code, 0);
+  for (const WriteRecord& w : reference_.writes) EXPECT_EQ(w.error, 0) << w.path;
+  EXPECT_EQ(reference_.files.at("zorvmess.txt"), "");
+  EXPECT_TRUE(reference_.files.at("zorvnews.txt").starts_with("7\r\n"));
+  EXPECT_EQ(reference_.files.at("zorvtalk.txt"), reference_.writes.at(4).data);
+}
+
+TEST_F(WriteFaultsInANewDirectory, TheFilesMade) {
+  table_for("zorvnews.txt", WriteRecord::kRewrite);
+  table_for("zorvmess.txt", WriteRecord::kRewrite);
+  table_for("zorvtalk.txt", WriteRecord::kRewrite);
+}
 
 // A crash before the first byte of the visit leaves every file as it was.
 TEST_F(WriteFaults, ACrashBeforeAnyWriteChangesNothing) {
