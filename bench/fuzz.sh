@@ -3,9 +3,9 @@
 #
 #   bench/fuzz.sh [SECONDS]   builds the libFuzzer targets of fuzz/ with clang in
 #                             build/fuzz and runs each for SECONDS (default 60) on a copy
-#                             of its seed corpus; then the fault-injection test on the
-#                             real zorv in its long mode (FAULT_RUNS visits, default 200;
-#                             FAULT_RUNS=0 skips it).
+#                             of its seed corpus; then the fault campaign on the real
+#                             zorv (bench/fault_campaign.cpp: FAULT_RUNS visits, default
+#                             200; FAULT_RUNS=0 leaves it out).
 #
 # Per target it prints the executions, executions per second and the findings. A finding
 # (crash, failed check, leak, timeout, out of memory) is kept in build/fuzz/findings/
@@ -53,8 +53,8 @@ status=0
 if [ "$FAULT_RUNS" -gt 0 ]; then
   echo "fault injection on the real zorv: $FAULT_RUNS runs"
   cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZORV_SANITIZE=ON -DZORV_TESTS=ON >/dev/null
-  cmake --build build/debug -j 8 --target game_test >/dev/null
-  (cd build/debug/game && ZORV_FAULT_RUNS="$FAULT_RUNS" ./game_test \
-     --gtest_filter='FaultInjection.*' | grep -E 'fault campaign|OK|FAILED') || status=1
+  cmake --build build/debug -j 8 --target fault_campaign >/dev/null
+  (cd build/debug/bench && ZORV_FAULT_RUNS="$FAULT_RUNS" ./fault_campaign \
+     | grep -E 'fault campaign|OK|SKIPPED|FAILED') || status=1
 fi
 exit $status

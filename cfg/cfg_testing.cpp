@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "cfg/config_file.h"
 #include "cfg/program.h"
@@ -14,8 +15,10 @@
 #include "console/conio.h"
 #include "console/ui.h"
 #include "records/field.h"
+#include "records/posix_env.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
+#include "records/testing/fault_env.h"
 
 namespace cfg {
 
@@ -93,6 +96,86 @@ void CfgTest::with_file_size_limit(long bytes, const std::function<void()>& body
   }
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, SIG_DFL);
+}
+
+void CfgTest::each_fault_of_the_save(const std::string& file, const std::function<void()>& prepare,
+                                     const std::function<int()>& edit,
+                                     const std::function<void(int code)>& told) {
+  struct Run {
+    int code = 0;
+    std::string before, after;
+    std::vector<WriteRecord> writes;
+    bool crashed = false, temporary_left = false;
+  };
+  auto run_once = [&](const std::function<void(FaultEnv&)>& plan) {
+    TearDown();
+    script.keys.clear();
+    script.at_key.clear();
+    message.clear();
+    restart_rows();
+    SetUp();
+    prepare();
+    Run r;
+    r.before = read_file(file);
+    FaultEnv faults(posix_env());
+    plan(faults);
+    {
+      EnvScope scope(faults);
+      r.code = edit();
+    }
+    r.after = read_file(file);
+    // The files name the test's directory, a new one each run.
+    for (std::string* bytes : {&r.before, &r.after})
+      for (size_t at; (at = bytes->find(dir_)) != std::string::npos;)
+        bytes->replace(at, dir_.size(), "@/");
+    r.writes = faults.writes();
+    r.crashed = faults.crashed();
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      r.temporary_left |= e.path().filename().string().find(".tmp") != std::string::npos;
+    return r;
+  };
+  const Run reference = run_once([](FaultEnv&) {});
+  ASSERT_NE(reference.after, reference.before) << "the edit changed nothing";
+  int index = -1;
+  for (size_t i = 0; i < reference.writes.size(); ++i)
+    if (reference.writes[i].path.ends_with(file)) index = static_cast<int>(i);
+  ASSERT_GE(index, 0) << file << " was not written";
+  const WriteRecord& w = reference.writes[static_cast<size_t>(index)];
+  for (Fault fault :
+       {Fault::kShortWrite, Fault::kNoSpace, Fault::kNoSpaceMidway, Fault::kIoError,
+        Fault::kSyncFails, Fault::kRenameFails, Fault::kReadOnlyFile, Fault::kReadOnlyDirectory}) {
+    SCOPED_TRACE(fault_name(fault));
+    const Run r = run_once([&](FaultEnv& e) { e.fail_write(index, fault); });
+    EXPECT_FALSE(r.temporary_left);
+    if (fault == Fault::kShortWrite) {  // the rewrite writes the rest
+      EXPECT_EQ(r.after, reference.after);
+      EXPECT_EQ(r.code, reference.code);
+      continue;
+    }
+    EXPECT_NE(r.writes.at(static_cast<size_t>(index)).error, 0);
+    EXPECT_EQ(r.after, r.before);
+    told(r.code);
+  }
+  std::map<std::string, int> outcomes;
+  const long start = w.first_byte, size = static_cast<long>(w.bytes);
+  for (Crash model : {Crash::kProcessKill, Crash::kPowerLoss}) {
+    auto crash_case = [&](const std::string& what, const std::function<void(FaultEnv&)>& plan) {
+      SCOPED_TRACE(std::string(crash_name(model)) + " " + what);
+      const Run r = run_once(plan);
+      EXPECT_TRUE(r.crashed);
+      ++outcomes[r.after == r.before ? "old" : r.after == reference.after ? "new" : "torn"];
+      if (model == Crash::kPowerLoss) {
+        EXPECT_FALSE(r.temporary_left);
+      }
+    };
+    for (long at : {start + 1, start + (size / 2 | 1), start + size})
+      crash_case("after byte " + std::to_string(at - start),
+                 [&](FaultEnv& e) { e.crash_after_bytes(at, model); });
+    crash_case("after the rename", [&](FaultEnv& e) { e.crash_after_rename(index, model); });
+  }
+  EXPECT_EQ(outcomes["torn"], 0);
+  EXPECT_GT(outcomes["old"], 0);
+  EXPECT_GT(outcomes["new"], 0);
 }
 
 int CfgTest::run() {

@@ -61,6 +61,16 @@ class CfgTest : public ::testing::Test {
   // failing write can be tested whoever runs the test, root included.
   static void with_file_size_limit(long bytes, const std::function<void()>& body);
 
+  // Runs an editor's save of `file` under every fault and every crash point of its write
+  // (records/testing/fault_env.h), each time in a fresh directory: `prepare` writes the
+  // files and queues the keys, `edit` runs the editor and returns its exit code. After a
+  // failed write the file is the old one, no temporary is left and `told(code)` checks what
+  // the sysop was told; after a crash the file is the old one or the new one, whole, and
+  // both come.
+  void each_fault_of_the_save(const std::string& file, const std::function<void()>& prepare,
+                              const std::function<int()>& edit,
+                              const std::function<void(int code)>& told);
+
   // Runs the whole program on the script (zorv.cfg opened first); returns the exit code.
   int run();
 

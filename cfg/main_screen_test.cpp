@@ -369,6 +369,25 @@ TEST_F(MainScreen, AFailedSaveIsToldAndTheOldFileKept) {
   EXPECT_EQ(read_file("zorv.cfg"), encode_records(&c, 1));
 }
 
+// The save under every fault and crash point: a failure is told and keeps the old file; a
+// crash leaves the old file or the new one, whole.
+TEST_F(MainScreen, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
+  each_fault_of_the_save(
+      "zorv.cfg",
+      [&] {
+        write_config(sample());
+        enter_row(3);
+        type("42");
+        keys({kEnter});
+        quit_from(3);
+      },
+      [&] { return run(); },
+      [&](int code) {
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(message.find("; zorv.cfg keeps what it held"), std::string::npos) << message;
+      });
+}
+
 TEST_F(MainScreen, AShortConfigurationIsReportedAndKept) {
   write_file("zorv.cfg", "short");
   EXPECT_EQ(run(), 1);

@@ -231,6 +231,30 @@ TEST_F(MonsterEditor, AFailedWriteIsToldAndTheOldFileKept) {
   EXPECT_EQ(read_file("level_03.dat"), before);
 }
 
+// The save under every fault and crash point: a failure is told and keeps the old file; a
+// crash leaves the old file or the new one, whole.
+TEST_F(MonsterEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
+  each_fault_of_the_save(
+      "level_03.dat",
+      [&] {
+        write_monsters("level_03.dat", monsters(3, 12));
+        select(4);
+        keys({kEnter});
+        quit();
+        keys({' '});
+      },
+      [&] {
+        mon_cfg();
+        return 0;
+      },
+      [&](int) {
+        // The reason names the temporary too, so the message may take two rows.
+        std::string rows;
+        for (int row = 22; row <= 25; ++row) rows += script.at_key.back().row_text(row);
+        EXPECT_NE(rows.find("Cannot write " + dir_ + "level_03.dat: "), std::string::npos) << rows;
+      });
+}
+
 TEST_F(MonsterEditor, FileNamesOfTheLevels) {
   for (int level : {1, 9, 10, 12}) {
     state.level_ = level;

@@ -450,6 +450,32 @@ TEST_F(PlayerEditor, AFailedWriteEndsTheProgramAndKeepsTheFile) {
   EXPECT_EQ(read_file("userbase.dat"), before);
 }
 
+// The save under every fault and crash point: a failure ends the program, is told and keeps
+// the old file; a crash leaves the old file or the new one, whole.
+TEST_F(PlayerEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
+  each_fault_of_the_save(
+      "userbase.dat",
+      [&] {
+        write_players({bob(0), bob(1)});
+        select(9);
+        keys({kPgUp});
+        quit();
+        keys({' '});
+      },
+      [&] {
+        try {
+          user_cfg();
+        } catch (const CfgEnded& end) {
+          return end.code;
+        }
+        return 0;
+      },
+      [&](int code) {
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(script.at_key.back().row_text(23), pad("Cant open " + dir_ + "userbase.dat", 80));
+      });
+}
+
 TEST(AddSub, Bounds) {
   EXPECT_EQ(add_sub_long(500, 1000, 73), 1500);
   EXPECT_EQ(add_sub_long(500, 1999800, 73), 2000000);

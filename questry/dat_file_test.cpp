@@ -1,5 +1,10 @@
 // Loading and saving questry.dat.
+#include <functional>
+#include <map>
+
 #include "questry/questry_testing.h"
+#include "records/posix_env.h"
+#include "records/testing/fault_env.h"
 
 namespace {
 
@@ -127,6 +132,80 @@ TEST_F(DatFile, AFailedSaveIsReportedAndTheEditorGoesOn) {
   EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/questry.dat"));
   EXPECT_EQ(std::filesystem::directory_iterator(dir_ + "/questry.dat"),
             std::filesystem::directory_iterator());
+}
+
+// The save under every fault of FaultEnv and every crash point of its rewrite: a failure is
+// told and the file kept as it was; a crash leaves the old file or the new one, whole.
+TEST_F(DatFile, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
+  struct Save {
+    Outcome outcome;
+    std::string before, after, told;
+    std::vector<WriteRecord> writes;
+    bool crashed = false, temporary_left = false;
+  };
+  auto save = [&](const std::function<void(FaultEnv&)>& plan) {
+    TearDown();
+    keyboard_.keys.clear();
+    SetUp();
+    write_questry(samples(5));
+    Save s;
+    s.before = questry_bytes();
+    EXPECT_EQ(load_questry().code, 0);
+    keys({kQuitAndSave});
+    FaultEnv faults(posix_env());
+    plan(faults);
+    {
+      EnvScope scope(faults);
+      s.outcome = edit_questry();
+    }
+    s.after = questry_bytes();
+    s.told = text_at(10, 2);
+    s.writes = faults.writes();
+    s.crashed = faults.crashed();
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      s.temporary_left |= e.path().filename().string() != "questry.dat";
+    return s;
+  };
+  const Save reference = save([](FaultEnv&) {});
+  ASSERT_EQ(reference.outcome.code, 0);
+  ASSERT_NE(reference.after, reference.before);
+  ASSERT_EQ(reference.writes.size(), 1u);
+  const WriteRecord& w = reference.writes[0];
+  for (Fault fault :
+       {Fault::kShortWrite, Fault::kNoSpace, Fault::kNoSpaceMidway, Fault::kIoError,
+        Fault::kSyncFails, Fault::kRenameFails, Fault::kReadOnlyFile, Fault::kReadOnlyDirectory}) {
+    SCOPED_TRACE(fault_name(fault));
+    const Save s = save([&](FaultEnv& e) { e.fail_write(0, fault); });
+    EXPECT_FALSE(s.temporary_left);
+    if (fault == Fault::kShortWrite) {  // the rewrite writes the rest
+      EXPECT_EQ(s.after, reference.after);
+      EXPECT_EQ(s.outcome.code, 0);
+      continue;
+    }
+    EXPECT_EQ(s.after, s.before);
+    EXPECT_NE(s.told.find("questry.dat could not be saved: "), std::string::npos) << s.told;
+    ran_out(s.outcome);  // back at the menu, the edits kept, until the script ran out
+  }
+  std::map<std::string, int> outcomes;
+  const long size = static_cast<long>(w.bytes);
+  for (Crash model : {Crash::kProcessKill, Crash::kPowerLoss}) {
+    auto crash_case = [&](const std::string& what, const std::function<void(FaultEnv&)>& plan) {
+      SCOPED_TRACE(std::string(crash_name(model)) + " " + what);
+      const Save s = save(plan);
+      EXPECT_TRUE(s.crashed);
+      ++outcomes[s.after == s.before ? "old" : s.after == reference.after ? "new" : "torn"];
+      if (model == Crash::kPowerLoss) {
+        EXPECT_FALSE(s.temporary_left);
+      }
+    };
+    for (long at : {1L, size / 2 | 1, size})
+      crash_case("after byte " + std::to_string(at),
+                 [&](FaultEnv& e) { e.crash_after_bytes(at, model); });
+    crash_case("after the rename", [&](FaultEnv& e) { e.crash_after_rename(0, model); });
+  }
+  EXPECT_EQ(outcomes["torn"], 0);
+  EXPECT_GT(outcomes["old"], 0);
+  EXPECT_GT(outcomes["new"], 0);
 }
 
 }  // namespace

@@ -1,25 +1,21 @@
 #include "records/game_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <cerrno>
 
 bool GameLock::try_acquire(const std::string& prefix) {
-  if (fd_ >= 0) return true;
-  std::string path = prefix + "zorv.lck";
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return false;
-  }
-  fd_ = fd;
-  return true;
+  if (lock_) return true;
+  int error = 0;
+  lock_ = Env::current().try_lock(game_lock_path(prefix), error);
+  if (!lock_) errno = error;
+  return lock_ != nullptr;
 }
 
-void GameLock::release() {
-  if (fd_ < 0) return;
-  ::flock(fd_, LOCK_UN);
-  ::close(fd_);
-  fd_ = -1;
+bool GameLock::acquire_within(const std::string& prefix, int timeout_ms) {
+  if (lock_) return true;
+  int error = 0;
+  lock_ = Env::current().lock_within(game_lock_path(prefix), timeout_ms, error);
+  if (!lock_) errno = error;
+  return lock_ != nullptr;
 }
+
+void GameLock::release() { lock_.reset(); }

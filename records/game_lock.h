@@ -1,10 +1,13 @@
 // The exclusive lock that lets one copy of the game use the game directory at a time.
 //
-// It is an flock on the file "zorv.lck" in the game directory. The kernel releases it when
-// the process ends, so a crash can never leave a stale lock behind.
+// It is an flock on the file "zorv.lck" in the game directory (Env::try_lock). The kernel
+// releases it when the process ends, so a crash can never leave a stale lock behind.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "records/env.h"
 
 class GameLock {
  public:
@@ -14,11 +17,18 @@ class GameLock {
   GameLock& operator=(const GameLock&) = delete;
 
   // Takes the lock for the game directory `prefix` (empty or ending with '/') without
-  // waiting. False when another process holds it or the lock file cannot be made.
+  // waiting. False when another holder has it (errno EWOULDBLOCK) or the lock file cannot
+  // be made (errno says why).
   bool try_acquire(const std::string& prefix);
+  // The same, waiting up to `timeout_ms` milliseconds for another holder to let go; false
+  // with errno EWOULDBLOCK when the time ran out.
+  bool acquire_within(const std::string& prefix, int timeout_ms);
   void release();
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return lock_ != nullptr; }
 
  private:
-  int fd_ = -1;
+  std::unique_ptr<FileLock> lock_;
 };
+
+// The lock file of the game directory `prefix`.
+inline std::string game_lock_path(const std::string& prefix) { return prefix + "zorv.lck"; }

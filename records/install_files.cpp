@@ -1,20 +1,16 @@
 #include "records/install_files.h"
 
-#include <dirent.h>
 #include <fnmatch.h>
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <algorithm>
+
+#include "records/env.h"
 
 namespace {
 
 std::vector<std::string> directory_names(const std::string& prefix) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(prefix.empty() ? "." : prefix.c_str());
-  if (!dir) return names;
-  while (dirent* e = readdir(dir)) names.emplace_back(e->d_name);
-  closedir(dir);
+  std::vector<std::string> names = Env::current().list_directory(prefix);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -23,8 +19,7 @@ std::vector<std::string> directory_names(const std::string& prefix) {
 
 std::string find_install_file(const std::string& prefix, const std::string& name) {
   std::string exact = prefix + name;
-  struct stat st;
-  if (stat(exact.c_str(), &st) == 0) return exact;
+  if (Env::current().exists(exact)) return exact;
   for (const std::string& n : directory_names(prefix))
     if (strcasecmp(n.c_str(), name.c_str()) == 0) return prefix + n;
   return exact;

@@ -1,45 +1,18 @@
 #include "records/record_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
 
+#include "records/env.h"
 #include "records/install_files.h"
 
 FileRead read_file_into(const std::string& path, std::string& buffer, std::string* err) {
-  auto failed = [&](int error) {
-    if (err) *err = path + ": " + std::strerror(error);
-    return error == ENOENT ? FileRead::kMissing : FileRead::kFailed;
-  };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return failed(errno);
-  // Read straight into a buffer of the file's size (one byte over, to see the end at
-  // once); a file that grows meanwhile is read to its end.
-  struct stat st;
-  buffer.resize(::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1
-                                                             : 65536);
-  size_t have = 0;
-  for (;;) {
-    if (have == buffer.size()) buffer.resize(buffer.size() * 2);
-    const ssize_t n = ::read(fd, buffer.data() + have, buffer.size() - have);
-    if (n > 0) {
-      have += static_cast<size_t>(n);
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      const int error = errno;
-      ::close(fd);
-      return failed(error == ENOENT ? EIO : error);
-    }
-  }
-  ::close(fd);
-  buffer.resize(have);
-  return FileRead::kRead;
+  const int error = Env::current().read_file(path, buffer);
+  if (error == 0) return FileRead::kRead;
+  if (err) *err = path + ": " + std::strerror(error);
+  return error == ENOENT ? FileRead::kMissing : FileRead::kFailed;
 }
 
 FileRead read_file(const std::string& path, std::string& bytes, std::string* err) {
@@ -55,70 +28,52 @@ bool read_whole_file(const std::string& path, std::string& bytes) {
 
 namespace {
 
-std::string directory_of(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-bool fail(std::string* err, const std::string& what) {
-  if (err) *err = what + ": " + std::strerror(errno);
+bool fail(std::string* err, const std::string& what, int error) {
+  if (err) *err = what + ": " + std::strerror(error);
   return false;
-}
-
-void sync_directory(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
 }
 
 // Directories whose flush waits for the end of the outermost DirectorySyncBatch.
 int batch_depth = 0;
 std::set<std::string> batch_directories;
 
+// Writes all of `bytes` to `file`; 0 or the error of the write that failed.
+int write_all(WritableFile& file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    int error = 0;
+    const long w = file.write(bytes, error);
+    if (w < 0) return error;
+    bytes.remove_prefix(static_cast<size_t>(w));
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool write_file_atomic(const std::string& path, std::string_view bytes, std::string* err) {
+  Env& env = Env::current();
   std::string tmp = path + ".tmpXXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) return fail(err, "cannot create a temporary file beside " + path);
-  // mkstemp makes the file 0600; game files are shared by the sysop's tools.
-  fchmod(fd, 0644);
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      int saved = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      errno = saved;
-      return fail(err, "cannot write " + tmp);
-    }
-    p += w;
-    left -= static_cast<size_t>(w);
+  int error = 0;
+  std::unique_ptr<WritableFile> file = env.create_temporary(tmp, error);
+  if (!file) return fail(err, "cannot create a temporary file beside " + path, error);
+  if ((error = write_all(*file, bytes)) != 0) {
+    file->close();
+    env.remove(tmp);
+    return fail(err, "cannot write " + tmp, error);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int saved = errno;
-    ::unlink(tmp.c_str());
-    errno = saved;
-    return fail(err, "cannot flush " + tmp);
+  if ((error = file->sync_and_close()) != 0) {
+    env.remove(tmp);
+    return fail(err, "cannot flush " + tmp, error);
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int saved = errno;
-    ::unlink(tmp.c_str());
-    errno = saved;
-    return fail(err, "cannot rename " + tmp + " to " + path);
+  if ((error = env.rename(tmp, path)) != 0) {
+    env.remove(tmp);
+    return fail(err, "cannot rename " + tmp + " to " + path, error);
   }
   // Make the rename itself durable, now or when the batch ends.
   if (batch_depth > 0)
     batch_directories.insert(directory_of(path));
   else
-    sync_directory(directory_of(path));
+    env.sync_directory(directory_of(path));
   return true;
 }
 
@@ -126,7 +81,7 @@ DirectorySyncBatch::DirectorySyncBatch() { ++batch_depth; }
 
 DirectorySyncBatch::~DirectorySyncBatch() {
   if (--batch_depth > 0) return;
-  for (const std::string& dir : batch_directories) sync_directory(dir);
+  for (const std::string& dir : batch_directories) Env::current().sync_directory(dir);
   batch_directories.clear();
 }
 
@@ -134,6 +89,6 @@ int remove_stale_temporaries(const std::string& prefix) {
   int removed = 0;
   // The names mkstemp gives: the file's own name, ".tmp" and six characters.
   for (const std::string& name : match_install_files(prefix, "*.tmp??????"))
-    if (std::remove((prefix + name).c_str()) == 0) ++removed;
+    if (Env::current().remove(prefix + name) == 0) ++removed;
   return removed;
 }

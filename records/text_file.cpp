@@ -1,9 +1,9 @@
 #include "records/text_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
+#include "records/env.h"
 #include "records/record_file.h"
 
 namespace {
@@ -84,11 +84,7 @@ std::vector<std::string> split_lines(std::string_view text) {
 }
 
 bool append_text_file(const std::string& path, std::string_view text) {
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (!f) return false;
-  std::string bytes = to_dos_text(text);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  return Env::current().append_file(path, to_dos_text(text)) == 0;
 }
 
 bool write_text_file(const std::string& path, std::string_view text, std::string* err) {

@@ -1,5 +1,5 @@
 // The real zorv program: killed while it writes its files, two copies on one game
-// directory, and signals at a prompt.
+// directory, bad drop files, and signals at a prompt.
 #include "game/testing/zorv_process.h"
 
 #include <dirent.h>
@@ -58,78 +58,88 @@ class ZorvRun : public Session {
   std::vector<user_base> players_;
 };
 
-// The moments at which one visit is killed after its Q.
-struct KillMoment {
-  double share_of_write_time;  // sleep for this share of the time the writes took
-  int spins_after_temp_file;   // or: wait for the new player file beside the old, then spin
-};
-
-// SIGKILL at many moments of the exit handler: userbase.dat is always the old file or
-// the new one, whole. The visits run four at a time, each in a copy of the directory.
-TEST_F(ZorvRun, AKillWhileWritingLeavesTheOldPlayerFileOrTheNewOne) {
+// One SIGKILL of the real program while its exit rewrites the player file, from the
+// kernel itself: the player file is the old one or a whole new one, and the next visit
+// plays and sweeps the temporary. (write_faults_test.cpp crashes every write of a visit at
+// every point, in-process; this is the one kill of a real process.)
+TEST_F(ZorvRun, ASigkillDuringTheExitLeavesTheOldPlayerFileOrAWholeNewOne) {
   const std::string old_file = read_file("userbase.dat");
-  auto reference = to_opening_menu();
-  const auto start = std::chrono::steady_clock::now();
-  reference->send("q");
-  ASSERT_TRUE(reference->wait_for("Returning to"));
-  const auto write_time = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(reference->wait_exit(), 0);
-  reference.reset();
-  const std::string new_file = read_file("userbase.dat");
-  ASSERT_NE(new_file, old_file);
-  ASSERT_EQ(decode_records<user_base>(new_file).at(50).date, real_today());
-  write_file("userbase.dat", old_file);
-  ::unlink((dir_ + "dstats.dat").c_str());
-
-  std::vector<KillMoment> moments;
-  for (int step = 0; step <= 32; ++step) moments.push_back({1.5 * step / 32, -1});
-  for (int spins = 0; spins < 12; ++spins) moments.push_back({0, spins * 3000});
-
-  constexpr int kWorkers = 4;
-  std::vector<std::string> dirs;
-  for (int w = 0; w < kWorkers; ++w)
-    dirs.push_back(copy_of_game_directory("w" + std::to_string(w)));
-  std::vector<std::vector<std::string>> outcomes(kWorkers);
-  auto worker = [&](int w) {
-    const std::string& dir = dirs[static_cast<size_t>(w)];
-    for (size_t m = static_cast<size_t>(w); m < moments.size(); m += kWorkers) {
-      write_records(dir + "userbase.dat", decode_records<user_base>(old_file).data(), 99);
-      for (const std::string& n : names_in(dir))
-        if (n.find(".tmp") != std::string::npos || n == "dstats.dat") ::unlink((dir + n).c_str());
-      auto z = to_opening_menu(dir);
-      z->send("q");
-      if (moments[m].spins_after_temp_file < 0) {
-        std::this_thread::sleep_for(write_time * moments[m].share_of_write_time);
-      } else {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        auto writing = [&] {
-          for (const std::string& n : names_in(dir))
-            if (n.rfind("userbase.dat.tmp", 0) == 0) return true;
-          return false;
-        };
-        while (!writing() && std::chrono::steady_clock::now() < give_up) {
-        }
-        for (int i = 0; i < moments[m].spins_after_temp_file; ++i) asm volatile("" ::: "memory");
-      }
-      z->signal(SIGKILL);
-      z->wait_exit();
-      std::string now;
-      read_whole_file(dir + "userbase.dat", now);
-      outcomes[static_cast<size_t>(w)].push_back(now == old_file   ? "old"
-                                                 : now == new_file ? "new"
-                                                                   : "torn");
-    }
+  auto z = to_opening_menu();
+  z->send("q");
+  auto writing = [&] {
+    for (const std::string& n : names_in(dir_))
+      if (n.rfind("userbase.dat.tmp", 0) == 0) return true;
+    return false;
   };
-  std::vector<std::thread> threads;
-  for (int w = 0; w < kWorkers; ++w) threads.emplace_back(worker, w);
-  for (std::thread& t : threads) t.join();
-  std::map<std::string, int> counts;
-  for (const auto& list : outcomes)
-    for (const std::string& o : list) ++counts[o];
-  EXPECT_EQ(counts["torn"], 0);
-  EXPECT_GT(counts["old"], 0);
-  EXPECT_GT(counts["new"], 0);
-  EXPECT_EQ(counts["old"] + counts["new"] + counts["torn"], static_cast<int>(moments.size()));
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!writing() && !z->ended() && std::chrono::steady_clock::now() < give_up) {
+  }
+  z->signal(SIGKILL);
+  z->wait_exit();
+  z.reset();
+  const std::string now = read_file("userbase.dat");
+  ASSERT_EQ(now.size(), old_file.size());
+  const auto was = decode_records<user_base>(old_file), is = decode_records<user_base>(now);
+  for (size_t i = 0; i < is.size(); ++i) {
+    EXPECT_EQ(field_text(is[i].name), field_text(was[i].name)) << i;
+    EXPECT_EQ(is[i].user_num, was[i].user_num) << i;
+  }
+  if (now != old_file) {
+    EXPECT_EQ(is.at(50).date, real_today());
+  }
+
+  auto next = to_opening_menu();
+  for (const std::string& n : names_in(dir_)) EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
+  next->send("q");
+  EXPECT_EQ(next->wait_exit(), 0);
+  EXPECT_EQ(players().at(50).date, real_today());
+}
+
+// Two copies started at once on one game directory: exactly one plays, the other is sent
+// back; both end with 0 and the one that played saved the caller.
+TEST_F(ZorvRun, OfTwoCopiesStartedAtOnceExactlyOnePlays) {
+  ZorvProcess a(dir_), b(dir_);
+  auto visit = [](ZorvProcess& z) {
+    if (z.answer_ansi()) {
+      z.send(" ");
+      if (z.wait_for(kMenuPrompt)) z.send("q");
+    }
+    return z.wait_exit();
+  };
+  int codes[2] = {-2, -2};
+  std::thread ta([&] { codes[0] = visit(a); }), tb([&] { codes[1] = visit(b); });
+  ta.join();
+  tb.join();
+  int playing = 0, refused = 0;
+  for (ZorvProcess* z : {&a, &b}) {
+    playing += z->output().find(kMenuPrompt) != std::string::npos;
+    refused +=
+        z->output().find("Zorv is being played on another node right now.") != std::string::npos;
+  }
+  EXPECT_EQ(playing, 1);
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(codes[0], 0);
+  EXPECT_EQ(codes[1], 0);
+  EXPECT_EQ(players().at(50).date, real_today());
+}
+
+// A DOOR.SYS cut short or full of noise: start-up ends with 1 (its message is the sysop's),
+// the caller is sent nothing, and the game directory is not touched.
+TEST_F(ZorvRun, ABadDropFileEndsTheStartUpAndTouchesNothing) {
+  const std::string good = read_file("DOOR.SYS");
+  std::string noisy = good.substr(0, good.size() / 3);
+  for (size_t i = 0; i < noisy.size(); i += 3)
+    if (noisy[i] != '\n') noisy[i] = static_cast<char>(0x80 + i % 128);
+  for (const std::string& bad : {std::string(), good.substr(0, 7), good.substr(0, good.size() / 3),
+                                 noisy, std::string("\xff\xfb\x01\x1b[\x00\r\n", 9)}) {
+    SCOPED_TRACE(bad.size());
+    write_file("DOOR.SYS", bad);
+    const auto before = files_in(dir_);
+    ZorvProcess z(dir_);
+    EXPECT_EQ(z.wait_exit(), 1);
+    EXPECT_EQ(z.output(), "");
+    EXPECT_EQ(files_in(dir_), before);
+  }
 }
 
 TEST_F(ZorvRun, ASecondCopyIsRefusedAndWritesNothing) {

@@ -1,10 +1,14 @@
-// Fault injection on the real zorv: a campaign of visits that are killed, hung up, run out
-// of disk, refused their files or started twice at once, with bad caller bytes and bad
-// drop files among them. After every run the player file is the old file or a whole new
-// one, and the next visit plays and sweeps the temporaries a killed rewrite left.
+// The long fault campaign on the real zorv: visits that are killed, hung up, run out of
+// disk, refused their files or started twice at once, with bad caller bytes and bad drop
+// files among them, at random moments. After every run the player file is the old file or
+// a whole new one, and the next visit plays and sweeps the temporaries a killed rewrite
+// left.
 //
-// `make test` runs a short campaign; ZORV_FAULT_RUNS=N (bench/fuzz.sh) a longer one, and
-// ZORV_FAULT_SEED=S repeats the campaign that printed seed S.
+// It is a stress run, not a test of `make test`: the tests fault every write at every
+// point deterministically and in-process (game/core/write_faults_test.cpp) and kill the
+// real program once (ZorvRun). bench/fuzz.sh runs this with ZORV_FAULT_RUNS=N visits
+// (FAULT_RUNS there); ZORV_FAULT_SEED=S repeats the campaign that printed seed S. As root
+// the full disk is a small tmpfs of its own, otherwise `ulimit -f`.
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -291,11 +295,7 @@ class FaultInjection : public Session {
   void read_only_runs() {
     for (const std::string& target : {dir_ + "userbase.dat", dir_}) {
       SCOPED_TRACE(target);
-      if (!set_read_only(target, true)) {
-        set_read_only(target, false);
-        std::printf("fault campaign: %s cannot be made read-only here; skipped\n", target.c_str());
-        continue;
-      }
+      ASSERT_TRUE(set_read_only(target, true));
       ++figures_.read_only;
       const std::string before = read_file("userbase.dat");
       ZorvProcess z(dir_);
@@ -389,6 +389,11 @@ TEST_F(FaultInjection, AFullDiskDuringAVisitTearsNothingAndIsTold) {
 }
 
 TEST_F(FaultInjection, AReadOnlyPlayerFileOrGameDirectoryIsNeverReplaced) {
+  for (const std::string& target : {dir_ + "userbase.dat", dir_}) {
+    const bool can = set_read_only(target, true);
+    set_read_only(target, false);
+    if (!can) GTEST_SKIP() << target << " cannot be made read-only here";
+  }
   for (int i = std::max(1, env_int("ZORV_FAULT_RUNS", 16) / 40); i > 0; --i) read_only_runs();
   report("read-only");
 }
