@@ -465,7 +465,7 @@ TEST_F(PlayerEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
       [&] {
         try {
           user_cfg();
-        } catch (const CfgEnded& end) {
+        } catch (const ProgramEnded& end) {
           return end.code;
         }
         return 0;
