@@ -32,17 +32,6 @@ void wake_up() {
   }
 }
 
-// The airport screen of city `place`, its quit line and prompt where the screen has room.
-void show_airport(int place) {
-  const bool new_york = place == kNewYork;
-  Display_ans(find_screen(screen_file("airport" + std::to_string(place))));
-  if (g.ansi) TDGotoXY(new_york ? 13 : 15, new_york ? 11 : 8);
-  putscol("~&(~!Q~&)~2uit to ", 0, 0);
-  TDPrintf("%s", td.TDBBSName.c_str());
-  if (g.ansi) TDGotoXY(new_york ? 13 : 15, 23);
-  putscol("~&Enter ~2selection ? >", g.ansi ? 0 : 1, 0);
-}
-
 void fly_to(int place) { cur().place_in = static_cast<int16_t>(place); }
 
 // Q: a night on a bench; at the New York airport the caller sees the line until a key.
@@ -65,7 +54,7 @@ const std::initializer_list<MenuRow> kNewYorkAirport = {
     {'H', [] { fly_to(5); }},
     {'L', [] { look_for_fight(1); }},
     {'N', [] { fly_to(4); }},
-    {'Q', [] { sleep_on_bench(true); }},
+    {'Q', {"~2uit to ", 0}, [] { sleep_on_bench(true); }},
     {'R', [] { motel(); }},
     {'V', [] { view_stats(); }},
     {'W', [] { data_read(); }},
@@ -73,10 +62,22 @@ const std::initializer_list<MenuRow> kNewYorkAirport = {
 
 const std::initializer_list<MenuRow> kCityAirport = {
     {'B', [] { motel(); }},           {'G', {}, true},
-    {'L', [] { look_for_fight(1); }}, {'Q', [] { sleep_on_bench(false); }},
+    {'L', [] { look_for_fight(1); }}, {'Q', {"~2uit to ", 0}, [] { sleep_on_bench(false); }},
     {'R', [] { fly_to(kNewYork); }},  {'V', [] { view_stats(); }},
     {'W', [] { data_read(); }},
 };
+
+// The airport screen of city `place` with its keys, the quit line and prompt where the
+// screen has room.
+void show_airport(int place, std::initializer_list<MenuRow> rows) {
+  const bool new_york = place == kNewYork;
+  Display_ans(find_screen(screen_file("airport" + std::to_string(place))));
+  if (g.ansi) TDGotoXY(new_york ? 13 : 15, new_york ? 11 : 8);
+  draw_rows(rows);
+  TDPrintf("%s", td.TDBBSName.c_str());
+  if (g.ansi) TDGotoXY(new_york ? 13 : 15, 23);
+  draw_prompt(g.ansi ? 0 : 1);
+}
 
 }  // namespace
 
@@ -85,7 +86,8 @@ int air_port() {
   // A flight changes the city: every pass shows the airport the caller is at now.
   for (;;) {
     const int place = cur().place_in;
-    show_airport(place);
-    if (menu_key(place == kNewYork ? kNewYorkAirport : kCityAirport, get_key_upper())) return 0;
+    const std::initializer_list<MenuRow> rows = place == kNewYork ? kNewYorkAirport : kCityAirport;
+    show_airport(place, rows);
+    if (menu_key(rows, get_key_upper())) return 0;
   }
 }

@@ -28,17 +28,21 @@ const Move<float> kMoneyWithdrawal = {&user_base::citybank,
                                       "~&Enter amount to withdraw ->",
                                       "~&You don't have that much money in the bank to withdraw."};
 
+const std::initializer_list<MenuRow> kCityBankMenu = {
+    {'D', {"~2eposit money", 6}, [] { bank_counter::move_money(kMoneyDeposit); }},
+    {'W', {"~2ithdraw money"}, [] { bank_counter::move_money(kMoneyWithdrawal); }},
+    {'S', {"~2end money to other players"}, send_money},
+    {'R', {"~2eturn"}, nullptr, true},
+};
+
 void show_city_bank() {
   TDClrScr();
   TDPuts(cur().place_in == 1 ? "\n\n                           New York Bank and Trust"
                              : "\n\n                      New York Bank and Trust branch Bank");
   TDPrintf("\n%s", kStarRule);
   bank_counter::show_balance(float{});
-  putscol("~&(~!D~&)~2eposit money", 6, 0);
-  putscol("~&(~!W~&)~2ithdraw money", 1, 0);
-  putscol("~&(~!S~&)~2end money to other players", 1, 0);
-  putscol("~&(~!R~&)~2eturn", 1, 0);
-  putscol("~&Enter ~2selection ? >", 9, 0);
+  draw_rows(kCityBankMenu);
+  draw_prompt(9);
 }
 
 }  // namespace
@@ -62,11 +66,4 @@ void send_money_message(float code, int account) {
   TDPuts("\n");
 }
 
-void cty_bank() {
-  run_menu(show_city_bank, {
-                               {'D', [] { bank_counter::move_money(kMoneyDeposit); }},
-                               {'R', nullptr, true},
-                               {'S', send_money},
-                               {'W', [] { bank_counter::move_money(kMoneyWithdrawal); }},
-                           });
-}
+void cty_bank() { run_menu(show_city_bank, kCityBankMenu); }

@@ -15,14 +15,12 @@ constexpr int kRooms = 200;
 
 bool is_room(int rn) { return rn >= 1 && rn <= kRooms; }
 
-void show_desk() {
+void show_desk(std::initializer_list<MenuRow> rows) {
   TDClrScr();
   putscol("You walk across the street to the motel and walk up to the desk.", 2, 0);
   putscol("The desk clerk asks if he can help you?", 1, 0);
-  putscol("~&(~!G~&)~2et a room", 6, 0);
-  putscol("~&(~!A~&)~2sk to see the register", 1, 0);
-  putscol("~&(~!R~&)~2eturn to the airport", 1, 0);
-  putscol("~&Enter ~2selection ? >", 6, 0);
+  draw_rows(rows);
+  draw_prompt(6);
 }
 
 // Lists the sleepers of this city's motel whom the clerk shows; returns how many.
@@ -99,12 +97,12 @@ int motel() {
   const float price = static_cast<float>(cur().level) * 300.0f;
   bool sent_out = false;
   const std::initializer_list<MenuRow> rows = {
-      {'A', [&] { sent_out = !ask_register(price); }},
-      {'G', [] { get_room(); }},
-      {'R', {}, true},
+      {'G', {"~2et a room", 6}, [] { get_room(); }},
+      {'A', {"~2sk to see the register"}, [&] { sent_out = !ask_register(price); }},
+      {'R', {"~2eturn to the airport"}, {}, true},
   };
   for (;;) {
-    show_desk();
+    show_desk(rows);
     if (menu_key(rows, get_key_upper()) || sent_out) return 0;
   }
 }

@@ -7,6 +7,7 @@
 #include "game/board/news.h"
 #include "game/core/colour_text.h"
 #include "game/core/fail.h"
+#include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/player_list.h"
 #include "game/core/random.h"
@@ -268,18 +269,23 @@ int look_for_fight(int code) {
 
 int user_fight(int recnum, const std::string& his, std::string him, const std::string& wep,
                int code) {
-  for (;;) {
-    putscol("~&(~!A~&)~2ttack", 10, 0);
-    putscol("~&(~!R~&)~2un home to mama", 1, 0);
-    const int key = get_key_upper();
-    if (key == 'R') {
-      user_base& victim = user_rec(recnum);
-      victim.hitpt = static_cast<int16_t>(victim.level * 30);
-      return 0;
-    }
-    if (key != 'A') continue;
+  bool over = false;
+  const auto attack = [&] {
     Fighters f(recnum);
-    if (fight_turn(f, his, him, wep, code)) return 0;
+    over = fight_turn(f, his, him, wep, code);
+  };
+  // The sleeper's wounds heal when the attacker runs.
+  const auto run = [recnum] {
+    user_base& victim = user_rec(recnum);
+    victim.hitpt = static_cast<int16_t>(victim.level * 30);
+  };
+  const std::initializer_list<MenuRow> rows = {
+      {'A', {"~2ttack", 10}, attack},
+      {'R', {"~2un home to mama"}, run, true},
+  };
+  for (;;) {
+    draw_rows(rows);
+    if (menu_key(rows, get_key_upper()) || over) return 0;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "door/door.h"
 #include "game/board/news.h"
 #include "game/core/colour_text.h"
+#include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/player_list.h"
 #include "game/core/random.h"
@@ -158,11 +159,9 @@ void show_fighting(const Battle& b) {
   show_status(b);
 }
 
-void show_choices() {
+void show_choices(std::initializer_list<MenuRow> rows) {
   if (g.ansi) TDGotoXY(1, 11);
-  putscol("~&(~!A~&)~2ttack", 1, 0);
-  putscol("~&(~!R~&)~2un home to mama", 1, 0);
-  putscol("~&(~!U~&)~2se grenades", 1, 0);
+  draw_rows(rows);
 }
 
 // "<name> hits you with <weapon> for : <n> hit points", as the monster's blow is told.
@@ -298,35 +297,43 @@ Next leave_or_draw_again() {
   end_program(0);
 }
 
+// U: a grenade when the caller has one; true when it was thrown (the turn then attacks).
+bool use_grenade(Battle& b) {
+  // A count of 0 or below is no grenades at all.
+  if (cur().item[0] <= 0) {
+    TDPrintf("\nYou don't have any grenades");
+    TDGetch();
+    return false;
+  }
+  throw_grenade(b.s, cur().level);
+  --cur().item[0];
+  return true;
+}
+
 Next fight_monster(const monster& m) {
   Battle b{Foe(m), sides_of(cur(), m), cur().fights, {}};
   b.reward = monster_reward(g.conf.fights_max, cur().level, m.mstrenth + m.mdefence);
   show_meeting(b);
+  // What the key of a turn chose; a key without a row shows the fight again.
+  enum class Choice { other_key, attack, no_attack };
+  Choice choice = Choice::other_key;
+  const std::initializer_list<MenuRow> rows = {
+      {'A', {"~2ttack"}, [&] { choice = Choice::attack; }},
+      {'R', {"~2un home to mama"}, [&] { run_away(b); }, true},
+      {'U',
+       {"~2se grenades"},
+       [&] { choice = use_grenade(b) ? Choice::attack : Choice::no_attack; }},
+  };
   for (;;) {
     if (b.contin) {
       show_fighting(b);
       b.contin = false;
     }
-    show_choices();
-    const int key = get_key_upper();
-    bool attacks = key == 'A';
-    if (key == 'R') {
-      run_away(b);
-      return Next::done;
-    } else if (key == 'U') {
-      // A count of 0 or below is no grenades at all.
-      if (cur().item[0] <= 0) {
-        TDPrintf("\nYou don't have any grenades");
-        TDGetch();
-      } else {
-        throw_grenade(b.s, cur().level);
-        --cur().item[0];
-        attacks = true;
-      }
-    } else if (!attacks) {
-      b.contin = true;
-    }
-    if (attacks) {
+    show_choices(rows);
+    choice = Choice::other_key;
+    if (menu_key(rows, get_key_upper())) return Next::done;
+    if (choice == Choice::other_key) b.contin = true;
+    if (choice == Choice::attack) {
       if (attack(b)) return Next::done;
     } else if (b.s.mon_hp == 0) {
       return leave_or_draw_again();

@@ -186,7 +186,7 @@ void dub_knight() {
 void show_castle() {
   TDClrScr();
   Display_ans(find_screen(screen_file(cur().games_won ? "zorvmenc" : "zorvmen2")));
-  putscol("~&Enter ~2selection ? >", 2, 0);
+  draw_prompt(2);
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ int toss(const Thrower& t, int score, int other, bool babs) {
 
 void show_pub() {
   Display_ans(find_screen(screen_file("zorvbar")));
-  putscol("~&Enter ~2selection ? >", 1, 0);
+  draw_prompt(1);
 }
 
 }  // namespace

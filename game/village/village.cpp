@@ -31,7 +31,8 @@ void sleep_in_village() {
   end_program(0);
 }
 
-// The village's keys; a key without a row redraws the menu.
+// The village's keys, shown by its picture but for Q; a key without a row redraws the
+// menu.
 const std::initializer_list<MenuRow> kVillageMenu = {
     {'*', look_stats},
     {'A', [] { armor_fun(); }},
@@ -41,7 +42,7 @@ const std::initializer_list<MenuRow> kVillageMenu = {
     {'H', [] { hills(); }},
     {'L', [] { look_for_fight(0); }},
     {'P', [] { pub(); }},
-    {'Q', sleep_in_village},
+    {'Q', {"~2uit to the ", 2, "", 26}, sleep_in_village},
     {'R', [] { read_message(); }},
     {'S', [] { write_mes(); }},
     {'T', [] { time_cap(0); }},
@@ -70,9 +71,9 @@ void wake_up_if_asleep() {
 void show_village_menu() {
   cur().place_in = 0;
   Display_ans(find_screen(screen_file("zorvmen1")));
-  putscol("                          ~&(~!Q~&)~2uit to the ", 2, 0);
+  draw_rows(kVillageMenu);
   TDPuts(td.TDBBSName.c_str());
-  putscol("~&Enter ~2selection ? >", 2, 0);
+  draw_prompt(2);
 }
 
 }  // namespace
