@@ -71,7 +71,7 @@ const std::initializer_list<MenuRow> kCityAirport = {
 // screen has room.
 void show_airport(int place, std::initializer_list<MenuRow> rows) {
   const bool new_york = place == kNewYork;
-  Display_ans(find_screen(screen_file("airport" + std::to_string(place))));
+  show_screen("airport" + std::to_string(place));
   if (g.ansi) TDGotoXY(new_york ? 13 : 15, new_york ? 11 : 8);
   draw_rows(rows);
   TDPrintf("%s", td.TDBBSName.c_str());

@@ -47,7 +47,7 @@ void dead_end() {
 // The key-picture check of a caller with the book; true when he goes on buying.
 bool keys_match(int level) {
   TDPrintf("\n");
-  Display_ans(find_screen(screen_file("zrvkey" + std::to_string(level))));
+  show_screen("zrvkey" + std::to_string(level));
   putscol("~2Y/[N]->", 0, 0);
   if (get_key_upper() == 'Y') {
     TDSetColor(15, 0);

@@ -54,7 +54,7 @@ void years(int first, int step) {
 }
 
 void journey_out() {
-  Display_ans(find_screen(screen_file("timemod1")));
+  show_screen("timemod1");
   years(1300, 100);
   cur().place_in = kNewYork;
   if (g.ansi) TDGotoXY(1, 20);
@@ -62,7 +62,7 @@ void journey_out() {
 }
 
 void journey_back() {
-  Display_ans(find_screen(screen_file("timemod2")));
+  show_screen("timemod2");
   years(1900, -100);
   TDGetch();
 }
@@ -101,7 +101,7 @@ const std::initializer_list<MenuRow> kCityStreet = {
 
 void show_street(std::initializer_list<MenuRow> rows) {
   if (in_new_york())
-    Display_ans(find_screen(screen_file("skyline")));
+    show_screen("skyline");
   else
     putscol("", 4, 0);
   draw_rows(rows);

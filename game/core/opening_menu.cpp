@@ -34,7 +34,7 @@ void show_opening_menu() {
   TDClrScr();
   putscol(g.all_date, 1, 16);
   putscol(g.now_time, 0, 0);
-  Display_ans(find_screen(screen_file("zrvintro")));
+  show_screen("zrvintro");
   draw_rows(kOpeningMenu);
   TDPrintf("%s", td.TDBBSName.c_str());
   draw_prompt(2);

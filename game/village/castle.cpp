@@ -185,7 +185,7 @@ void dub_knight() {
 
 void show_castle() {
   TDClrScr();
-  Display_ans(find_screen(screen_file(cur().games_won ? "zorvmenc" : "zorvmen2")));
+  show_screen(cur().games_won ? "zorvmenc" : "zorvmen2");
   draw_prompt(2);
 }
 

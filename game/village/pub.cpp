@@ -222,7 +222,7 @@ int toss(const Thrower& t, int score, int other, bool babs) {
 }
 
 void show_pub() {
-  Display_ans(find_screen(screen_file("zorvbar")));
+  show_screen("zorvbar");
   draw_prompt(1);
 }
 

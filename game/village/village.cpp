@@ -70,7 +70,7 @@ void wake_up_if_asleep() {
 
 void show_village_menu() {
   cur().place_in = 0;
-  Display_ans(find_screen(screen_file("zorvmen1")));
+  show_screen("zorvmen1");
   draw_rows(kVillageMenu);
   TDPuts(td.TDBBSName.c_str());
   draw_prompt(2);
