@@ -5,6 +5,7 @@
 #include "game/core/colour_text.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
+#include "game/core/place.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 #include "game/fights/player_fight.h"
@@ -12,8 +13,6 @@
 #include "game/village/status_screen.h"
 
 namespace {
-
-constexpr int kNewYork = 1;
 
 // A player who slept in a room or on a bench here wakes up before the airport shows.
 void wake_up() {
@@ -32,7 +31,7 @@ void wake_up() {
   }
 }
 
-void fly_to(int place) { cur().place_in = static_cast<int16_t>(place); }
+void fly_to(Place place) { set_place(cur(), place); }
 
 // Q: a night on a bench; at the New York airport the caller sees the line until a key.
 [[noreturn]] void sleep_on_bench(bool new_york) {
@@ -48,12 +47,12 @@ void fly_to(int place) { cur().place_in = static_cast<int16_t>(place); }
 }
 
 const std::initializer_list<MenuRow> kNewYorkAirport = {
-    {'C', [] { fly_to(3); }},
-    {'D', [] { fly_to(2); }},
+    {'C', [] { fly_to(Place::chicago); }},
+    {'D', [] { fly_to(Place::detroit); }},
     {'G', {}, true},
-    {'H', [] { fly_to(5); }},
+    {'H', [] { fly_to(Place::hollywood); }},
     {'L', [] { look_for_fight(1); }},
-    {'N', [] { fly_to(4); }},
+    {'N', [] { fly_to(Place::nashville); }},
     {'Q', {"~2uit to ", 0}, [] { sleep_on_bench(true); }},
     {'R', [] { motel(); }},
     {'V', [] { view_stats(); }},
@@ -61,17 +60,20 @@ const std::initializer_list<MenuRow> kNewYorkAirport = {
 };
 
 const std::initializer_list<MenuRow> kCityAirport = {
-    {'B', [] { motel(); }},           {'G', {}, true},
-    {'L', [] { look_for_fight(1); }}, {'Q', {"~2uit to ", 0}, [] { sleep_on_bench(false); }},
-    {'R', [] { fly_to(kNewYork); }},  {'V', [] { view_stats(); }},
+    {'B', [] { motel(); }},
+    {'G', {}, true},
+    {'L', [] { look_for_fight(1); }},
+    {'Q', {"~2uit to ", 0}, [] { sleep_on_bench(false); }},
+    {'R', [] { fly_to(Place::new_york); }},
+    {'V', [] { view_stats(); }},
     {'W', [] { data_read(); }},
 };
 
 // The airport screen of city `place` with its keys, the quit line and prompt where the
 // screen has room.
-void show_airport(int place, std::initializer_list<MenuRow> rows) {
-  const bool new_york = place == kNewYork;
-  show_screen("airport" + std::to_string(place));
+void show_airport(Place place, std::initializer_list<MenuRow> rows) {
+  const bool new_york = place == Place::new_york;
+  show_screen("airport" + std::to_string(place_number(place)));
   if (g.ansi) TDGotoXY(new_york ? 13 : 15, new_york ? 11 : 8);
   draw_rows(rows);
   TDPrintf("%s", td.TDBBSName.c_str());
@@ -85,8 +87,9 @@ int air_port() {
   wake_up();
   // A flight changes the city: every pass shows the airport the caller is at now.
   for (;;) {
-    const int place = cur().place_in;
-    const std::initializer_list<MenuRow> rows = place == kNewYork ? kNewYorkAirport : kCityAirport;
+    const Place place = place_of(cur());
+    const std::initializer_list<MenuRow> rows =
+        place == Place::new_york ? kNewYorkAirport : kCityAirport;
     show_airport(place, rows);
     if (menu_key(rows, get_key_upper())) return 0;
   }

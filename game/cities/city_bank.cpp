@@ -8,6 +8,7 @@
 #include "game/core/bank_counter.h"
 #include "game/core/colour_text.h"
 #include "game/core/menu.h"
+#include "game/core/place.h"
 #include "game/core/player_chooser.h"
 #include "game/core/state.h"
 
@@ -37,8 +38,9 @@ const std::initializer_list<MenuRow> kCityBankMenu = {
 
 void show_city_bank() {
   TDClrScr();
-  TDPuts(cur().place_in == 1 ? "\n\n                           New York Bank and Trust"
-                             : "\n\n                      New York Bank and Trust branch Bank");
+  TDPuts(place_of(cur()) == Place::new_york
+             ? "\n\n                           New York Bank and Trust"
+             : "\n\n                      New York Bank and Trust branch Bank");
   TDPrintf("\n%s", kStarRule);
   bank_counter::show_balance(float{});
   draw_rows(kCityBankMenu);

@@ -4,6 +4,8 @@
 #include "game/core/colour_text.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
+#include "game/core/place.h"
+#include "game/core/player_status.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 #include "game/fights/player_fight.h"
@@ -29,8 +31,8 @@ int list_register() {
   for (int i = 0; i < g.user_cnt; ++i) {
     const user_base u = user_rec(i);
     const user_base me = cur();
-    if (u.hotel == 0 || u.place_in != me.place_in || u.status != 0 || u.cloak != 0 ||
-        u.user_num == me.user_num)
+    if (u.hotel == 0 || place_of(u) != place_of(me) || status_of(u) != PlayerStatus::alive ||
+        u.cloak != 0 || u.user_num == me.user_num)
       continue;
     putscol(alias_of(u), 1, 0);
     TDPrintf(" room number %d uses a %s.", u.hotel, weapon_name_of(u).c_str());
@@ -159,7 +161,7 @@ int see_register(float amt_) {
     TDGetch();
     return 0;
   }
-  const int i = room_number(rn, cur().place_in);
+  const int i = room_number(rn, place_of(cur()));
   if (i < 0 || i == g.cur_user) {
     TDPrintf("\nYou walk up to room %d and unlock the door but no one is there.", rn);
     TDGetch();
@@ -168,15 +170,12 @@ int see_register(float amt_) {
   return open_room(rn, i);
 }
 
-int room_number(int rn, int place) {
+int room_number(int rn, Place place) {
   for (int i = 0; i < g.user_cnt; ++i) {
     const user_base& u = user_rec(i);
-    if (u.hotel == rn && u.place_in == place) return i;
+    if (u.hotel == rn && place_of(u) == place) return i;
   }
   return -1;
 }
 
-int check_room(int room_num) {
-  const int place = cur().place_in;
-  return room_number(room_num, place) >= 0 ? 1 : 0;
-}
+int check_room(int room_num) { return room_number(room_num, place_of(cur())) >= 0 ? 1 : 0; }

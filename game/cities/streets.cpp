@@ -6,6 +6,7 @@
 #include "game/core/colour_text.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
+#include "game/core/place.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 #include "records/field.h"
@@ -20,13 +21,13 @@ namespace {
 // The most bulk items a player holds.
 constexpr int kMostBulkItems = 5;
 
-// The texts and price of one place.
-struct Place {
+// The texts and price of one place of a street.
+struct StreetPlace {
   std::string name, inside, item;
   float price;
 };
 
-Place place_of(int i) {
+StreetPlace street_place(int i) {
   const gameitem& r = game_rec(i);
   return {std::string(field_text(r.placename)), std::string(field_text(r.placedes)),
           std::string(field_text(r.item_their)), r.amt_item};
@@ -76,13 +77,13 @@ void not_enough_money() {
   TDSetColor(2, 0);
 }
 
-void pay(const Place& p, float cost, int count) {
+void pay(const StreetPlace& p, float cost, int count) {
   TDPrintf("\nYou give the clerk %.2f for %d %s. ", static_cast<double>(cost), count,
            p.item.c_str());
   cur().currency -= cost;
 }
 
-void buy_bulk(const Place& p) {
+void buy_bulk(const StreetPlace& p) {
   TDPrintf("\nEnter the amount of %s you want. ->", p.item.c_str());
   int k = get_int(3);
   const int room = kMostBulkItems - cur().item[0];
@@ -100,7 +101,7 @@ void buy_bulk(const Place& p) {
   copy_field(cur().item1_[0], p.item);
 }
 
-void buy_single(const Place& p, ItemRole role) {
+void buy_single(const StreetPlace& p, ItemRole role) {
   user_base& u = cur();
   if (u.item[role.slot] == g.level_) {
     TDPrintf("\nYou already have the %s.", p.item.c_str());
@@ -144,9 +145,9 @@ int keep_walking() {
   const int place_in = cur().place_in;
   int i = place_in >= 1 && place_in <= 5 ? place_in - 1 : 0;
   while (i < g.item_size) {
-    const std::string name = place_of(i).name;
-    const char* const back =
-        cur().place_in == 1 ? "~2eturn to front of module" : "~2eturn to front of cab stand ";
+    const std::string name = street_place(i).name;
+    const char* const back = place_of(cur()) == Place::new_york ? "~2eturn to front of module"
+                                                                : "~2eturn to front of cab stand ";
     // Going in or passing by leads to the next place of this city, five records on.
     const auto go_in = [&] {
       go_inside(i, i + 1);
@@ -165,7 +166,7 @@ int keep_walking() {
 }
 
 int go_inside(int i, int a) {
-  const Place p = place_of(i);
+  const StreetPlace p = street_place(i);
   TDClrScr();
   TDSetColor(14, 0);
   TDPrintf("\n\n%s%.2f", p.inside.c_str(), static_cast<double>(p.price));
@@ -180,7 +181,7 @@ int go_inside(int i, int a) {
 }
 
 int buy_item(int i, int /*z*/) {
-  const Place p = place_of(i);
+  const StreetPlace p = street_place(i);
   const ItemRole role = item_role(i);
   if (i != 0 && role.slot != 4 && role.level != g.level_) {
     TDClrScr();

@@ -9,18 +9,17 @@
 #include "game/core/line_editor.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
+#include "game/core/place.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 
 namespace {
 
-constexpr int kNewYork = 1;
-
-bool in_new_york() { return cur().place_in == kNewYork; }
+bool in_new_york() { return place_of(cur()) == Place::new_york; }
 
 // A treasure must go to the king first. A caller who comes back in a city while he holds
 // one stays in the village, and no longer sleeps in a room or on a bench there.
-bool holds_treasure(int place_name) {
+bool holds_treasure(Place place) {
   user_base& me = cur();
   if (!me.jewel && !me.sword) return false;
   TDClrScr();
@@ -30,7 +29,7 @@ bool holds_treasure(int place_name) {
   else
     TDPrintf(
         "\nYou just remember that you already have the Vaelbrand and need to take it\nto the king first.");
-  if (place_name != 0) {
+  if (place != Place::village) {
     me.hotel = 0;
     me.bench = 0;
   }
@@ -56,7 +55,7 @@ void years(int first, int step) {
 void journey_out() {
   show_screen("timemod1");
   years(1300, 100);
-  cur().place_in = kNewYork;
+  set_place(cur(), Place::new_york);
   if (g.ansi) TDGotoXY(1, 20);
   TDGetch();
 }
@@ -120,9 +119,9 @@ void street_menu() {
 
 }  // namespace
 
-int time_cap(int place_name) {
-  if (holds_treasure(place_name)) return 0;
-  if (place_name != 0) {
+int time_cap(Place place) {
+  if (holds_treasure(place)) return 0;
+  if (place != Place::village) {
     air_port();
     take_cab();
   } else {

@@ -9,7 +9,9 @@
 #include "game/core/fail.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
+#include "game/core/place.h"
 #include "game/core/player_list.h"
+#include "game/core/player_status.h"
 #include "game/core/random.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
@@ -96,7 +98,7 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, int co
   TDSetColor(15, 0);
   TDPrintf("\n\nYou killed ");
   putscol(N, 0, 0);
-  f.victim.status = 2;
+  set_status(f.victim, PlayerStatus::killed_asleep);
   f.store();
   const int slot = f.attacker.level == f.victim.level ? get_item(f.recnum, 1) : 0;
   const uint32_t gold = f.victim.money;
@@ -145,7 +147,7 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, int co
   f.attacker.money = 0;
   f.victim.experience += gained_exp;
   f.attacker.experience -= lost_exp;
-  f.attacker.status = 1;
+  set_status(f.attacker, PlayerStatus::killed_today);
   f.store();
   const int place = place_index(code);
   send_kill_message(f.recnum, static_cast<int32_t>(gold), gained_exp, kLoseNotice[place], him,
@@ -251,7 +253,8 @@ int look_for_fight(int code) {
   for (int i = 0; i < g.user_cnt; ++i) {
     const user_base candidate = user_rec(i);
     const user_base attacker = cur();
-    if (candidate.hotel != 0 || candidate.place_in != attacker.place_in || candidate.status != 0)
+    if (candidate.hotel != 0 || place_of(candidate) != place_of(attacker) ||
+        status_of(candidate) != PlayerStatus::alive)
       continue;
     // The caller is never his own victim, whatever his record's number says.
     if (i == g.cur_user || candidate.user_num == attacker.user_num) continue;

@@ -8,6 +8,7 @@
 #include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/player_list.h"
+#include "game/core/player_status.h"
 #include "game/core/random.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
@@ -193,7 +194,7 @@ void show_monster_hit(const Battle& b, const char* the_form, const char* plain_f
   TDPrintf("\n\nYou lost %ld experience and %ld gold pieces.\n\n\n\n", static_cast<long>(lost),
            static_cast<long>(u.money));
   u.experience -= lost;
-  u.status = 1;
+  set_status(u, PlayerStatus::killed_today);
   u.money = 0;
   u.hitpt = 0;
   const std::string alias(field_text(u.alias));

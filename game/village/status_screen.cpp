@@ -3,6 +3,7 @@
 #include "door/door.h"
 #include "game/core/colour_text.h"
 #include "game/core/player_list.h"
+#include "game/core/player_status.h"
 #include "game/core/state.h"
 #include "game/hills/jewels.h"
 #include "game/village/shops.h"
@@ -35,7 +36,7 @@ void numbers(const user_base& u) {
   TDPrintf("\n    Money on hand  : %-28.2f  Money in bank   : %-.2f",
            static_cast<double>(u.currency), static_cast<double>(u.citybank));
   putscol("    Status         : ", 1, 0);
-  putscol(u.status ? "~4Dead" : "~=Alive", 0, 30);
+  putscol(status_of(u) != PlayerStatus::alive ? "~4Dead" : "~=Alive", 0, 30);
   TDPrintf("Level           : %d", u.level);
   TDPrintf("\n    Weapon         : %-28s  Fights          : %d",
            item_name(weapon_table, u.weapon).c_str(), u.fights);
