@@ -51,7 +51,7 @@ const std::initializer_list<MenuRow> kNewYorkAirport = {
     {'D', [] { fly_to(Place::detroit); }},
     {'G', {}, true},
     {'H', [] { fly_to(Place::hollywood); }},
-    {'L', [] { look_for_fight(1); }},
+    {'L', [] { look_for_fight(FightPlace::airport); }},
     {'N', [] { fly_to(Place::nashville); }},
     {'Q', {"~2uit to ", 0}, [] { sleep_on_bench(true); }},
     {'R', [] { motel(); }},
@@ -62,7 +62,7 @@ const std::initializer_list<MenuRow> kNewYorkAirport = {
 const std::initializer_list<MenuRow> kCityAirport = {
     {'B', [] { motel(); }},
     {'G', {}, true},
-    {'L', [] { look_for_fight(1); }},
+    {'L', [] { look_for_fight(FightPlace::airport); }},
     {'Q', {"~2uit to ", 0}, [] { sleep_on_bench(false); }},
     {'R', [] { fly_to(Place::new_york); }},
     {'V', [] { view_stats(); }},

@@ -55,7 +55,7 @@ int open_room(int rn, int i) {
   putscol(N, 0, 0);
   TDPrintf(". [Y/N] ->");
   if (get_key_upper() != 'Y') return 0;
-  user_fight(i, p.his, p.him, wep, kInMotelRoom);
+  user_fight(i, p.his, p.him, wep, FightPlace::motel_room);
   return 1;
 }
 

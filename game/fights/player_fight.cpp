@@ -54,6 +54,8 @@ std::string news_line(const char* form, const std::string& a, const std::string&
   return line;
 }
 
+// The news line of a fight by place (FightPlace): the winner's alias, the loser's and
+// the victim's possessive pronoun.
 const char* const kWinNews[4] = {nullptr, "%s ~!kills %s ~!in a battle at the airport.\n",
                                  "%s ~!kills %s ~!in %s own motel room.\n",
                                  "%s ~!kills %s ~!in a battle in the village.\n"};
@@ -61,16 +63,16 @@ const char* const kLoseNews[4] = {
     nullptr, "%s ~!kills %s ~!in self defense at the airport last night.\n",
     "%s ~!kills %s ~!in self defense in %s own motel room last night.\n",
     "%s ~!kills %s ~!in self defense in the village last night.\n"};
-// The first line of the notice of each code (1 to 6); %s is the attacker's sender text.
-const char* const kNoticeLines[7] = {
-    nullptr,
-    "%s came in your room last night and killed you in a battle.\n",
+// The first line of the victim's notice by place; %s is the attacker's sender text.
+const char* const kWinNotice[4] = {nullptr, "%s killed you in a battle at the airport.\n",
+                                   "%s came in your room last night and killed you in a battle.\n",
+                                   "%s killed you in a battle in the village.\n"};
+const char* const kLoseNotice[4] = {
+    nullptr, "%s  challenged you to a battle at the airport last night.\n",
     "%s came in your room last night and challenged you to a battle\n",
-    "%s killed you in a battle at the airport.\n",
-    "%s  challenged you to a battle at the airport last night.\n",
-    "%s killed you in a battle in the village.\n",
-    "%s  challenged you to a battle in the village last night.\n",
-};
+    "%s  challenged you to a battle in the village last night.\n"};
+
+int place_index(FightPlace place) { return static_cast<int>(place); }
 
 // A notice line whose one %s takes a text.
 std::string notice_line(const char* form, const std::string& text) {
@@ -79,12 +81,6 @@ std::string notice_line(const char* form, const std::string& text) {
   return line;
 }
 
-// The notice codes of a fight won and of one lost, by place.
-const int kWinNotice[4] = {0, 3, 1, 5};
-const int kLoseNotice[4] = {0, 4, 2, 6};
-
-int place_index(int code) { return code >= kAtAirport && code <= kInVillage ? code : kInVillage; }
-
 void move_item(user_base& from, user_base& to, int slot) {
   to.item[slot] = from.item[slot];
   copy_field(to.item1_[slot], field_text(from.item1_[slot]));
@@ -92,7 +88,7 @@ void move_item(user_base& from, user_base& to, int slot) {
 }
 
 // The attacker kills the victim: gold, experience and maybe an item change hands.
-void attacker_wins(Fighters& f, const std::string& his, std::string& him, int code) {
+void attacker_wins(Fighters& f, const std::string& his, std::string& him, FightPlace place) {
   const std::string N = alias_of(f.victim);
   f.victim.hitpt = 0;
   TDSetColor(15, 0);
@@ -100,7 +96,7 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, int co
   putscol(N, 0, 0);
   set_status(f.victim, PlayerStatus::killed_asleep);
   f.store();
-  const int slot = f.attacker.level == f.victim.level ? get_item(f.recnum, 1) : 0;
+  const int slot = f.attacker.level == f.victim.level ? get_item(f.recnum, Winner::attacker) : 0;
   const uint32_t gold = f.victim.money;
   const int32_t lost_exp = f.victim.experience / 10, gained_exp = f.victim.experience / 5;
   const std::string item = std::string(field_text(f.victim.item1_[slot]));
@@ -114,9 +110,9 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, int co
   f.victim.experience -= lost_exp;
   f.attacker.user_fights -= 1;
   f.store();
-  const int place = place_index(code);
-  send_kill_message(f.recnum, static_cast<int32_t>(gold), lost_exp, kWinNotice[place], him, slot);
-  write_news(news_line(kWinNews[place], alias_of(f.attacker), N, his));
+  send_kill_message(f.recnum, static_cast<int32_t>(gold), lost_exp, place, Winner::attacker, him,
+                    slot);
+  write_news(news_line(kWinNews[place_index(place)], alias_of(f.attacker), N, his));
 
   TDPrintf("\nYou take %ld gold pieces of ", static_cast<long>(static_cast<int32_t>(gold)));
   putscol(N, 0, 0);
@@ -133,11 +129,12 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, int co
 }
 
 // The victim kills the attacker in self-defence; the attacker is out for the day.
-[[noreturn]] void attacker_loses(Fighters& f, const std::string& his, std::string& him, int code) {
+[[noreturn]] void attacker_loses(Fighters& f, const std::string& his, std::string& him,
+                                 FightPlace place) {
   const std::string N = alias_of(f.victim);
   f.attacker.hitpt = 0;
   f.store();
-  const int slot = f.attacker.level == f.victim.level ? get_item(f.recnum, 0) : 0;
+  const int slot = f.attacker.level == f.victim.level ? get_item(f.recnum, Winner::victim) : 0;
   const uint32_t gold = f.attacker.money;
   const int32_t gained_exp = f.attacker.experience / 5, lost_exp = f.attacker.experience / 10;
   const std::string item = std::string(field_text(f.attacker.item1_[slot]));
@@ -149,10 +146,9 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, int co
   f.attacker.experience -= lost_exp;
   set_status(f.attacker, PlayerStatus::killed_today);
   f.store();
-  const int place = place_index(code);
-  send_kill_message(f.recnum, static_cast<int32_t>(gold), gained_exp, kLoseNotice[place], him,
+  send_kill_message(f.recnum, static_cast<int32_t>(gold), gained_exp, place, Winner::victim, him,
                     slot);
-  write_news(news_line(kLoseNews[place], N, alias_of(f.attacker), his));
+  write_news(news_line(kLoseNews[place_index(place)], N, alias_of(f.attacker), his));
 
   if (slot) {
     putscol(N, 0, 0);
@@ -175,7 +171,7 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, int co
 
 // One turn of the fight; true when it ended with the victim's death.
 bool fight_turn(Fighters& f, const std::string& his, std::string& him, const std::string& wep,
-                int code) {
+                FightPlace place) {
   const std::string N = alias_of(f.victim);
   TDClrScr();
   const Blows blows = draw_blows(f);
@@ -194,7 +190,7 @@ bool fight_turn(Fighters& f, const std::string& his, std::string& him, const std
     f.victim.hitpt = static_cast<int16_t>(f.victim.hitpt - blows.by_attacker);
     f.store();
     if (f.victim.hitpt < 1) {
-      attacker_wins(f, his, him, code);
+      attacker_wins(f, his, him, place);
       return true;
     }
   }
@@ -209,7 +205,7 @@ bool fight_turn(Fighters& f, const std::string& his, std::string& him, const std
     TDPrintf("hit points");
     f.attacker.hitpt = static_cast<int16_t>(f.attacker.hitpt - blows.by_victim);
     f.store();
-    if (f.attacker.hitpt < 1) attacker_loses(f, his, him, code);
+    if (f.attacker.hitpt < 1) attacker_loses(f, his, him, place);
   }
   putscol(N, 2, 0);
   TDPrintf("'s hit points %d", f.victim.hitpt);
@@ -218,21 +214,22 @@ bool fight_turn(Fighters& f, const std::string& his, std::string& him, const std
 }
 
 // Offers sleeper `i` at the place; Y starts the fight.
-void offer_fight(int i, int code) {
+void offer_fight(int i, FightPlace place) {
+  const bool airport = place == FightPlace::airport;
   const user_base victim = user_rec(i);
   const std::string N = alias_of(victim);
   const Pronouns p = pronouns_of(victim);
   const std::string wep = weapon_name_of(victim);
-  TDPrintf(code ? "\nYou look around the airport and see "
-                : "\nYou look around the village and see ");
+  TDPrintf(airport ? "\nYou look around the airport and see "
+                   : "\nYou look around the village and see ");
   putscol(N, 1, 0);
-  TDPrintf(code ? " laying on a bench with a %s laying beside %s"
-                : " laying under a tree with a %s laying beside %s",
+  TDPrintf(airport ? " laying on a bench with a %s laying beside %s"
+                   : " laying under a tree with a %s laying beside %s",
            wep.c_str(), p.him.c_str());
   TDPrintf("\n\nDo you want to fight ");
   putscol(N, 0, 0);
   TDPrintf(" ? Y/[N]->");
-  if (get_key_upper() == 'Y') user_fight(i, p.his, p.him, wep, code ? kAtAirport : kInVillage);
+  if (get_key_upper() == 'Y') user_fight(i, p.his, p.him, wep, place);
 }
 
 }  // namespace
@@ -248,7 +245,7 @@ std::string weapon_name_of(const user_base& u) {
   return name;
 }
 
-int look_for_fight(int code) {
+int look_for_fight(FightPlace place) {
   TDClrScr();
   for (int i = 0; i < g.user_cnt; ++i) {
     const user_base candidate = user_rec(i);
@@ -263,7 +260,7 @@ int look_for_fight(int code) {
       press_any_key(2);
       return 0;
     }
-    offer_fight(i, code);
+    offer_fight(i, place);
   }
   TDPrintf("\nYou look around but see no one else.");
   press_any_key(2);
@@ -271,11 +268,11 @@ int look_for_fight(int code) {
 }
 
 int user_fight(int recnum, const std::string& his, std::string him, const std::string& wep,
-               int code) {
+               FightPlace place) {
   bool over = false;
   const auto attack = [&] {
     Fighters f(recnum);
-    over = fight_turn(f, his, him, wep, code);
+    over = fight_turn(f, his, him, wep, place);
   };
   // The sleeper's wounds heal when the attacker runs.
   const auto run = [recnum] {
@@ -299,20 +296,20 @@ int item_to_take(const user_base& loser, const user_base& taker) {
   return 0;
 }
 
-int get_item(int account, int code) {
+int get_item(int account, Winner winner) {
   const user_base other = user_rec(account);
   const user_base me = cur();
-  return code ? item_to_take(other, me) : item_to_take(me, other);
+  return winner == Winner::attacker ? item_to_take(other, me) : item_to_take(me, other);
 }
 
-int send_kill_message(int account, std::int32_t Gold, std::int32_t Exp, int code, std::string& him,
-                      int gotItem) {
+int send_kill_message(int account, std::int32_t Gold, std::int32_t Exp, FightPlace place,
+                      Winner winner, std::string& him, int gotItem) {
   const user_base victim = user_rec(account);
   const user_base attacker = cur();
   const std::string F = alias_of(attacker) + "~=";
-  const bool attacker_lost = code == 2 || code == 4 || code == 6;
+  const bool attacker_lost = winner == Winner::victim;
   if (attacker_lost) him = pronouns_of(attacker).him;
-  const char* first = code >= 1 && code <= 6 ? kNoticeLines[code] : kNoticeLines[5];
+  const char* first = (attacker_lost ? kLoseNotice : kWinNotice)[place_index(place)];
   std::string body = notice_line(first, F);
   char line[256];
   if (!attacker_lost) {

@@ -42,7 +42,7 @@ const std::initializer_list<MenuRow> kVillageMenu = {
     {'C', castle},
     {'D', [] { d_news(); }},
     {'H', [] { hills(); }},
-    {'L', [] { look_for_fight(0); }},
+    {'L', [] { look_for_fight(FightPlace::village); }},
     {'P', [] { pub(); }},
     {'Q', {"~2uit to the ", 2, "", 26}, sleep_in_village},
     {'R', [] { read_message(); }},
