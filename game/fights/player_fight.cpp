@@ -87,6 +87,46 @@ void move_item(user_base& from, user_base& to, int slot) {
   from.item[slot] = 0;
 }
 
+// What the loser of a fight between players gives the winner, whichever side won: his
+// gold on hand, a tenth of his experience (the winner gains a fifth of it) and, between
+// players of one level, a quest item.
+struct Spoils {
+  uint32_t gold;
+  int32_t lost_exp, gained_exp;
+  int slot;          // the quest item's slot, 0 for none
+  std::string item;  // its name
+};
+
+// Stores both fighters first, as the quest item is chosen from the stored records; then
+// moves the spoils from the loser to the winner in the copies, which the caller stores.
+Spoils take_spoils(Fighters& f, Winner winner) {
+  user_base& won = winner == Winner::attacker ? f.attacker : f.victim;
+  user_base& lost = winner == Winner::attacker ? f.victim : f.attacker;
+  f.store();
+  const int slot = f.attacker.level == f.victim.level ? get_item(f.recnum, winner) : 0;
+  const Spoils s{lost.money, lost.experience / 10, lost.experience / 5, slot,
+                 std::string(field_text(lost.item1_[slot]))};
+  if (slot) move_item(lost, won, slot);
+  won.money += s.gold;
+  lost.money = 0;
+  won.experience += s.gained_exp;
+  lost.experience -= s.lost_exp;
+  return s;
+}
+
+// The victim's notice (what he lost or gained) and the news of a fight whose moves are
+// stored.
+void tell_of_fight(const Fighters& f, const Spoils& s, FightPlace place, Winner winner,
+                   const std::string& his, std::string& him) {
+  const bool attacker_won = winner == Winner::attacker;
+  send_kill_message(f.recnum, static_cast<int32_t>(s.gold),
+                    attacker_won ? s.lost_exp : s.gained_exp, place, winner, him, s.slot);
+  const std::string winner_alias = alias_of(attacker_won ? f.attacker : f.victim);
+  const std::string loser_alias = alias_of(attacker_won ? f.victim : f.attacker);
+  const char* const* news = attacker_won ? kWinNews : kLoseNews;
+  write_news(news_line(news[place_index(place)], winner_alias, loser_alias, his));
+}
+
 // The attacker kills the victim: gold, experience and maybe an item change hands.
 void attacker_wins(Fighters& f, const std::string& his, std::string& him, FightPlace place) {
   const std::string N = alias_of(f.victim);
@@ -95,33 +135,21 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, FightP
   TDPrintf("\n\nYou killed ");
   putscol(N, 0, 0);
   set_status(f.victim, PlayerStatus::killed_asleep);
-  f.store();
-  const int slot = f.attacker.level == f.victim.level ? get_item(f.recnum, Winner::attacker) : 0;
-  const uint32_t gold = f.victim.money;
-  const int32_t lost_exp = f.victim.experience / 10, gained_exp = f.victim.experience / 5;
-  const std::string item = std::string(field_text(f.victim.item1_[slot]));
-
   // Every move is made before the notice and the news are written, so a file that cannot
   // be written never leaves the victim dead with nothing taken.
-  f.attacker.money += gold;
-  if (slot) move_item(f.victim, f.attacker, slot);
-  f.victim.money = 0;
-  f.attacker.experience += gained_exp;
-  f.victim.experience -= lost_exp;
+  const Spoils s = take_spoils(f, Winner::attacker);
   f.attacker.user_fights -= 1;
   f.store();
-  send_kill_message(f.recnum, static_cast<int32_t>(gold), lost_exp, place, Winner::attacker, him,
-                    slot);
-  write_news(news_line(kWinNews[place_index(place)], alias_of(f.attacker), N, his));
+  tell_of_fight(f, s, place, Winner::attacker, his, him);
 
-  TDPrintf("\nYou take %ld gold pieces of ", static_cast<long>(static_cast<int32_t>(gold)));
+  TDPrintf("\nYou take %ld gold pieces of ", static_cast<long>(static_cast<int32_t>(s.gold)));
   putscol(N, 0, 0);
   TDPrintf(" gold. You leave %s all %s paper money.", him.c_str(), his.c_str());
-  if (slot) {
-    TDPrintf("\nYou take a %s from ", item.c_str());
+  if (s.slot) {
+    TDPrintf("\nYou take a %s from ", s.item.c_str());
     putscol(N, 0, 0);
   }
-  TDPrintf("\nYou receive %ld experience.", static_cast<long>(gained_exp));
+  TDPrintf("\nYou receive %ld experience.", static_cast<long>(s.gained_exp));
   int_list();
   sort_list();
   TDSetColor(2, 0);
@@ -133,32 +161,20 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, FightP
                                  FightPlace place) {
   const std::string N = alias_of(f.victim);
   f.attacker.hitpt = 0;
-  f.store();
-  const int slot = f.attacker.level == f.victim.level ? get_item(f.recnum, Winner::victim) : 0;
-  const uint32_t gold = f.attacker.money;
-  const int32_t gained_exp = f.attacker.experience / 5, lost_exp = f.attacker.experience / 10;
-  const std::string item = std::string(field_text(f.attacker.item1_[slot]));
-
-  if (slot) move_item(f.attacker, f.victim, slot);
-  f.victim.money += gold;
-  f.attacker.money = 0;
-  f.victim.experience += gained_exp;
-  f.attacker.experience -= lost_exp;
+  const Spoils s = take_spoils(f, Winner::victim);
   set_status(f.attacker, PlayerStatus::killed_today);
   f.store();
-  send_kill_message(f.recnum, static_cast<int32_t>(gold), gained_exp, place, Winner::victim, him,
-                    slot);
-  write_news(news_line(kLoseNews[place_index(place)], N, alias_of(f.attacker), his));
+  tell_of_fight(f, s, place, Winner::victim, his, him);
 
-  if (slot) {
+  if (s.slot) {
     putscol(N, 0, 0);
-    TDPrintf("\n takes a %s from you.", item.c_str());
+    TDPrintf("\n takes a %s from you.", s.item.c_str());
   }
   TDSetColor(4, 0);
   TDPrintf("\n\nYou were killed in self defense by ");
   putscol(N, 0, 0);
   TDSetColor(14, 0);
-  TDPrintf("\nYou lost %ld experience.", static_cast<long>(lost_exp));
+  TDPrintf("\nYou lost %ld experience.", static_cast<long>(s.lost_exp));
   TDPrintf("\nYou lost all your gold except what you have in the bank.");
   TDPrintf("\nIf you don't have gold in the bank don't fret the king will send you gold.");
   TDPrintf("\nYou still have all your paper money.");
