@@ -3,6 +3,7 @@
 #include "door/door.h"
 #include "game/cities/motel.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/place.h"
@@ -17,7 +18,7 @@ namespace {
 // A player who slept in a room or on a bench here wakes up before the airport shows.
 void wake_up() {
   if (cur().hotel != 0) {
-    TDSetColor(15, 0);
+    set_colour(kWhite);
     TDPrintf("\nYou wake up well rested and leave room %d and walk over to the airport.",
              cur().hotel);
     cur().hotel = 0;

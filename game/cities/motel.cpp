@@ -2,6 +2,7 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/place.h"
@@ -116,11 +117,11 @@ int get_room() {
   putscol("~=Do you want this room ? Y/[N] ->", 1, 0);
   if (get_key_upper() != 'Y') return 0;
   if (cur().currency < price) {
-    TDSetColor(3, 0);
+    set_colour(kCyan);
     TDPrintf("\n\nYou don't have enough money. You just have $%.2f",
              static_cast<double>(cur().currency));
     TDGetch();
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     return 0;
   }
   putscol("~=The desk clerk says, \"We have 200 rooms. Which one do you want?\"", 2, 0);

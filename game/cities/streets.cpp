@@ -4,6 +4,7 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/place.h"
@@ -51,9 +52,9 @@ bool keys_match(int level) {
   show_screen("zrvkey" + std::to_string(level));
   putscol("~2Y/[N]->", 0, 0);
   if (get_key_upper() == 'Y') {
-    TDSetColor(15, 0);
+    set_colour(kWhite);
     TDPrintf("\nYou look at your book and the keys do seem to %s! ", "match");
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     press_any_key(2);
     return true;
   }
@@ -72,9 +73,9 @@ bool no_room(const user_base& u) {
 }
 
 void not_enough_money() {
-  TDSetColor(3, 0);
+  set_colour(kCyan);
   TDPrintf("\nYou don't have enough money.");
-  TDSetColor(2, 0);
+  set_colour(kGreen);
 }
 
 void pay(const StreetPlace& p, float cost, int count) {
@@ -116,14 +117,14 @@ void buy_single(const StreetPlace& p, ItemRole role) {
 // G: the lady offers the book of key pictures.
 void enter_book_store(float price) {
   TDClrScr();
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   TDPrintf(
       "\n\nYou enter the book store. A lady comes up to you and says, \"I have been\nexpecting you.\" Why? you "
       "say. She replies, \"All the warriors from the 12th \ncentury come here to look for an old book with "
       "pictures of keys from that time.\"");
   TDPrintf("\nI do have this book for just $%.2f. Do you want it? Y/N ->",
            static_cast<double>(price));
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   if (get_key_upper() != 'Y') return;
   if (cur().currency >= price) {
     cur().book = 1;
@@ -133,9 +134,9 @@ void enter_book_store(float price) {
     TDGetch();
     return;
   }
-  TDSetColor(3, 0);
+  set_colour(kCyan);
   TDPrintf("\n\nYou don't have enough currency to buy the book.");
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   press_any_key(2);
 }
 
@@ -168,7 +169,7 @@ int keep_walking() {
 int go_inside(int i, int a) {
   const StreetPlace p = street_place(i);
   TDClrScr();
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   TDPrintf("\n\n%s%.2f", p.inside.c_str(), static_cast<double>(p.price));
   const std::initializer_list<MenuRow> rows = {
       {'B', {"~2uy ", 6, p.item}, [&] { buy_item(i, a); }},

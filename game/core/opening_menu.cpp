@@ -3,6 +3,7 @@
 #include "door/door.h"
 #include "game/board/mail.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/menu.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
@@ -13,7 +14,7 @@
 namespace {
 
 void show_instructions() {
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   TDClrScr();
   TDDisplayFile(find_screen("zorvint.txt").c_str());
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "door/door.h"
+#include "game/core/colours.h"
 #include "game/core/config_load.h"
 #include "game/core/exit_handler.h"
 #include "game/core/game_in_use.h"
@@ -52,7 +53,7 @@ int displayopen() {
     Display_ans(path);
   else
     TDDisplayFile(path.c_str());
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   read_the_date();
   return TDGetch();
 }

@@ -6,6 +6,7 @@
 #include "game/board/mail.h"
 #include "game/board/news.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/fail.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
@@ -131,7 +132,7 @@ void tell_of_fight(const Fighters& f, const Spoils& s, FightPlace place, Winner 
 void attacker_wins(Fighters& f, const std::string& his, std::string& him, FightPlace place) {
   const std::string N = alias_of(f.victim);
   f.victim.hitpt = 0;
-  TDSetColor(15, 0);
+  set_colour(kWhite);
   TDPrintf("\n\nYou killed ");
   putscol(N, 0, 0);
   set_status(f.victim, PlayerStatus::killed_asleep);
@@ -152,7 +153,7 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, FightP
   TDPrintf("\nYou receive %ld experience.", static_cast<long>(s.gained_exp));
   int_list();
   sort_list();
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   TDGetch();
 }
 
@@ -170,17 +171,17 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, FightP
     putscol(N, 0, 0);
     TDPrintf("\n takes a %s from you.", s.item.c_str());
   }
-  TDSetColor(4, 0);
+  set_colour(kRed);
   TDPrintf("\n\nYou were killed in self defense by ");
   putscol(N, 0, 0);
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   TDPrintf("\nYou lost %ld experience.", static_cast<long>(s.lost_exp));
   TDPrintf("\nYou lost all your gold except what you have in the bank.");
   TDPrintf("\nIf you don't have gold in the bank don't fret the king will send you gold.");
   TDPrintf("\nYou still have all your paper money.");
   int_list();
   sort_list();
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   TDGetch();
   end_program(0);
 }
@@ -199,9 +200,9 @@ bool fight_turn(Fighters& f, const std::string& his, std::string& him, const std
     TDPrintf("\n\nYou hit ");
     putscol(N, 0, 0);
     TDPrintf(" with your %s for ", weapon_name_of(f.attacker).c_str());
-    TDSetColor(14, 0);
+    set_colour(kYellow);
     TDPrintf("%d ", blows.by_attacker);
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     TDPrintf("hit points");
     f.victim.hitpt = static_cast<int16_t>(f.victim.hitpt - blows.by_attacker);
     f.store();
@@ -215,9 +216,9 @@ bool fight_turn(Fighters& f, const std::string& his, std::string& him, const std
     TDPrintf(" missed you completely");
   } else {
     TDPrintf(" hits You with %s %s for ", his.c_str(), wep.c_str());
-    TDSetColor(4, 0);
+    set_colour(kRed);
     TDPrintf("%d ", blows.by_victim);
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     TDPrintf("hit points");
     f.attacker.hitpt = static_cast<int16_t>(f.attacker.hitpt - blows.by_victim);
     f.store();

@@ -2,6 +2,7 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/gold.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
@@ -21,9 +22,9 @@ namespace {
 
 void tell_gold_short(const Healing& h) {
   if (!h.gold_short) return;
-  TDSetColor(3, 0);
+  set_colour(kCyan);
   TDPrintf("\n\nYou only have enough gold to heal %ld hit points", static_cast<long>(h.amount));
-  TDSetColor(2, 0);
+  set_colour(kGreen);
 }
 
 void pay_for(std::int32_t points) {
@@ -92,17 +93,17 @@ int magic_cloak() {
   TDPrintf("\n\nThe price is just %ld gold pieces. Do you want the cloak? Y/[N] ->",
            static_cast<long>(price));
   if (get_key_upper() != 'Y') return 0;
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   if (can_pay(cur().money, price)) {
     TDPrintf("\n\n\"Good,\" says the magician,\"you bought you a magic cloak.\"");
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     cur().money -= price;
     cur().cloak = 1;
     TDGetch();
     return 0;
   }
   TDPrintf("\n\nYou don't have enough gold to buy the magic cloak");
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   press_any_key(2);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "door/door.h"
 #include "game/cities/exchange.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/shared_io.h"
@@ -26,7 +27,7 @@ const std::initializer_list<MenuRow> kHillsMenu = {
 void show_hills_menu() {
   const user_base& u = cur();
   TDClrScr();
-  TDSetColor(13, 0);
+  set_colour(kLightMagenta);
   TDPrintf("Hit pts %d of %d Gold %-ld  Experience %-ld  Fights %d", u.hitpt, g.user_hp,
            static_cast<long>(u.money), static_cast<long>(u.experience), u.fights);
   TDPrintf("\n%s", kStarRule);
@@ -52,7 +53,7 @@ int16_t& step_done(user_base& u, int step) {
 }
 
 void greet_people_met(const user_base& u, int first) {
-  TDSetColor(10, 0);
+  set_colour(kLightGreen);
   if (u.seen_2)
     TDPrintf("\n\nYou are in the %s as you pass by you say hi to the %s.\n", "caves",
              cave_record(first).person.c_str());
@@ -67,7 +68,7 @@ void greet_people_met(const user_base& u, int first) {
 // The person's or the gate's request; true when the caller gives (G) or uses (U). Only
 // the key of the step is drawn, but either key does it.
 bool ask(const CaveRecord& r, int step) {
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   putscol(r.story, 1, 0);
   bool agreed = false;
   const auto agree = [&agreed] { agreed = true; };
@@ -84,7 +85,7 @@ bool ask(const CaveRecord& r, int step) {
   putscol("~&Press any other key to return to hills.", 1, 0);
   draw_prompt(4);
   menu_key(rows, get_key_upper());
-  if (!agreed) TDSetColor(2, 0);
+  if (!agreed) set_colour(kGreen);
   return agreed;
 }
 
@@ -138,10 +139,10 @@ int jewel() {
   TDClrScr();
   // Only a set that holds all four records of the level has its caves.
   if (first < 1 || 4 * g.level_ >= g.item_size) {
-    TDSetColor(3, 0);
+    set_colour(kCyan);
     TDPrintf("\n\nThe caves of level %d are not in this story set: there is nobody here to help.",
              g.level_);
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     press_any_key(2);
     return 0;
   }
@@ -166,13 +167,13 @@ int jewel() {
   if (held[step] == g.level_) {
     hand_over(r, step);
   } else {
-    TDSetColor(3, 0);
+    set_colour(kCyan);
     if (step == 4 && held[4] != 0)
       throw_wrong_key_away();
     else
       TDPrintf("\n\nYou don't have the %s. ", r.item.c_str());
   }
   press_any_key(2);
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/player_list.h"
 #include "game/core/player_status.h"
 #include "game/core/state.h"
@@ -49,9 +50,9 @@ void treasure_and_cloak(const user_base& u) {
     std::string jewel;
     new_jewel(jewel, u.level);
     putscol("    Jewel          :", 1, 0);
-    TDSetColor(15, 0);
+    set_colour(kWhite);
     TDPrintf(" %-28s", jewel.c_str());
-    TDSetColor(2, 0);
+    set_colour(kGreen);
   } else {
     putscol("    Jewel          : ~4None", 1, 49);
   }
@@ -62,7 +63,7 @@ void treasure_and_cloak(const user_base& u) {
 int items(const user_base& u) {
   TDPrintf("\n\n    ");
   putscol("~=Items", 0, 0);
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   int lines = 0;
   if (u.item[0]) {
     TDPrintf("\n %d %s", u.item[0], std::string(field_text(u.item1_[0])).c_str());
