@@ -143,8 +143,9 @@ void enter_book_store(float price) {
 }  // namespace
 
 int keep_walking() {
-  const int place_in = cur().place_in;
-  int i = place_in >= 1 && place_in <= 5 ? place_in - 1 : 0;
+  // A city's street starts at its own record; a place that is no city walks New York's.
+  const int city = place_number(place_of(cur()));
+  int i = city >= 1 && city <= 5 ? city - 1 : 0;
   while (i < g.item_size) {
     const std::string name = street_place(i).name;
     const char* const back = place_of(cur()) == Place::new_york ? "~2eturn to front of module"
