@@ -5,6 +5,7 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/fail.h"
 #include "game/core/game_files.h"
 #include "game/core/line_editor.h"
@@ -36,7 +37,7 @@ std::string typed_body() {
   int ended_with = -1, lines = 0;
   while (lines < kMaxTypedLines) {
     if (ended_with == -1) putscol("~!->", 0, 0);
-    TDSetColor(15, 0);
+    set_colour(kWhite);
     ended_with = get_ln(kMargin, line);
     if (line == "\n") {
       // Enter on an empty line ends the message; a line left empty by a carried word

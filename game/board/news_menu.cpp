@@ -12,15 +12,19 @@
 
 namespace {
 
-void show_news_menu() {
-  putscol("~&(~!T~&)~2oday's News", 6, 0);
-  putscol("~&(~!Y~&)~2esterday's News", 1, 0);
-  putscol("~&Enter ~2selection ? >", 9, 0);
-}
-
 void show_news(const char* name) {
   TDClrScr();
   read_news(name);
+}
+
+const std::initializer_list<MenuRow> kNewsMenu = {
+    {'T', {"~2oday's News", 6}, [] { show_news(kNewsFile); }, true},
+    {'Y', {"~2esterday's News"}, [] { show_news(kOldNewsFile); }, true},
+};
+
+void show_news_menu() {
+  draw_rows(kNewsMenu);
+  draw_prompt(9);
 }
 
 }  // namespace
@@ -28,10 +32,7 @@ void show_news(const char* name) {
 int d_news() {
   TDClrScr();
   // Any other key prints the menu again below the old one.
-  run_menu(show_news_menu, {
-                               {'T', [] { show_news(kNewsFile); }, true},
-                               {'Y', [] { show_news(kOldNewsFile); }, true},
-                           });
+  run_menu(show_news_menu, kNewsMenu);
   press_any_key(2);
   return 0;
 }

@@ -3,8 +3,10 @@
 #include "door/door.h"
 #include "game/cities/motel.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
+#include "game/core/place.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 #include "game/fights/player_fight.h"
@@ -13,12 +15,10 @@
 
 namespace {
 
-constexpr int kNewYork = 1;
-
 // A player who slept in a room or on a bench here wakes up before the airport shows.
 void wake_up() {
   if (cur().hotel != 0) {
-    TDSetColor(15, 0);
+    set_colour(kWhite);
     TDPrintf("\nYou wake up well rested and leave room %d and walk over to the airport.",
              cur().hotel);
     cur().hotel = 0;
@@ -32,18 +32,7 @@ void wake_up() {
   }
 }
 
-// The airport screen of city `place`, its quit line and prompt where the screen has room.
-void show_airport(int place) {
-  const bool new_york = place == kNewYork;
-  Display_ans(find_screen(screen_file("airport" + std::to_string(place))));
-  if (g.ansi) TDGotoXY(new_york ? 13 : 15, new_york ? 11 : 8);
-  putscol("~&(~!Q~&)~2uit to ", 0, 0);
-  TDPrintf("%s", td.TDBBSName.c_str());
-  if (g.ansi) TDGotoXY(new_york ? 13 : 15, 23);
-  putscol("~&Enter ~2selection ? >", g.ansi ? 0 : 1, 0);
-}
-
-void fly_to(int place) { cur().place_in = static_cast<int16_t>(place); }
+void fly_to(Place place) { set_place(cur(), place); }
 
 // Q: a night on a bench; at the New York airport the caller sees the line until a key.
 [[noreturn]] void sleep_on_bench(bool new_york) {
@@ -59,24 +48,39 @@ void fly_to(int place) { cur().place_in = static_cast<int16_t>(place); }
 }
 
 const std::initializer_list<MenuRow> kNewYorkAirport = {
-    {'C', [] { fly_to(3); }},
-    {'D', [] { fly_to(2); }},
+    {'C', [] { fly_to(Place::chicago); }},
+    {'D', [] { fly_to(Place::detroit); }},
     {'G', {}, true},
-    {'H', [] { fly_to(5); }},
-    {'L', [] { look_for_fight(1); }},
-    {'N', [] { fly_to(4); }},
-    {'Q', [] { sleep_on_bench(true); }},
+    {'H', [] { fly_to(Place::hollywood); }},
+    {'L', [] { look_for_fight(FightPlace::airport); }},
+    {'N', [] { fly_to(Place::nashville); }},
+    {'Q', {"~2uit to ", 0}, [] { sleep_on_bench(true); }},
     {'R', [] { motel(); }},
     {'V', [] { view_stats(); }},
     {'W', [] { data_read(); }},
 };
 
 const std::initializer_list<MenuRow> kCityAirport = {
-    {'B', [] { motel(); }},           {'G', {}, true},
-    {'L', [] { look_for_fight(1); }}, {'Q', [] { sleep_on_bench(false); }},
-    {'R', [] { fly_to(kNewYork); }},  {'V', [] { view_stats(); }},
+    {'B', [] { motel(); }},
+    {'G', {}, true},
+    {'L', [] { look_for_fight(FightPlace::airport); }},
+    {'Q', {"~2uit to ", 0}, [] { sleep_on_bench(false); }},
+    {'R', [] { fly_to(Place::new_york); }},
+    {'V', [] { view_stats(); }},
     {'W', [] { data_read(); }},
 };
+
+// The airport screen of city `place` with its keys, the quit line and prompt where the
+// screen has room.
+void show_airport(Place place, std::initializer_list<MenuRow> rows) {
+  const bool new_york = place == Place::new_york;
+  show_screen("airport" + std::to_string(place_number(place)));
+  if (g.ansi) TDGotoXY(new_york ? 13 : 15, new_york ? 11 : 8);
+  draw_rows(rows);
+  TDPrintf("%s", td.TDBBSName.c_str());
+  if (g.ansi) TDGotoXY(new_york ? 13 : 15, 23);
+  draw_prompt(g.ansi ? 0 : 1);
+}
 
 }  // namespace
 
@@ -84,8 +88,10 @@ int air_port() {
   wake_up();
   // A flight changes the city: every pass shows the airport the caller is at now.
   for (;;) {
-    const int place = cur().place_in;
-    show_airport(place);
-    if (menu_key(place == kNewYork ? kNewYorkAirport : kCityAirport, get_key_upper())) return 0;
+    const Place place = place_of(cur());
+    const std::initializer_list<MenuRow> rows =
+        place == Place::new_york ? kNewYorkAirport : kCityAirport;
+    show_airport(place, rows);
+    if (menu_key(rows, get_key_upper())) return 0;
   }
 }

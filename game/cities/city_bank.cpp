@@ -8,6 +8,7 @@
 #include "game/core/bank_counter.h"
 #include "game/core/colour_text.h"
 #include "game/core/menu.h"
+#include "game/core/place.h"
 #include "game/core/player_chooser.h"
 #include "game/core/state.h"
 
@@ -28,17 +29,22 @@ const Move<float> kMoneyWithdrawal = {&user_base::citybank,
                                       "~&Enter amount to withdraw ->",
                                       "~&You don't have that much money in the bank to withdraw."};
 
+const std::initializer_list<MenuRow> kCityBankMenu = {
+    {'D', {"~2eposit money", 6}, [] { bank_counter::move_money(kMoneyDeposit); }},
+    {'W', {"~2ithdraw money"}, [] { bank_counter::move_money(kMoneyWithdrawal); }},
+    {'S', {"~2end money to other players"}, send_money},
+    {'R', {"~2eturn"}, nullptr, true},
+};
+
 void show_city_bank() {
   TDClrScr();
-  TDPuts(cur().place_in == 1 ? "\n\n                           New York Bank and Trust"
-                             : "\n\n                      New York Bank and Trust branch Bank");
+  TDPuts(place_of(cur()) == Place::new_york
+             ? "\n\n                           New York Bank and Trust"
+             : "\n\n                      New York Bank and Trust branch Bank");
   TDPrintf("\n%s", kStarRule);
   bank_counter::show_balance(float{});
-  putscol("~&(~!D~&)~2eposit money", 6, 0);
-  putscol("~&(~!W~&)~2ithdraw money", 1, 0);
-  putscol("~&(~!S~&)~2end money to other players", 1, 0);
-  putscol("~&(~!R~&)~2eturn", 1, 0);
-  putscol("~&Enter ~2selection ? >", 9, 0);
+  draw_rows(kCityBankMenu);
+  draw_prompt(9);
 }
 
 }  // namespace
@@ -62,11 +68,4 @@ void send_money_message(float code, int account) {
   TDPuts("\n");
 }
 
-void cty_bank() {
-  run_menu(show_city_bank, {
-                               {'D', [] { bank_counter::move_money(kMoneyDeposit); }},
-                               {'R', nullptr, true},
-                               {'S', send_money},
-                               {'W', [] { bank_counter::move_money(kMoneyWithdrawal); }},
-                           });
-}
+void cty_bank() { run_menu(show_city_bank, kCityBankMenu); }

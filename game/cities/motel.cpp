@@ -2,8 +2,11 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
+#include "game/core/place.h"
+#include "game/core/player_status.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 #include "game/fights/player_fight.h"
@@ -15,14 +18,12 @@ constexpr int kRooms = 200;
 
 bool is_room(int rn) { return rn >= 1 && rn <= kRooms; }
 
-void show_desk() {
+void show_desk(std::initializer_list<MenuRow> rows) {
   TDClrScr();
   putscol("You walk across the street to the motel and walk up to the desk.", 2, 0);
   putscol("The desk clerk asks if he can help you?", 1, 0);
-  putscol("~&(~!G~&)~2et a room", 6, 0);
-  putscol("~&(~!A~&)~2sk to see the register", 1, 0);
-  putscol("~&(~!R~&)~2eturn to the airport", 1, 0);
-  putscol("~&Enter ~2selection ? >", 6, 0);
+  draw_rows(rows);
+  draw_prompt(6);
 }
 
 // Lists the sleepers of this city's motel whom the clerk shows; returns how many.
@@ -31,8 +32,8 @@ int list_register() {
   for (int i = 0; i < g.user_cnt; ++i) {
     const user_base u = user_rec(i);
     const user_base me = cur();
-    if (u.hotel == 0 || u.place_in != me.place_in || u.status != 0 || u.cloak != 0 ||
-        u.user_num == me.user_num)
+    if (u.hotel == 0 || place_of(u) != place_of(me) || status_of(u) != PlayerStatus::alive ||
+        u.cloak != 0 || u.user_num == me.user_num)
       continue;
     putscol(alias_of(u), 1, 0);
     TDPrintf(" room number %d uses a %s.", u.hotel, weapon_name_of(u).c_str());
@@ -55,7 +56,7 @@ int open_room(int rn, int i) {
   putscol(N, 0, 0);
   TDPrintf(". [Y/N] ->");
   if (get_key_upper() != 'Y') return 0;
-  user_fight(i, p.his, p.him, wep, kInMotelRoom);
+  user_fight(i, p.his, p.him, wep, FightPlace::motel_room);
   return 1;
 }
 
@@ -99,12 +100,12 @@ int motel() {
   const float price = static_cast<float>(cur().level) * 300.0f;
   bool sent_out = false;
   const std::initializer_list<MenuRow> rows = {
-      {'A', [&] { sent_out = !ask_register(price); }},
-      {'G', [] { get_room(); }},
-      {'R', {}, true},
+      {'G', {"~2et a room", 6}, [] { get_room(); }},
+      {'A', {"~2sk to see the register"}, [&] { sent_out = !ask_register(price); }},
+      {'R', {"~2eturn to the airport"}, {}, true},
   };
   for (;;) {
-    show_desk();
+    show_desk(rows);
     if (menu_key(rows, get_key_upper()) || sent_out) return 0;
   }
 }
@@ -116,11 +117,11 @@ int get_room() {
   putscol("~=Do you want this room ? Y/[N] ->", 1, 0);
   if (get_key_upper() != 'Y') return 0;
   if (cur().currency < price) {
-    TDSetColor(3, 0);
+    set_colour(kCyan);
     TDPrintf("\n\nYou don't have enough money. You just have $%.2f",
              static_cast<double>(cur().currency));
     TDGetch();
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     return 0;
   }
   putscol("~=The desk clerk says, \"We have 200 rooms. Which one do you want?\"", 2, 0);
@@ -161,7 +162,7 @@ int see_register(float amt_) {
     TDGetch();
     return 0;
   }
-  const int i = room_number(rn, cur().place_in);
+  const int i = room_number(rn, place_of(cur()));
   if (i < 0 || i == g.cur_user) {
     TDPrintf("\nYou walk up to room %d and unlock the door but no one is there.", rn);
     TDGetch();
@@ -170,15 +171,12 @@ int see_register(float amt_) {
   return open_room(rn, i);
 }
 
-int room_number(int rn, int place) {
+int room_number(int rn, Place place) {
   for (int i = 0; i < g.user_cnt; ++i) {
     const user_base& u = user_rec(i);
-    if (u.hotel == rn && u.place_in == place) return i;
+    if (u.hotel == rn && place_of(u) == place) return i;
   }
   return -1;
 }
 
-int check_room(int room_num) {
-  const int place = cur().place_in;
-  return room_number(room_num, place) >= 0 ? 1 : 0;
-}
+int check_room(int room_num) { return room_number(room_num, place_of(cur())) >= 0 ? 1 : 0; }

@@ -5,6 +5,8 @@
 // holds that pair, the sleeper killed in it included, until he wakes.
 #pragma once
 
+#include "game/core/place.h"
+
 // The motel desk: get a room, ask to see the register, or return. Always 0.
 int motel();
 
@@ -17,7 +19,7 @@ int get_room();
 int see_register(float amt_);
 
 // The index of the first record whose `hotel` is `rn` in city `place`; -1 for none.
-int room_number(int rn, int place);
+int room_number(int rn, Place place);
 
 // 1 when any record, the caller's included, holds room `room_num` in the caller's city.
 int check_room(int room_num);

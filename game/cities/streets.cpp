@@ -4,7 +4,10 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
+#include "game/core/menu.h"
 #include "game/core/pause.h"
+#include "game/core/place.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 #include "records/field.h"
@@ -19,29 +22,23 @@ namespace {
 // The most bulk items a player holds.
 constexpr int kMostBulkItems = 5;
 
-// The texts and price of one place.
-struct Place {
+// The texts and price of one place of a street.
+struct StreetPlace {
   std::string name, inside, item;
   float price;
 };
 
-Place place_of(int i) {
+StreetPlace street_place(int i) {
   const gameitem& r = game_rec(i);
   return {std::string(field_text(r.placename)), std::string(field_text(r.placedes)),
           std::string(field_text(r.item_their)), r.amt_item};
 }
 
-void show_place_ahead(const std::string& name) {
+void show_place_ahead(const std::string& name, std::initializer_list<MenuRow> rows) {
   TDClrScr();
   TDPrintf("\n\n You look ahead and see a %s.", name.c_str());
-  putscol(cur().place_in == 1 ? "~&(~!R~&)~2eturn to front of module"
-                              : "~&(~!R~&)~2eturn to front of cab stand ",
-          5, 0);
-  putscol("~&(~!G~&)~2o in ", 1, 0);
-  TDPrintf("%s ", name.c_str());
-  putscol("~&(~!P~&)~2ass by ", 1, 0);
-  TDPrintf("%s ", name.c_str());
-  putscol("~&Enter ~2selection ? >", 9, 0);
+  draw_rows(rows);
+  draw_prompt(9);
 }
 
 void dead_end() {
@@ -52,12 +49,12 @@ void dead_end() {
 // The key-picture check of a caller with the book; true when he goes on buying.
 bool keys_match(int level) {
   TDPrintf("\n");
-  Display_ans(find_screen(screen_file("zrvkey" + std::to_string(level))));
+  show_screen("zrvkey" + std::to_string(level));
   putscol("~2Y/[N]->", 0, 0);
   if (get_key_upper() == 'Y') {
-    TDSetColor(15, 0);
+    set_colour(kWhite);
     TDPrintf("\nYou look at your book and the keys do seem to %s! ", "match");
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     press_any_key(2);
     return true;
   }
@@ -76,18 +73,18 @@ bool no_room(const user_base& u) {
 }
 
 void not_enough_money() {
-  TDSetColor(3, 0);
+  set_colour(kCyan);
   TDPrintf("\nYou don't have enough money.");
-  TDSetColor(2, 0);
+  set_colour(kGreen);
 }
 
-void pay(const Place& p, float cost, int count) {
+void pay(const StreetPlace& p, float cost, int count) {
   TDPrintf("\nYou give the clerk %.2f for %d %s. ", static_cast<double>(cost), count,
            p.item.c_str());
   cur().currency -= cost;
 }
 
-void buy_bulk(const Place& p) {
+void buy_bulk(const StreetPlace& p) {
   TDPrintf("\nEnter the amount of %s you want. ->", p.item.c_str());
   int k = get_int(3);
   const int room = kMostBulkItems - cur().item[0];
@@ -105,7 +102,7 @@ void buy_bulk(const Place& p) {
   copy_field(cur().item1_[0], p.item);
 }
 
-void buy_single(const Place& p, ItemRole role) {
+void buy_single(const StreetPlace& p, ItemRole role) {
   user_base& u = cur();
   if (u.item[role.slot] == g.level_) {
     TDPrintf("\nYou already have the %s.", p.item.c_str());
@@ -117,39 +114,76 @@ void buy_single(const Place& p, ItemRole role) {
   cur().item[role.slot] = static_cast<int16_t>(role.level);
 }
 
+// G: the lady offers the book of key pictures.
+void enter_book_store(float price) {
+  TDClrScr();
+  set_colour(kYellow);
+  TDPrintf(
+      "\n\nYou enter the book store. A lady comes up to you and says, \"I have been\nexpecting you.\" Why? you "
+      "say. She replies, \"All the warriors from the 12th \ncentury come here to look for an old book with "
+      "pictures of keys from that time.\"");
+  TDPrintf("\nI do have this book for just $%.2f. Do you want it? Y/N ->",
+           static_cast<double>(price));
+  set_colour(kGreen);
+  if (get_key_upper() != 'Y') return;
+  if (cur().currency >= price) {
+    cur().book = 1;
+    cur().currency -= price;
+    TDPrintf("\n\nYou give the lady $%.2f for the book. The book is yours.",
+             static_cast<double>(price));
+    TDGetch();
+    return;
+  }
+  set_colour(kCyan);
+  TDPrintf("\n\nYou don't have enough currency to buy the book.");
+  set_colour(kGreen);
+  press_any_key(2);
+}
+
 }  // namespace
 
 int keep_walking() {
-  const int place_in = cur().place_in;
-  int i = place_in >= 1 && place_in <= 5 ? place_in - 1 : 0;
+  // A city's street starts at its own record; a place that is no city walks New York's.
+  const int city = place_number(place_of(cur()));
+  int i = city >= 1 && city <= 5 ? city - 1 : 0;
   while (i < g.item_size) {
-    const std::string name = place_of(i).name;
-    show_place_ahead(name);
-    const int key = get_key_upper();
-    if (key == 'R') return 0;
-    if (key != 'G' && key != 'P') continue;
-    if (key == 'G') go_inside(i, i + 1);
-    i += 5;
+    const std::string name = street_place(i).name;
+    const char* const back = place_of(cur()) == Place::new_york ? "~2eturn to front of module"
+                                                                : "~2eturn to front of cab stand ";
+    // Going in or passing by leads to the next place of this city, five records on.
+    const auto go_in = [&] {
+      go_inside(i, i + 1);
+      i += 5;
+    };
+    const std::initializer_list<MenuRow> rows = {
+        {'R', {back, 5}, {}, true},
+        {'G', {"~2o in ", 1, name + " "}, go_in},
+        {'P', {"~2ass by ", 1, name + " "}, [&i] { i += 5; }},
+    };
+    show_place_ahead(name, rows);
+    if (menu_key(rows, get_key_upper())) return 0;
   }
   dead_end();
   return 0;
 }
 
 int go_inside(int i, int a) {
-  const Place p = place_of(i);
+  const StreetPlace p = street_place(i);
   TDClrScr();
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   TDPrintf("\n\n%s%.2f", p.inside.c_str(), static_cast<double>(p.price));
-  putscol("~&(~!B~&)~2uy ", 6, 0);
-  TDPrintf("%s", p.item.c_str());
+  const std::initializer_list<MenuRow> rows = {
+      {'B', {"~2uy ", 6, p.item}, [&] { buy_item(i, a); }},
+  };
+  draw_rows(rows);
   putscol("~&Press any other key to return to street.", 1, 0);
-  putscol("~&Enter ~2selection ? >", 9, 0);
-  if (get_key_upper() == 'B') buy_item(i, a);
+  draw_prompt(9);
+  menu_key(rows, get_key_upper());
   return 0;
 }
 
 int buy_item(int i, int /*z*/) {
-  const Place p = place_of(i);
+  const StreetPlace p = street_place(i);
   const ItemRole role = item_role(i);
   if (i != 0 && role.slot != 4 && role.level != g.level_) {
     TDClrScr();
@@ -176,30 +210,12 @@ int book_store() {
   const float price = static_cast<float>(g.level_) * 200.0f;
   TDClrScr();
   TDPrintf("\n\n You look ahead and see a book store.");
-  putscol("~&(~!G~&)~2o in the book store", 5, 0);
-  putscol("~&(~!P~&)~2ass the book store by", 1, 0);
-  if (get_key_upper() != 'G') return 0;
-  TDClrScr();
-  TDSetColor(14, 0);
-  TDPrintf(
-      "\n\nYou enter the book store. A lady comes up to you and says, \"I have been\nexpecting you.\" Why? you "
-      "say. She replies, \"All the warriors from the 12th \ncentury come here to look for an old book with "
-      "pictures of keys from that time.\"");
-  TDPrintf("\nI do have this book for just $%.2f. Do you want it? Y/N ->",
-           static_cast<double>(price));
-  TDSetColor(2, 0);
-  if (get_key_upper() != 'Y') return 0;
-  if (cur().currency >= price) {
-    cur().book = 1;
-    cur().currency -= price;
-    TDPrintf("\n\nYou give the lady $%.2f for the book. The book is yours.",
-             static_cast<double>(price));
-    TDGetch();
-    return 0;
-  }
-  TDSetColor(3, 0);
-  TDPrintf("\n\nYou don't have enough currency to buy the book.");
-  TDSetColor(2, 0);
-  press_any_key(2);
+  // Passing by is what any other key does too.
+  const std::initializer_list<MenuRow> rows = {
+      {'G', {"~2o in the book store", 5}, [price] { enter_book_store(price); }},
+      {'P', {"~2ass the book store by"}, nullptr},
+  };
+  draw_rows(rows);
+  menu_key(rows, get_key_upper());
   return 0;
 }

@@ -9,18 +9,17 @@
 #include "game/core/line_editor.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
+#include "game/core/place.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 
 namespace {
 
-constexpr int kNewYork = 1;
-
-bool in_new_york() { return cur().place_in == kNewYork; }
+bool in_new_york() { return place_of(cur()) == Place::new_york; }
 
 // A treasure must go to the king first. A caller who comes back in a city while he holds
 // one stays in the village, and no longer sleeps in a room or on a bench there.
-bool holds_treasure(int place_name) {
+bool holds_treasure(Place place) {
   user_base& me = cur();
   if (!me.jewel && !me.sword) return false;
   TDClrScr();
@@ -30,7 +29,7 @@ bool holds_treasure(int place_name) {
   else
     TDPrintf(
         "\nYou just remember that you already have the Vaelbrand and need to take it\nto the king first.");
-  if (place_name != 0) {
+  if (place != Place::village) {
     me.hotel = 0;
     me.bench = 0;
   }
@@ -54,71 +53,75 @@ void years(int first, int step) {
 }
 
 void journey_out() {
-  Display_ans(find_screen(screen_file("timemod1")));
+  show_screen("timemod1");
   years(1300, 100);
-  cur().place_in = kNewYork;
+  set_place(cur(), Place::new_york);
   if (g.ansi) TDGotoXY(1, 20);
   TDGetch();
 }
 
 void journey_back() {
-  Display_ans(find_screen(screen_file("timemod2")));
+  show_screen("timemod2");
   years(1900, -100);
   TDGetch();
 }
 
-void show_cab() {
+void show_cab(std::initializer_list<MenuRow> rows) {
   putscol("You flag down a cab. The driver asks where you want to go.", 5, 0);
-  putscol("~&(~!A~&)~2irport", 6, 0);
-  putscol("~&(~!C~&)~2urrency exchange", 1, 0);
-  putscol("~&(~!B~&)~2ank", 1, 0);
-  putscol(
-      in_new_york() ? "~&(~!R~&)eturn to front of module" : "~&(~!R~&)eturn to streets downtown", 1,
-      0);
-  putscol("~&Enter ~2selection ? >", 9, 0);
+  draw_rows(rows);
+  draw_prompt(9);
 }
 
+// The cab until the caller goes back. Its rows are made anew at every pass: the airport
+// may fly him to another city, and the way back of R is that of the city he is in.
 void take_cab() {
-  run_menu(show_cab, {
-                         {'A', [] { air_port(); }},
-                         {'B', cty_bank},
-                         {'C', [] { cur_ex(); }},
-                         {'R', {}, true},
-                     });
-}
-
-void show_street() {
-  if (in_new_york()) {
-    Display_ans(find_screen(screen_file("skyline")));
-    putscol("~&(~!R~&)~2eturn to 12th Century", 4, 0);
-  } else {
-    putscol("", 4, 0);
-  }
-  putscol("~&(~!W~&)~2alk down street", 1, 0);
-  putscol("~&(~!G~&)~2et a cab", 1, 0);
-  putscol("~&Enter ~2selection ? >", 1, 0);
-}
-
-// The street menu until the caller goes back to the 12th century from New York; R does
-// nothing in the other cities, which have no module.
-void street_menu() {
-  const std::initializer_list<MenuRow> rows = {
-      {'G', take_cab},
-      {'W', [] { keep_walking(); }},
-  };
   for (;;) {
-    show_street();
-    const int key = get_key_upper();
-    if (key == 'R' && in_new_york()) return;
-    menu_key(rows, key);
+    const std::initializer_list<MenuRow> rows = {
+        {'A', {"~2irport", 6}, [] { air_port(); }},
+        {'C', {"~2urrency exchange"}, [] { cur_ex(); }},
+        {'B', {"~2ank"}, cty_bank},
+        {'R', {in_new_york() ? "eturn to front of module" : "eturn to streets downtown"}, {}, true},
+    };
+    show_cab(rows);
+    if (menu_key(rows, get_key_upper())) return;
+  }
+}
+
+// The street of New York, where the time module stands, and of the other cities.
+const std::initializer_list<MenuRow> kNewYorkStreet = {
+    {'R', {"~2eturn to 12th Century", 4}, {}, true},
+    {'W', {"~2alk down street"}, [] { keep_walking(); }},
+    {'G', {"~2et a cab"}, take_cab},
+};
+const std::initializer_list<MenuRow> kCityStreet = {
+    {'W', {"~2alk down street"}, [] { keep_walking(); }},
+    {'G', {"~2et a cab"}, take_cab},
+};
+
+void show_street(std::initializer_list<MenuRow> rows) {
+  if (in_new_york())
+    show_screen("skyline");
+  else
+    putscol("", 4, 0);
+  draw_rows(rows);
+  draw_prompt(1);
+}
+
+// The street menu until the caller goes back to the 12th century from New York; the
+// other cities have no module, and R does nothing there.
+void street_menu() {
+  for (;;) {
+    const std::initializer_list<MenuRow> rows = in_new_york() ? kNewYorkStreet : kCityStreet;
+    show_street(rows);
+    if (menu_key(rows, get_key_upper())) return;
   }
 }
 
 }  // namespace
 
-int time_cap(int place_name) {
-  if (holds_treasure(place_name)) return 0;
-  if (place_name != 0) {
+int time_cap(Place place) {
+  if (holds_treasure(place)) return 0;
+  if (place != Place::village) {
     air_port();
     take_cab();
   } else {

@@ -6,7 +6,9 @@
 // city is back at its airport at his next visit.
 #pragma once
 
-// Travels to New York (`place_name` 0), or resumes at the airport of city `place_name`.
+#include "game/core/place.h"
+
+// Travels to New York (from the village), or resumes at the airport of city `place`.
 // Returns once the caller is back in the village, or at once while he carries a jewel or
 // the Vaelbrand. Always 0.
-int time_cap(int place_name);
+int time_cap(Place place);

@@ -7,6 +7,7 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/menu.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 
@@ -49,17 +50,26 @@ T amount_to_move(const Move<T>& move) {
 template <class T>
 void move_money(const Move<T>& move) {
   putscol(move.question, 1, 0);
-  putscol("~&(~!A~&)~2ll", 2, 0);
-  putscol("~&(~!J~&)~2ust some", 2, 0);
-  if (move.selection_prompt) putscol("~&Enter ~2selection ? >", 2, 0);
-  const int key = get_key_upper();
   T amount{};
-  if (key == 'A')
-    amount = cur().*move.from;
-  else if (key == 'J')
-    amount = amount_to_move(move);
-  else
-    return;
+  bool chosen = false;
+  const std::initializer_list<MenuRow> rows = {
+      {'A',
+       {"~2ll", 2},
+       [&] {
+         amount = cur().*move.from;
+         chosen = true;
+       }},
+      {'J',
+       {"~2ust some", 2},
+       [&] {
+         amount = amount_to_move(move);
+         chosen = true;
+       }},
+  };
+  draw_rows(rows);
+  if (move.selection_prompt) draw_prompt(2);
+  menu_key(rows, get_key_upper());
+  if (!chosen) return;
   cur().*move.from -= amount;
   cur().*move.to += amount;
 }

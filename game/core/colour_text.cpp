@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "door/door.h"
+#include "game/core/colours.h"
 #include "game/core/state.h"
 #include "records/game_text.h"
 
@@ -56,7 +57,7 @@ int put_game_string(const std::string& string, bool knight_mark) {
       ++pos;
     } else if (c == kKnightMark && knight_mark) {
       put_game_string(g.new_knight, false);
-      TDSetColor(2, 0);
+      set_colour(kGreen);
     } else {
       TDPutch(static_cast<unsigned char>(c));
       ++printed;
@@ -71,7 +72,7 @@ int putscol(const std::string& string, int newline, int blank) {
   for (int i = 0; i < newline; ++i) TDPutch('\n');
   const int printed = put_game_string(string, true);
   pad(blank, printed, [](char ch) { TDPutch(ch); });
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   return 0;
 }
 

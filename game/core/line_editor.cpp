@@ -3,6 +3,7 @@
 #include "console/keys.h"
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/state.h"
 
 namespace {
@@ -69,7 +70,7 @@ int carry_word(std::string& s) {
   e.wordpos = e.ln_pos;
   TDPuts("\n");
   putscol("~!->", 0, 0);
-  TDSetColor(15, 0);
+  set_colour(kWhite);
   TDPuts(word.c_str());
   e.first_word = word;
   return 0;

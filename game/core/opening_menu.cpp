@@ -3,6 +3,7 @@
 #include "door/door.h"
 #include "game/board/mail.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/menu.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
@@ -13,33 +14,36 @@
 namespace {
 
 void show_instructions() {
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   TDClrScr();
   TDDisplayFile(find_screen("zorvint.txt").c_str());
 }
+
+// The keys the opening picture shows but for Q. No row leaves: the opening menu ends
+// only with the program.
+const std::initializer_list<MenuRow> kOpeningMenu = {
+    {'I', show_instructions},
+    {'L', [] { data_read(); }},
+    {'P', playgame},
+    {'Q', {"~2uit to the ", 0, "", 7}, [] { end_program(0); }},
+    {'R', [] { read_message(); }},
+    {'S', [] { write_mes(); }},
+    {'V', [] { view_stats(); }},
+};
 
 void show_opening_menu() {
   TDClrScr();
   putscol(g.all_date, 1, 16);
   putscol(g.now_time, 0, 0);
-  Display_ans(find_screen(screen_file("zrvintro")));
-  putscol("       ~&(~!Q~&)~2uit to the ", 0, 0);
+  show_screen("zrvintro");
+  draw_rows(kOpeningMenu);
   TDPrintf("%s", td.TDBBSName.c_str());
-  putscol("~&Enter ~2selection ? >", 2, 0);
+  draw_prompt(2);
 }
 
 }  // namespace
 
 void open_menu() {
-  // No row leaves: the opening menu ends only with the program.
-  run_menu(show_opening_menu, {
-                                  {'I', show_instructions},
-                                  {'L', [] { data_read(); }},
-                                  {'P', playgame},
-                                  {'Q', [] { end_program(0); }},
-                                  {'R', [] { read_message(); }},
-                                  {'S', [] { write_mes(); }},
-                                  {'V', [] { view_stats(); }},
-                              });
+  run_menu(show_opening_menu, kOpeningMenu);
   end_program(0);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/core/colour_text.h"
+#include "game/core/player_status.h"
 #include "game/core/state.h"
 #include "records/field.h"
 
@@ -25,7 +26,7 @@ list_row row_of(const user_base& u) {
   copy_field(row.alias, field_text(u.alias));
   copy_field(row.experience, std::to_string(u.experience));
   copy_field(row.level, std::to_string(u.level));
-  copy_field(row.stat, u.status ? "~4Dead" : "~=Alive");
+  copy_field(row.stat, status_of(u) != PlayerStatus::alive ? "~4Dead" : "~=Alive");
   copy_field(row.gender, field_text(u.gender));
   copy_field(row.role, field_text(u.role));
   return row;

@@ -10,6 +10,7 @@
 #include "game/core/fail.h"
 #include "game/core/game_files.h"
 #include "game/core/player_list.h"
+#include "game/core/player_status.h"
 #include "game/core/record_store.h"
 #include "game/core/registration.h"
 #include "game/core/state.h"
@@ -85,7 +86,7 @@ int del_user(int i) {
 
 void reset_user() {
   user_base& u = cur();
-  u.status = 0;
+  set_status(u, PlayerStatus::alive);
   u.hitpt = static_cast<int16_t>(u.level * 30);
   u.fights = g.conf.fights_max;
   u.exchange = 0;

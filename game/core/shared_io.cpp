@@ -50,6 +50,8 @@ std::string find_screen(const std::string& name) { return find_install_file("", 
 
 std::string screen_file(const std::string& base) { return base + (g.ansi ? ".ans" : ".asc"); }
 
+int show_screen(const std::string& base) { return Display_ans(find_screen(screen_file(base))); }
+
 namespace {
 std::string read_number_text(int size) {
   char buf[16];

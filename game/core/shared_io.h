@@ -19,6 +19,9 @@ std::string screen_file(const std::string& base);
 // A file of the current directory by a fixed name, found whatever the case of its name.
 std::string find_screen(const std::string& name);
 
+// Shows the screen file `base` (.ans or .asc, as screen_file picks) to the caller.
+int show_screen(const std::string& base);
+
 // A line of at most size - 1 characters as a number, kept to 16 bits (0 when not one).
 int get_int(int size);
 // A line of at most 10 characters as a signed 32-bit number (0 when not one). Compare it

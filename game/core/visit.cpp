@@ -7,6 +7,7 @@
 
 #include "door/door.h"
 #include "door/local/local_console.h"
+#include "game/core/colours.h"
 #include "game/core/config_load.h"
 #include "game/core/exit_handler.h"
 #include "game/core/fail.h"
@@ -56,7 +57,7 @@ int displayopen() {
     Display_ans(path);
   else
     TDDisplayFile(path.c_str());
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   read_the_date();
   return TDGetch();
 }

@@ -5,6 +5,7 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/player_status.h"
 #include "game/core/players.h"
 #include "game/core/state.h"
 #include "records/field.h"
@@ -24,9 +25,9 @@ void pay_interest(user_base& u) {
 // One player's roll-over; true when he has been away too long.
 bool roll_over(user_base& u) {
   pay_interest(u);
-  if (u.status == 1) ++u.days_dead;
+  if (status_of(u) == PlayerStatus::killed_today) ++u.days_dead;
   if (u.days_dead > kDaysDeadToRevive) {
-    u.status = 0;
+    set_status(u, PlayerStatus::alive);
     u.days_dead = 0;
   }
   const bool away_too_long = u.days_off > g.conf.max_days_off;

@@ -6,9 +6,13 @@
 #include "game/board/mail.h"
 #include "game/board/news.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/fail.h"
+#include "game/core/menu.h"
 #include "game/core/pause.h"
+#include "game/core/place.h"
 #include "game/core/player_list.h"
+#include "game/core/player_status.h"
 #include "game/core/random.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
@@ -51,6 +55,8 @@ std::string news_line(const char* form, const std::string& a, const std::string&
   return line;
 }
 
+// The news line of a fight by place (FightPlace): the winner's alias, the loser's and
+// the victim's possessive pronoun.
 const char* const kWinNews[4] = {nullptr, "%s ~!kills %s ~!in a battle at the airport.\n",
                                  "%s ~!kills %s ~!in %s own motel room.\n",
                                  "%s ~!kills %s ~!in a battle in the village.\n"};
@@ -58,16 +64,16 @@ const char* const kLoseNews[4] = {
     nullptr, "%s ~!kills %s ~!in self defense at the airport last night.\n",
     "%s ~!kills %s ~!in self defense in %s own motel room last night.\n",
     "%s ~!kills %s ~!in self defense in the village last night.\n"};
-// The first line of the notice of each code (1 to 6); %s is the attacker's sender text.
-const char* const kNoticeLines[7] = {
-    nullptr,
-    "%s came in your room last night and killed you in a battle.\n",
+// The first line of the victim's notice by place; %s is the attacker's sender text.
+const char* const kWinNotice[4] = {nullptr, "%s killed you in a battle at the airport.\n",
+                                   "%s came in your room last night and killed you in a battle.\n",
+                                   "%s killed you in a battle in the village.\n"};
+const char* const kLoseNotice[4] = {
+    nullptr, "%s  challenged you to a battle at the airport last night.\n",
     "%s came in your room last night and challenged you to a battle\n",
-    "%s killed you in a battle at the airport.\n",
-    "%s  challenged you to a battle at the airport last night.\n",
-    "%s killed you in a battle in the village.\n",
-    "%s  challenged you to a battle in the village last night.\n",
-};
+    "%s  challenged you to a battle in the village last night.\n"};
+
+int place_index(FightPlace place) { return static_cast<int>(place); }
 
 // A notice line whose one %s takes a text.
 std::string notice_line(const char* form, const std::string& text) {
@@ -76,103 +82,113 @@ std::string notice_line(const char* form, const std::string& text) {
   return line;
 }
 
-// The notice codes of a fight won and of one lost, by place.
-const int kWinNotice[4] = {0, 3, 1, 5};
-const int kLoseNotice[4] = {0, 4, 2, 6};
-
-int place_index(int code) { return code >= kAtAirport && code <= kInVillage ? code : kInVillage; }
-
 void move_item(user_base& from, user_base& to, int slot) {
   to.item[slot] = from.item[slot];
   copy_field(to.item1_[slot], field_text(from.item1_[slot]));
   from.item[slot] = 0;
 }
 
+// What the loser of a fight between players gives the winner, whichever side won: his
+// gold on hand, a tenth of his experience (the winner gains a fifth of it) and, between
+// players of one level, a quest item.
+struct Spoils {
+  uint32_t gold;
+  int32_t lost_exp, gained_exp;
+  int slot;          // the quest item's slot, 0 for none
+  std::string item;  // its name
+};
+
+// Stores both fighters first, as the quest item is chosen from the stored records; then
+// moves the spoils from the loser to the winner in the copies, which the caller stores.
+Spoils take_spoils(Fighters& f, Winner winner) {
+  user_base& won = winner == Winner::attacker ? f.attacker : f.victim;
+  user_base& lost = winner == Winner::attacker ? f.victim : f.attacker;
+  f.store();
+  const int slot = f.attacker.level == f.victim.level ? get_item(f.recnum, winner) : 0;
+  const Spoils s{lost.money, lost.experience / 10, lost.experience / 5, slot,
+                 std::string(field_text(lost.item1_[slot]))};
+  if (slot) move_item(lost, won, slot);
+  won.money += s.gold;
+  lost.money = 0;
+  won.experience += s.gained_exp;
+  lost.experience -= s.lost_exp;
+  return s;
+}
+
+// The victim's notice (what he lost or gained) and the news of a fight whose moves are
+// stored.
+void tell_of_fight(const Fighters& f, const Spoils& s, FightPlace place, Winner winner,
+                   const std::string& his, std::string& him) {
+  const bool attacker_won = winner == Winner::attacker;
+  send_kill_message(f.recnum, static_cast<int32_t>(s.gold),
+                    attacker_won ? s.lost_exp : s.gained_exp, place, winner, him, s.slot);
+  const std::string winner_alias = alias_of(attacker_won ? f.attacker : f.victim);
+  const std::string loser_alias = alias_of(attacker_won ? f.victim : f.attacker);
+  const char* const* news = attacker_won ? kWinNews : kLoseNews;
+  write_news(news_line(news[place_index(place)], winner_alias, loser_alias, his));
+}
+
 // The attacker kills the victim: gold, experience and maybe an item change hands.
-void attacker_wins(Fighters& f, const std::string& his, std::string& him, int code) {
+void attacker_wins(Fighters& f, const std::string& his, std::string& him, FightPlace place) {
   const std::string N = alias_of(f.victim);
   f.victim.hitpt = 0;
-  TDSetColor(15, 0);
+  set_colour(kWhite);
   TDPrintf("\n\nYou killed ");
   putscol(N, 0, 0);
-  f.victim.status = 2;
-  f.store();
-  const int slot = f.attacker.level == f.victim.level ? get_item(f.recnum, 1) : 0;
-  const uint32_t gold = f.victim.money;
-  const int32_t lost_exp = f.victim.experience / 10, gained_exp = f.victim.experience / 5;
-  const std::string item = std::string(field_text(f.victim.item1_[slot]));
-
+  set_status(f.victim, PlayerStatus::killed_asleep);
   // Every move is made before the notice and the news are written, so a file that cannot
   // be written never leaves the victim dead with nothing taken.
-  f.attacker.money += gold;
-  if (slot) move_item(f.victim, f.attacker, slot);
-  f.victim.money = 0;
-  f.attacker.experience += gained_exp;
-  f.victim.experience -= lost_exp;
+  const Spoils s = take_spoils(f, Winner::attacker);
   f.attacker.user_fights -= 1;
   f.store();
-  const int place = place_index(code);
-  send_kill_message(f.recnum, static_cast<int32_t>(gold), lost_exp, kWinNotice[place], him, slot);
-  write_news(news_line(kWinNews[place], alias_of(f.attacker), N, his));
+  tell_of_fight(f, s, place, Winner::attacker, his, him);
 
-  TDPrintf("\nYou take %ld gold pieces of ", static_cast<long>(static_cast<int32_t>(gold)));
+  TDPrintf("\nYou take %ld gold pieces of ", static_cast<long>(static_cast<int32_t>(s.gold)));
   putscol(N, 0, 0);
   TDPrintf(" gold. You leave %s all %s paper money.", him.c_str(), his.c_str());
-  if (slot) {
-    TDPrintf("\nYou take a %s from ", item.c_str());
+  if (s.slot) {
+    TDPrintf("\nYou take a %s from ", s.item.c_str());
     putscol(N, 0, 0);
   }
-  TDPrintf("\nYou receive %ld experience.", static_cast<long>(gained_exp));
+  TDPrintf("\nYou receive %ld experience.", static_cast<long>(s.gained_exp));
   int_list();
   sort_list();
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   TDGetch();
 }
 
 // The victim kills the attacker in self-defence; the attacker is out for the day.
-[[noreturn]] void attacker_loses(Fighters& f, const std::string& his, std::string& him, int code) {
+[[noreturn]] void attacker_loses(Fighters& f, const std::string& his, std::string& him,
+                                 FightPlace place) {
   const std::string N = alias_of(f.victim);
   f.attacker.hitpt = 0;
+  const Spoils s = take_spoils(f, Winner::victim);
+  set_status(f.attacker, PlayerStatus::killed_today);
   f.store();
-  const int slot = f.attacker.level == f.victim.level ? get_item(f.recnum, 0) : 0;
-  const uint32_t gold = f.attacker.money;
-  const int32_t gained_exp = f.attacker.experience / 5, lost_exp = f.attacker.experience / 10;
-  const std::string item = std::string(field_text(f.attacker.item1_[slot]));
+  tell_of_fight(f, s, place, Winner::victim, his, him);
 
-  if (slot) move_item(f.attacker, f.victim, slot);
-  f.victim.money += gold;
-  f.attacker.money = 0;
-  f.victim.experience += gained_exp;
-  f.attacker.experience -= lost_exp;
-  f.attacker.status = 1;
-  f.store();
-  const int place = place_index(code);
-  send_kill_message(f.recnum, static_cast<int32_t>(gold), gained_exp, kLoseNotice[place], him,
-                    slot);
-  write_news(news_line(kLoseNews[place], N, alias_of(f.attacker), his));
-
-  if (slot) {
+  if (s.slot) {
     putscol(N, 0, 0);
-    TDPrintf("\n takes a %s from you.", item.c_str());
+    TDPrintf("\n takes a %s from you.", s.item.c_str());
   }
-  TDSetColor(4, 0);
+  set_colour(kRed);
   TDPrintf("\n\nYou were killed in self defense by ");
   putscol(N, 0, 0);
-  TDSetColor(14, 0);
-  TDPrintf("\nYou lost %ld experience.", static_cast<long>(lost_exp));
+  set_colour(kYellow);
+  TDPrintf("\nYou lost %ld experience.", static_cast<long>(s.lost_exp));
   TDPrintf("\nYou lost all your gold except what you have in the bank.");
   TDPrintf("\nIf you don't have gold in the bank don't fret the king will send you gold.");
   TDPrintf("\nYou still have all your paper money.");
   int_list();
   sort_list();
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   TDGetch();
   end_program(0);
 }
 
 // One turn of the fight; true when it ended with the victim's death.
 bool fight_turn(Fighters& f, const std::string& his, std::string& him, const std::string& wep,
-                int code) {
+                FightPlace place) {
   const std::string N = alias_of(f.victim);
   TDClrScr();
   const Blows blows = draw_blows(f);
@@ -184,14 +200,14 @@ bool fight_turn(Fighters& f, const std::string& his, std::string& him, const std
     TDPrintf("\n\nYou hit ");
     putscol(N, 0, 0);
     TDPrintf(" with your %s for ", weapon_name_of(f.attacker).c_str());
-    TDSetColor(14, 0);
+    set_colour(kYellow);
     TDPrintf("%d ", blows.by_attacker);
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     TDPrintf("hit points");
     f.victim.hitpt = static_cast<int16_t>(f.victim.hitpt - blows.by_attacker);
     f.store();
     if (f.victim.hitpt < 1) {
-      attacker_wins(f, his, him, code);
+      attacker_wins(f, his, him, place);
       return true;
     }
   }
@@ -200,13 +216,13 @@ bool fight_turn(Fighters& f, const std::string& his, std::string& him, const std
     TDPrintf(" missed you completely");
   } else {
     TDPrintf(" hits You with %s %s for ", his.c_str(), wep.c_str());
-    TDSetColor(4, 0);
+    set_colour(kRed);
     TDPrintf("%d ", blows.by_victim);
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     TDPrintf("hit points");
     f.attacker.hitpt = static_cast<int16_t>(f.attacker.hitpt - blows.by_victim);
     f.store();
-    if (f.attacker.hitpt < 1) attacker_loses(f, his, him, code);
+    if (f.attacker.hitpt < 1) attacker_loses(f, his, him, place);
   }
   putscol(N, 2, 0);
   TDPrintf("'s hit points %d", f.victim.hitpt);
@@ -215,21 +231,22 @@ bool fight_turn(Fighters& f, const std::string& his, std::string& him, const std
 }
 
 // Offers sleeper `i` at the place; Y starts the fight.
-void offer_fight(int i, int code) {
+void offer_fight(int i, FightPlace place) {
+  const bool airport = place == FightPlace::airport;
   const user_base victim = user_rec(i);
   const std::string N = alias_of(victim);
   const Pronouns p = pronouns_of(victim);
   const std::string wep = weapon_name_of(victim);
-  TDPrintf(code ? "\nYou look around the airport and see "
-                : "\nYou look around the village and see ");
+  TDPrintf(airport ? "\nYou look around the airport and see "
+                   : "\nYou look around the village and see ");
   putscol(N, 1, 0);
-  TDPrintf(code ? " laying on a bench with a %s laying beside %s"
-                : " laying under a tree with a %s laying beside %s",
+  TDPrintf(airport ? " laying on a bench with a %s laying beside %s"
+                   : " laying under a tree with a %s laying beside %s",
            wep.c_str(), p.him.c_str());
   TDPrintf("\n\nDo you want to fight ");
   putscol(N, 0, 0);
   TDPrintf(" ? Y/[N]->");
-  if (get_key_upper() == 'Y') user_fight(i, p.his, p.him, wep, code ? kAtAirport : kInVillage);
+  if (get_key_upper() == 'Y') user_fight(i, p.his, p.him, wep, place);
 }
 
 }  // namespace
@@ -245,12 +262,13 @@ std::string weapon_name_of(const user_base& u) {
   return name;
 }
 
-int look_for_fight(int code) {
+int look_for_fight(FightPlace place) {
   TDClrScr();
   for (int i = 0; i < g.user_cnt; ++i) {
     const user_base candidate = user_rec(i);
     const user_base attacker = cur();
-    if (candidate.hotel != 0 || candidate.place_in != attacker.place_in || candidate.status != 0)
+    if (candidate.hotel != 0 || place_of(candidate) != place_of(attacker) ||
+        status_of(candidate) != PlayerStatus::alive)
       continue;
     // The caller is never his own victim, whatever his record's number says.
     if (i == g.cur_user || candidate.user_num == attacker.user_num) continue;
@@ -259,7 +277,7 @@ int look_for_fight(int code) {
       press_any_key(2);
       return 0;
     }
-    offer_fight(i, code);
+    offer_fight(i, place);
   }
   TDPrintf("\nYou look around but see no one else.");
   press_any_key(2);
@@ -267,19 +285,24 @@ int look_for_fight(int code) {
 }
 
 int user_fight(int recnum, const std::string& his, std::string him, const std::string& wep,
-               int code) {
-  for (;;) {
-    putscol("~&(~!A~&)~2ttack", 10, 0);
-    putscol("~&(~!R~&)~2un home to mama", 1, 0);
-    const int key = get_key_upper();
-    if (key == 'R') {
-      user_base& victim = user_rec(recnum);
-      victim.hitpt = static_cast<int16_t>(victim.level * 30);
-      return 0;
-    }
-    if (key != 'A') continue;
+               FightPlace place) {
+  bool over = false;
+  const auto attack = [&] {
     Fighters f(recnum);
-    if (fight_turn(f, his, him, wep, code)) return 0;
+    over = fight_turn(f, his, him, wep, place);
+  };
+  // The sleeper's wounds heal when the attacker runs.
+  const auto run = [recnum] {
+    user_base& victim = user_rec(recnum);
+    victim.hitpt = static_cast<int16_t>(victim.level * 30);
+  };
+  const std::initializer_list<MenuRow> rows = {
+      {'A', {"~2ttack", 10}, attack},
+      {'R', {"~2un home to mama"}, run, true},
+  };
+  for (;;) {
+    draw_rows(rows);
+    if (menu_key(rows, get_key_upper()) || over) return 0;
   }
 }
 
@@ -290,20 +313,20 @@ int item_to_take(const user_base& loser, const user_base& taker) {
   return 0;
 }
 
-int get_item(int account, int code) {
+int get_item(int account, Winner winner) {
   const user_base other = user_rec(account);
   const user_base me = cur();
-  return code ? item_to_take(other, me) : item_to_take(me, other);
+  return winner == Winner::attacker ? item_to_take(other, me) : item_to_take(me, other);
 }
 
-int send_kill_message(int account, std::int32_t Gold, std::int32_t Exp, int code, std::string& him,
-                      int gotItem) {
+int send_kill_message(int account, std::int32_t Gold, std::int32_t Exp, FightPlace place,
+                      Winner winner, std::string& him, int gotItem) {
   const user_base victim = user_rec(account);
   const user_base attacker = cur();
   const std::string F = alias_of(attacker) + "~=";
-  const bool attacker_lost = code == 2 || code == 4 || code == 6;
+  const bool attacker_lost = winner == Winner::victim;
   if (attacker_lost) him = pronouns_of(attacker).him;
-  const char* first = code >= 1 && code <= 6 ? kNoticeLines[code] : kNoticeLines[5];
+  const char* first = (attacker_lost ? kLoseNotice : kWinNotice)[place_index(place)];
   std::string body = notice_line(first, F);
   char line[256];
   if (!attacker_lost) {

@@ -5,8 +5,11 @@
 #include "door/door.h"
 #include "game/board/news.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
+#include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/player_list.h"
+#include "game/core/player_status.h"
 #include "game/core/random.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
@@ -84,7 +87,7 @@ std::int32_t king_gift(const user_base& u, int level) {
 int king_send() {
   user_base& u = cur();
   const std::int32_t gift = king_gift(u, g.level_);
-  TDSetColor(15, 0);
+  set_colour(kWhite);
   TDPrintf("\nThe king has sent you %ld gold pieces!", static_cast<long>(gift));
   u.money += static_cast<std::uint32_t>(gift);
   putscol("~2", 0, 0);
@@ -131,10 +134,10 @@ void wait_for_next_second() {
 }
 
 void show_status(const Battle& b) {
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   TDPrintf(b.foe.article() ? " \n\nThe %s hit points : %d \n" : " \n\n%s hit points : %d \n",
            b.foe.des.c_str(), b.s.mon_hp);
-  TDSetColor(5, 0);
+  set_colour(kMagenta);
   TDPrintf("\nYour hit points : %d", b.s.you_hp);
 }
 
@@ -142,7 +145,7 @@ void show_meeting(const Battle& b) {
   if (g.ansi) TDGotoXY(1, 1);
   putscol(b.foe.article() ? "You run into " : "You run into", 5, 0);
   putscol(b.foe.pre, 0, 0);
-  TDSetColor(10, 0);
+  set_colour(kLightGreen);
   TDPrintf(" %s", b.foe.des.c_str());
   putscol("\n~2You get the first hit", 2, 0);
 }
@@ -152,49 +155,47 @@ void show_fighting(const Battle& b) {
   if (g.ansi) TDGotoXY(1, 2);
   putscol(b.foe.article() ? "You are fighting " : "You are fighting", 0, 0);
   putscol(b.foe.pre, 0, 0);
-  TDSetColor(10, 0);
+  set_colour(kLightGreen);
   TDPrintf(" %s", b.foe.des.c_str());
   if (g.ansi) TDGotoXY(1, 6);
   show_status(b);
 }
 
-void show_choices() {
+void show_choices(std::initializer_list<MenuRow> rows) {
   if (g.ansi) TDGotoXY(1, 11);
-  putscol("~&(~!A~&)~2ttack", 1, 0);
-  putscol("~&(~!R~&)~2un home to mama", 1, 0);
-  putscol("~&(~!U~&)~2se grenades", 1, 0);
+  draw_rows(rows);
 }
 
 // "<name> hits you with <weapon> for : <n> hit points", as the monster's blow is told.
 void show_monster_hit(const Battle& b, const char* the_form, const char* plain_form,
                       const char* hits, int mons) {
-  TDSetColor(10, 0);
+  set_colour(kLightGreen);
   TDPrintf(b.foe.article() ? the_form : plain_form, b.foe.des.c_str());
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   TDPrintf("%s", hits);
-  TDSetColor(10, 0);
+  set_colour(kLightGreen);
   TDPrintf("%s ", b.foe.weapon.c_str());
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   TDPrintf("for : ");
-  TDSetColor(4, 0);
+  set_colour(kRed);
   TDPrintf("%d ", mons);
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   TDPrintf("hit points");
 }
 
 [[noreturn]] void die(const Battle& b) {
-  TDSetColor(4, 0);
+  set_colour(kRed);
   if (b.foe.article())
     TDPrintf("\n\nYou were killed by %s %s", b.foe.prefix(), b.foe.des.c_str());
   else
     TDPrintf("\n\n\nYou were killed by %s%s", b.foe.prefix(), b.foe.des.c_str());
   user_base& u = cur();
   const std::int32_t lost = u.experience / 10;
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   TDPrintf("\n\nYou lost %ld experience and %ld gold pieces.\n\n\n\n", static_cast<long>(lost),
            static_cast<long>(u.money));
   u.experience -= lost;
-  u.status = 1;
+  set_status(u, PlayerStatus::killed_today);
   u.money = 0;
   u.hitpt = 0;
   const std::string alias(field_text(u.alias));
@@ -218,7 +219,7 @@ void run_away(Battle& b) {
 }
 
 void win(const Battle& b) {
-  TDSetColor(15, 0);
+  set_colour(kWhite);
   TDPrintf(b.foe.article() ? "\n\nYou killed %s %s" : "\n\nYou killed %s%s", b.foe.prefix(),
            b.foe.des.c_str());
   user_base& u = cur();
@@ -235,24 +236,24 @@ void win(const Battle& b) {
 void show_player_blow(Battle& b, int you) {
   if (you > 0) {
     TDPrintf(b.foe.article() ? "\n\nYou hit %s " : "\n\nYou hit %s", b.foe.prefix());
-    TDSetColor(10, 0);
+    set_colour(kLightGreen);
     putscol(b.foe.des, 0, 0);
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     TDPrintf(" for : ");
-    TDSetColor(14, 0);
+    set_colour(kYellow);
     TDPrintf("%d ", you);
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     TDPrintf("hit points");
     return;
   }
   b.colors = b.colors == 2 ? 7 : 2;
   TDSetColor(b.colors, 0);
   TDPrintf(b.foe.article() ? "\n\nYou missed %s " : "\n\nYou missed %s", b.foe.prefix());
-  TDSetColor(10, 0);
+  set_colour(kLightGreen);
   TDPrintf("%s ", b.foe.des.c_str());
   TDSetColor(b.colors, 0);
   TDPrintf("completly");
-  TDSetColor(2, 0);
+  set_colour(kGreen);
 }
 
 void show_monster_blow(const Battle& b, int mons) {
@@ -260,11 +261,11 @@ void show_monster_blow(const Battle& b, int mons) {
     show_monster_hit(b, "\n\nThe %s ", "\n\n%s, ", "hit you with  ", mons);
     return;
   }
-  TDSetColor(10, 0);
+  set_colour(kLightGreen);
   TDPrintf(b.foe.article() ? "\n\nThe %s " : "\n\n%s ", b.foe.des.c_str());
   TDSetColor(b.colors, 0);
   TDPrintf("missed You completly");
-  TDSetColor(2, 0);
+  set_colour(kGreen);
 }
 
 // One attack; true when the encounter is over (the monster is dead).
@@ -293,40 +294,48 @@ bool attack(Battle& b) {
 Next leave_or_draw_again() {
   TDPrintf("\n\n\nEnter Q to quit or any other key to attack");
   if (get_key_upper() != 'Q') return Next::draw_again;
-  TDSetColor(11, 0);
+  set_colour(kLightCyan);
   TDPrintf("Q\n\n");
   end_program(0);
+}
+
+// U: a grenade when the caller has one; true when it was thrown (the turn then attacks).
+bool use_grenade(Battle& b) {
+  // A count of 0 or below is no grenades at all.
+  if (cur().item[0] <= 0) {
+    TDPrintf("\nYou don't have any grenades");
+    TDGetch();
+    return false;
+  }
+  throw_grenade(b.s, cur().level);
+  --cur().item[0];
+  return true;
 }
 
 Next fight_monster(const monster& m) {
   Battle b{Foe(m), sides_of(cur(), m), cur().fights, {}};
   b.reward = monster_reward(g.conf.fights_max, cur().level, m.mstrenth + m.mdefence);
   show_meeting(b);
+  // What the key of a turn chose; a key without a row shows the fight again.
+  enum class Choice { other_key, attack, no_attack };
+  Choice choice = Choice::other_key;
+  const std::initializer_list<MenuRow> rows = {
+      {'A', {"~2ttack"}, [&] { choice = Choice::attack; }},
+      {'R', {"~2un home to mama"}, [&] { run_away(b); }, true},
+      {'U',
+       {"~2se grenades"},
+       [&] { choice = use_grenade(b) ? Choice::attack : Choice::no_attack; }},
+  };
   for (;;) {
     if (b.contin) {
       show_fighting(b);
       b.contin = false;
     }
-    show_choices();
-    const int key = get_key_upper();
-    bool attacks = key == 'A';
-    if (key == 'R') {
-      run_away(b);
-      return Next::done;
-    } else if (key == 'U') {
-      // A count of 0 or below is no grenades at all.
-      if (cur().item[0] <= 0) {
-        TDPrintf("\nYou don't have any grenades");
-        TDGetch();
-      } else {
-        throw_grenade(b.s, cur().level);
-        --cur().item[0];
-        attacks = true;
-      }
-    } else if (!attacks) {
-      b.contin = true;
-    }
-    if (attacks) {
+    show_choices(rows);
+    choice = Choice::other_key;
+    if (menu_key(rows, get_key_upper())) return Next::done;
+    if (choice == Choice::other_key) b.contin = true;
+    if (choice == Choice::attack) {
       if (attack(b)) return Next::done;
     } else if (b.s.mon_hp == 0) {
       return leave_or_draw_again();

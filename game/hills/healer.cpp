@@ -2,7 +2,9 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/gold.h"
+#include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
@@ -18,21 +20,11 @@ Healing heal_points(std::int32_t requested, std::int32_t missing, std::uint32_t 
 
 namespace {
 
-void show_offer() {
-  TDClrScr();
-  putscol("~& It will cost you ", 5, 0);
-  TDPrintf("%d ", kHealPrice);
-  putscol("~&pieces of gold to heal 1 point.", 0, 0);
-  putscol("~&(~!S~&)~2ome", 2, 0);
-  putscol("~&(~!H~&)~2eal all", 1, 0);
-  putscol("~&Enter ~2selection ? >", 11, 0);
-}
-
 void tell_gold_short(const Healing& h) {
   if (!h.gold_short) return;
-  TDSetColor(3, 0);
+  set_colour(kCyan);
   TDPrintf("\n\nYou only have enough gold to heal %ld hit points", static_cast<long>(h.amount));
-  TDSetColor(2, 0);
+  set_colour(kGreen);
 }
 
 void pay_for(std::int32_t points) {
@@ -69,16 +61,26 @@ void heal_some() {
   press_any_key(2);
 }
 
+const std::initializer_list<MenuRow> kHealerMenu = {
+    {'S', {"~2ome", 2}, heal_some},
+    {'H', {"~2eal all"}, heal_all},
+};
+
+void show_offer() {
+  TDClrScr();
+  putscol("~& It will cost you ", 5, 0);
+  TDPrintf("%d ", kHealPrice);
+  putscol("~&pieces of gold to heal 1 point.", 0, 0);
+  draw_rows(kHealerMenu);
+  draw_prompt(11);
+}
+
 }  // namespace
 
 int heal_a() {
   if (cur().hitpt > g.user_hp) cur().hitpt = static_cast<int16_t>(g.user_hp);
   show_offer();
-  switch (get_key_upper()) {
-    case 'H': heal_all(); break;
-    case 'S': heal_some(); break;
-    default: break;
-  }
+  menu_key(kHealerMenu, get_key_upper());
   return 0;
 }
 
@@ -91,17 +93,17 @@ int magic_cloak() {
   TDPrintf("\n\nThe price is just %ld gold pieces. Do you want the cloak? Y/[N] ->",
            static_cast<long>(price));
   if (get_key_upper() != 'Y') return 0;
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   if (can_pay(cur().money, price)) {
     TDPrintf("\n\n\"Good,\" says the magician,\"you bought you a magic cloak.\"");
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     cur().money -= price;
     cur().cloak = 1;
     TDGetch();
     return 0;
   }
   TDPrintf("\n\nYou don't have enough gold to buy the magic cloak");
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   press_any_key(2);
   return 0;
 }

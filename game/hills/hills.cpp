@@ -5,6 +5,7 @@
 #include "door/door.h"
 #include "game/cities/exchange.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/shared_io.h"
@@ -16,18 +17,22 @@
 
 namespace {
 
+const std::initializer_list<MenuRow> kHillsMenu = {
+    {'G', {"~2o further in the hills", 8}, fight},
+    {'R', {"~2eturn to the village"}, nullptr, true},
+    {'H', {"~2eal"}, [] { heal_a(); }},
+    {'L', {"~2ook for jewel"}, [] { jewel(); }},
+};
+
 void show_hills_menu() {
   const user_base& u = cur();
   TDClrScr();
-  TDSetColor(13, 0);
+  set_colour(kLightMagenta);
   TDPrintf("Hit pts %d of %d Gold %-ld  Experience %-ld  Fights %d", u.hitpt, g.user_hp,
            static_cast<long>(u.money), static_cast<long>(u.experience), u.fights);
   TDPrintf("\n%s", kStarRule);
-  putscol("~&(~!G~&)~2o further in the hills", 8, 0);
-  putscol("~&(~!R~&)~2eturn to the village", 1, 0);
-  putscol("~&(~!H~&)~2eal", 1, 0);
-  putscol("~&(~!L~&)~2ook for jewel", 1, 0);
-  putscol("~&Enter ~2selection ? >", 2, 0);
+  draw_rows(kHillsMenu);
+  draw_prompt(2);
 }
 
 // The texts of one story-line record that the caves use.
@@ -48,7 +53,7 @@ int16_t& step_done(user_base& u, int step) {
 }
 
 void greet_people_met(const user_base& u, int first) {
-  TDSetColor(10, 0);
+  set_colour(kLightGreen);
   if (u.seen_2)
     TDPrintf("\n\nYou are in the %s as you pass by you say hi to the %s.\n", "caves",
              cave_record(first).person.c_str());
@@ -60,23 +65,28 @@ void greet_people_met(const user_base& u, int first) {
              cave_record(first + 2).person.c_str());
 }
 
-// The person's or the gate's request; true when the caller gives (G) or uses (U).
+// The person's or the gate's request; true when the caller gives (G) or uses (U). Only
+// the key of the step is drawn, but either key does it.
 bool ask(const CaveRecord& r, int step) {
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   putscol(r.story, 1, 0);
-  if (step == 4) {
-    putscol("~&(~!U~&)~2se ", 6, 0);
-    TDPrintf(" the %s", r.item.c_str());
-  } else {
-    putscol("~&(~!G~&)~2ive the ", 6, 0);
-    TDPrintf("%s the %s.", r.person.c_str(), r.item.c_str());
-  }
+  bool agreed = false;
+  const auto agree = [&agreed] { agreed = true; };
+  const std::initializer_list<MenuRow> gate = {
+      {'U', {"~2se ", 6, " the " + r.item}, agree},
+      {'G', agree},
+  };
+  const std::initializer_list<MenuRow> person = {
+      {'G', {"~2ive the ", 6, r.person + " the " + r.item + "."}, agree},
+      {'U', agree},
+  };
+  const std::initializer_list<MenuRow> rows = step == 4 ? gate : person;
+  draw_rows(rows);
   putscol("~&Press any other key to return to hills.", 1, 0);
-  putscol("~&Enter ~2selection ? >", 4, 0);
-  const int key = get_key_upper();
-  if (key == 'G' || key == 'U') return true;
-  TDSetColor(2, 0);
-  return false;
+  draw_prompt(4);
+  menu_key(rows, get_key_upper());
+  if (!agreed) set_colour(kGreen);
+  return agreed;
 }
 
 void hand_over(const CaveRecord& r, int step) {
@@ -120,12 +130,7 @@ int hills() {
     Display_ans(find_screen("hillsmen.ans"));
     press_any_key(2);
   }
-  run_menu(show_hills_menu, {
-                                {'G', fight},
-                                {'H', [] { heal_a(); }},
-                                {'L', [] { jewel(); }},
-                                {'R', nullptr, true},
-                            });
+  run_menu(show_hills_menu, kHillsMenu);
   return 0;
 }
 
@@ -134,10 +139,10 @@ int jewel() {
   TDClrScr();
   // Only a set that holds all four records of the level has its caves.
   if (first < 1 || 4 * g.level_ >= g.item_size) {
-    TDSetColor(3, 0);
+    set_colour(kCyan);
     TDPrintf("\n\nThe caves of level %d are not in this story set: there is nobody here to help.",
              g.level_);
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     press_any_key(2);
     return 0;
   }
@@ -162,13 +167,13 @@ int jewel() {
   if (held[step] == g.level_) {
     hand_over(r, step);
   } else {
-    TDSetColor(3, 0);
+    set_colour(kCyan);
     if (step == 4 && held[4] != 0)
       throw_wrong_key_away();
     else
       TDPrintf("\n\nYou don't have the %s. ", r.item.c_str());
   }
   press_any_key(2);
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   return 0;
 }

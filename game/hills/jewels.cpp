@@ -1,6 +1,7 @@
 #include "game/hills/jewels.h"
 
 #include "door/door.h"
+#include "game/core/colours.h"
 #include "game/core/pause.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
@@ -32,12 +33,12 @@ bool sells(const std::string& jewel, long offer) {
         "You see I have to pay much more then I am offering you to the king to get\n"
         " the %s back so I can put it in its proper place.\"",
         jewel.c_str());
-    TDSetColor(3, 0);
+    set_colour(kCyan);
     TDPrintf(
         "\n\n\"So, I would like to buy the %s you have here and now for %ld gold \n\n"
         "pieces. Is it a deal?\" [Y/N] ->",
         jewel.c_str(), offer);
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     const int key = get_key_upper();
     if (key == 'Y') return true;
     if (key == 'N') return false;

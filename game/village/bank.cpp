@@ -28,16 +28,20 @@ const Move<std::uint32_t> kGoldWithdrawal = {
     "~&Enter amount to withdraw? ->",
     "~&You don't have that much gold in the bank to withdraw."};
 
+const std::initializer_list<MenuRow> kBankMenu = {
+    {'D', {"~2eposit gold", 6}, [] { bank_counter::move_money(kGoldDeposit); }},
+    {'W', {"~2ithdraw gold"}, [] { bank_counter::move_money(kGoldWithdrawal); }},
+    {'S', {"~2end gold to other players"}, send_gold},
+    {'R', {"~2eturn to village square"}, nullptr, true},
+};
+
 void show_village_bank() {
   TDClrScr();
   TDPuts("\n\n                           Village Bank and Trust");
   TDPrintf("\n%s", kStarRule);
   bank_counter::show_balance(std::uint32_t{});
-  putscol("~&(~!D~&)~2eposit gold", 6, 0);
-  putscol("~&(~!W~&)~2ithdraw gold", 1, 0);
-  putscol("~&(~!S~&)~2end gold to other players", 1, 0);
-  putscol("~&(~!R~&)~2eturn to village square", 1, 0);
-  putscol("~&Enter ~2selection ? >", 9, 0);
+  draw_rows(kBankMenu);
+  draw_prompt(9);
 }
 
 }  // namespace
@@ -56,11 +60,4 @@ void send_gold() {
   send_message(static_cast<long>(amount), receiver);
 }
 
-void bank_() {
-  run_menu(show_village_bank, {
-                                  {'D', [] { bank_counter::move_money(kGoldDeposit); }},
-                                  {'R', nullptr, true},
-                                  {'S', send_gold},
-                                  {'W', [] { bank_counter::move_money(kGoldWithdrawal); }},
-                              });
-}
+void bank_() { run_menu(show_village_bank, kBankMenu); }

@@ -4,6 +4,7 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/shared_io.h"
@@ -67,7 +68,7 @@ void nothing_to_hand_in(const std::string& have_what) {
   putscol(alias_of(cur()), 0, 0);
   putscol(format(" you don't have the %s why do you waste my time?", have_what.c_str()), 0, 0);
   putscol("~4Now off with you and bring me the ", 1, 0);
-  TDSetColor(4, 0);
+  set_colour(kRed);
   TDPrintf("%s !", have_what.c_str());
   putscol(" ", 0, 0);
   putscol(" \"", 0, 0);
@@ -121,7 +122,7 @@ void raise_level(const std::string& jewel1, const std::string& jewel2) {
           "\nI will now raise you to level %d and give you %ld in gold.\n I also will give you %ld experience.",
           u.level, static_cast<long>(gold), static_cast<long>(exp)),
       0, 0);
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   if (u.level == 12)
     TDPrintf("\nYou will find a %s somewhere on this level.\nBring it to me and I will Knight you.",
              jewel2.c_str());
@@ -185,8 +186,8 @@ void dub_knight() {
 
 void show_castle() {
   TDClrScr();
-  Display_ans(find_screen(screen_file(cur().games_won ? "zorvmenc" : "zorvmen2")));
-  putscol("~&Enter ~2selection ? >", 2, 0);
+  show_screen(cur().games_won ? "zorvmenc" : "zorvmen2");
+  draw_prompt(2);
 }
 
 }  // namespace

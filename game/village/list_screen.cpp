@@ -2,6 +2,7 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/player_list.h"
 #include "game/core/state.h"
 #include "records/field.h"
@@ -12,12 +13,12 @@ constexpr int kRowsPerPage = 16;
 
 void header() {
   TDClrScr();
-  TDSetColor(15, 0);
+  set_colour(kWhite);
   if (g.ansi) TDGotoXY(1, 1);
   TDPrintf("                 There are currently %d  users playing this game", g.user_cnt);
-  TDSetColor(10, 0);
+  set_colour(kLightGreen);
   TDPrintf("\n Player            \t     Experience   Level   Status     Role       Gender ");
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   TDPrintf("\n%s\n", kListRule);
 }
 

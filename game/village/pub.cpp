@@ -7,6 +7,7 @@
 #include "game/board/news.h"
 #include "game/board/talk_wall.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/gold.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
@@ -77,10 +78,10 @@ constexpr int kMaxGames = 3;
 void serve(const Serving& s, long price, int bonus) {
   TDPrintf(s.brings, price);
   TDPuts(s.feel);
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   TDPrintf(s.effect, bonus);
   if (s.effect2) TDPrintf(s.effect2, bonus);
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   cur().money -= static_cast<std::uint32_t>(price);
 }
 
@@ -90,9 +91,9 @@ void order(const Dish& dish) {
   const int bonus = g.level_;
   TDClrScr();
   if (!can_pay(cur().money, static_cast<std::uint32_t>(price))) {
-    TDSetColor(3, 0);
+    set_colour(kCyan);
     TDPuts(dish.too_poor);
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     if (dish.too_poor_prompt)
       press_any_key(2);
     else
@@ -222,8 +223,8 @@ int toss(const Thrower& t, int score, int other, bool babs) {
 }
 
 void show_pub() {
-  Display_ans(find_screen(screen_file("zorvbar")));
-  putscol("~&Enter ~2selection ? >", 1, 0);
+  show_screen("zorvbar");
+  draw_prompt(1);
 }
 
 }  // namespace

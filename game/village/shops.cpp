@@ -4,6 +4,7 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/gold.h"
 #include "game/core/pause.h"
 #include "game/core/shared_io.h"
@@ -79,9 +80,9 @@ bool accepts_offer(const Shop& shop, int choice, int held) {
     TDPrintf(shop.offer, name.c_str(), price);
     TDPrintf("\nI will give you %ld gold pieces off for your old %s.", old / 2, old_name.c_str());
     TDPrintf("\nIt will cost you %ld gold pieces.", price - old / 2);
-    TDSetColor(14, 0);
+    set_colour(kYellow);
     TDPrintf("\n\nDo you want to buy the %s? Y/N ->", name.c_str());
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     const int key = get_key_upper();
     if (key == 'Y') return true;
     if (key == 'N') return false;
@@ -95,16 +96,16 @@ void buy(const Shop& shop, int choice, int held) {
   if (can_pay(cur().money, cost)) {
     cur().*shop.slot = static_cast<int16_t>(choice);
     cur().money -= cost;
-    TDSetColor(14, 0);
+    set_colour(kYellow);
     TDPrintf("\n\nThe man takes your gold. You are the proud owner of the %s.", name.c_str());
     press_any_key(2);
-    TDSetColor(2, 0);
+    set_colour(kGreen);
     return;
   }
-  TDSetColor(3, 0);
+  set_colour(kCyan);
   TDPrintf("\n\nYou don't have enough gold to buy the %s.", name.c_str());
   TDPrintf("\nYou have only %ld gold pieces.", static_cast<long>(cur().money));
-  TDSetColor(2, 0);
+  set_colour(kGreen);
   press_any_key(2);
 }
 

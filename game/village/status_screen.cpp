@@ -2,7 +2,9 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/colours.h"
 #include "game/core/player_list.h"
+#include "game/core/player_status.h"
 #include "game/core/state.h"
 #include "game/hills/jewels.h"
 #include "game/village/shops.h"
@@ -35,7 +37,7 @@ void numbers(const user_base& u) {
   TDPrintf("\n    Money on hand  : %-28.2f  Money in bank   : %-.2f",
            static_cast<double>(u.currency), static_cast<double>(u.citybank));
   putscol("    Status         : ", 1, 0);
-  putscol(u.status ? "~4Dead" : "~=Alive", 0, 30);
+  putscol(status_of(u) != PlayerStatus::alive ? "~4Dead" : "~=Alive", 0, 30);
   TDPrintf("Level           : %d", u.level);
   TDPrintf("\n    Weapon         : %-28s  Fights          : %d",
            item_name(weapon_table, u.weapon).c_str(), u.fights);
@@ -48,9 +50,9 @@ void treasure_and_cloak(const user_base& u) {
     std::string jewel;
     new_jewel(jewel, u.level);
     putscol("    Jewel          :", 1, 0);
-    TDSetColor(15, 0);
+    set_colour(kWhite);
     TDPrintf(" %-28s", jewel.c_str());
-    TDSetColor(2, 0);
+    set_colour(kGreen);
   } else {
     putscol("    Jewel          : ~4None", 1, 49);
   }
@@ -61,7 +63,7 @@ void treasure_and_cloak(const user_base& u) {
 int items(const user_base& u) {
   TDPrintf("\n\n    ");
   putscol("~=Items", 0, 0);
-  TDSetColor(14, 0);
+  set_colour(kYellow);
   int lines = 0;
   if (u.item[0]) {
     TDPrintf("\n %d %s", u.item[0], std::string(field_text(u.item1_[0])).c_str());

@@ -7,6 +7,8 @@
 #include "game/cities/time_travel.h"
 #include "game/core/colour_text.h"
 #include "game/core/menu.h"
+#include "game/core/place.h"
+#include "game/core/player_status.h"
 #include "game/core/players.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
@@ -25,13 +27,14 @@ namespace {
 // Q: the caller lies down under a tree; the exit handler saves him asleep in the village.
 void sleep_in_village() {
   putscol("~=You find some shade under a tree and lay down and go to sleep", 1, 0);
-  cur().place_in = 0;
+  set_place(cur(), Place::village);
   TDGetch();
   cur().village = 1;
   end_program(0);
 }
 
-// The village's keys; a key without a row redraws the menu.
+// The village's keys, shown by its picture but for Q; a key without a row redraws the
+// menu.
 const std::initializer_list<MenuRow> kVillageMenu = {
     {'*', look_stats},
     {'A', [] { armor_fun(); }},
@@ -39,12 +42,12 @@ const std::initializer_list<MenuRow> kVillageMenu = {
     {'C', castle},
     {'D', [] { d_news(); }},
     {'H', [] { hills(); }},
-    {'L', [] { look_for_fight(0); }},
+    {'L', [] { look_for_fight(FightPlace::village); }},
     {'P', [] { pub(); }},
-    {'Q', sleep_in_village},
+    {'Q', {"~2uit to the ", 2, "", 26}, sleep_in_village},
     {'R', [] { read_message(); }},
     {'S', [] { write_mes(); }},
-    {'T', [] { time_cap(0); }},
+    {'T', [] { time_cap(Place::village); }},
     {'U', [] { u_log(); }},
     {'V', [] { view_stats(); }},
     {'W', [] { weapons_(); }},
@@ -68,20 +71,20 @@ void wake_up_if_asleep() {
 }
 
 void show_village_menu() {
-  cur().place_in = 0;
-  Display_ans(find_screen(screen_file("zorvmen1")));
-  putscol("                          ~&(~!Q~&)~2uit to the ", 2, 0);
+  set_place(cur(), Place::village);
+  show_screen("zorvmen1");
+  draw_rows(kVillageMenu);
   TDPuts(td.TDBBSName.c_str());
-  putscol("~&Enter ~2selection ? >", 2, 0);
+  draw_prompt(2);
 }
 
 }  // namespace
 
 void playgame() {
-  const int place_in = cur().place_in;  // the city the caller left the game in, 0 for none
+  const Place left_in = place_of(cur());  // the city the caller left the game in, if any
   if (cur().date != g.now_date) reset_user();
-  if (cur().status == 2) cur().status = 0;
-  if (cur().status == 1) {
+  if (status_of(cur()) == PlayerStatus::killed_asleep) set_status(cur(), PlayerStatus::alive);
+  if (status_of(cur()) == PlayerStatus::killed_today) {
     putscol("~5You were on already today and were killed. You will have to wait till tomorow", 4,
             0);
     TDDelay(5000);
@@ -94,7 +97,7 @@ void playgame() {
     TDGetch();
   }
   // Back in the city he left the game in, at its airport.
-  if (place_in != 0) time_cap(place_in);
+  if (left_in != Place::village) time_cap(left_in);
   wake_up_if_asleep();
   run_menu(show_village_menu, kVillageMenu);
 }
