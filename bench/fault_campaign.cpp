@@ -5,7 +5,7 @@
 // left.
 //
 // It is a stress run, not a test of `make test`: the tests fault every write at every
-// point deterministically and in-process (game/core/write_faults_test.cpp) and kill the
+// point deterministically and in-process (game/visit/write_faults_test.cpp) and kill the
 // real program once (ZorvRun). bench/fuzz.sh runs this with ZORV_FAULT_RUNS=N visits
 // (FAULT_RUNS there); ZORV_FAULT_SEED=S repeats the campaign that printed seed S. As root
 // the full disk is a small tmpfs of its own, otherwise `ulimit -f`.

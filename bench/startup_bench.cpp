@@ -30,7 +30,7 @@
 #include "ems/driver.h"
 #include "ems/emssubr.h"
 #include "game/core/state.h"
-#include "game/core/visit.h"
+#include "game/visit/visit.h"
 #include "records/field.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"

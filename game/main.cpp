@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "game/check/setup_check.h"
-#include "game/core/visit.h"
+#include "game/visit/visit.h"
 
 int main(int argc, char* argv[]) {
   if (argc > 1 && std::strcmp(argv[1], "--check") == 0)

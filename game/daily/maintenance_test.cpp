@@ -5,8 +5,8 @@
 
 #include "ems/emssubr.h"
 #include "game/core/colour_text.h"
-#include "game/core/exit_handler.h"
 #include "game/testing/session.h"
+#include "game/visit/exit_handler.h"
 #include "records/field.h"
 
 namespace {

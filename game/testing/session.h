@@ -24,7 +24,7 @@
 #include "door/testing/fake_clock.h"
 #include "ems/driver.h"
 #include "game/core/state.h"
-#include "game/core/visit.h"
+#include "game/visit/visit.h"
 #include "records/record_file.h"
 #include "records/text_file.h"
 #include "testsupport/temp_dir.h"

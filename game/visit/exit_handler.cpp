@@ -1,4 +1,4 @@
-#include "game/core/exit_handler.h"
+#include "game/visit/exit_handler.h"
 
 #include "door/door.h"
 #include "game/board/bulletins.h"

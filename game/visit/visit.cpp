@@ -1,4 +1,4 @@
-#include "game/core/visit.h"
+#include "game/visit/visit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,10 +9,8 @@
 #include "door/local/local_console.h"
 #include "game/core/colours.h"
 #include "game/core/config_load.h"
-#include "game/core/exit_handler.h"
 #include "game/core/fail.h"
 #include "game/core/game_in_use.h"
-#include "game/core/opening_menu.h"
 #include "game/core/player_list.h"
 #include "game/core/players.h"
 #include "game/core/random.h"
@@ -23,6 +21,8 @@
 #include "game/daily/statistics.h"
 #include "game/hills/monsters.h"
 #include "game/hills/story_set.h"
+#include "game/visit/exit_handler.h"
+#include "game/visit/opening_menu.h"
 #include "records/install_files.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/core/opening_menu.h"
+#include "game/visit/opening_menu.h"
 
 #include "door/door.h"
 #include "game/board/mail.h"
