@@ -1,13 +1,13 @@
 // Gold pieces are unsigned 32-bit numbers (`money`, `bank`, prices). Amounts typed by a
-// caller arrive as signed 32-bit numbers from get_long, and a negative one must count as
-// more than any balance, as it did when both were compared as unsigned 32-bit values.
+// caller arrive as signed 32-bit numbers from get_long.
 #pragma once
 
 #include <cstdint>
 
-// True when `balance` gold covers `amount`; a negative amount never fits.
+// True when `balance` gold covers `amount`. A negative amount is refused before any
+// comparison: seen as unsigned it would fit any balance of 2^31 or more.
 inline bool can_pay(std::uint32_t balance, std::int32_t amount) {
-  return static_cast<std::uint32_t>(amount) <= balance;
+  return amount >= 0 && static_cast<std::uint32_t>(amount) <= balance;
 }
 
 // The same rule for an amount already held as an unsigned 32-bit number.
