@@ -16,4 +16,26 @@ TEST(CanPay, ANegativeAmountFitsNoBalance) {
   EXPECT_TRUE(can_pay(4294967295u, 0));
 }
 
+// Gains stop at the most gold a balance holds; has_room_for says whether a move fits.
+TEST(AddGold, StopsAtTheMostGold) {
+  struct {
+    uint32_t balance, amount, after;
+    bool room;
+  } cases[] = {
+      {0, 0, 0, true},
+      {4294967000u, 295, 4294967295u, true},
+      {4294967000u, 296, 4294967295u, false},
+      {4294967000u, 500, 4294967295u, false},
+      {4000000000u, 4000000000u, 4294967295u, false},
+      {4294967295u, 0, 4294967295u, true},
+      {4294967295u, 1, 4294967295u, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(has_room_for(c.balance, c.amount), c.room) << c.balance << "+" << c.amount;
+    uint32_t balance = c.balance;
+    add_gold(balance, c.amount);
+    EXPECT_EQ(balance, c.after) << c.balance << "+" << c.amount;
+  }
+}
+
 }  // namespace
