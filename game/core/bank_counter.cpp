@@ -25,6 +25,12 @@ bool typed_amount(float balance, float& amount) {
   return amount >= 0 && amount <= balance;
 }
 
+bool has_room(std::uint32_t to, std::uint32_t amount) { return has_room_for(to, amount); }
+bool has_room(float, float) { return true; }
+
+void add_to(std::uint32_t& to, std::uint32_t amount) { add_gold(to, amount); }
+void add_to(float& to, float amount) { to += amount; }
+
 bool is_negative(std::uint32_t typed) { return static_cast<std::int32_t>(typed) < 0; }
 bool is_negative(float typed) { return typed < 0; }
 

@@ -32,17 +32,31 @@ struct Move {
   bool selection_prompt;  // "Enter selection" after the A and J lines
   const char* ask;        // the amount's prompt, after 1 line break
   const char* too_much;   // the refusal, after 1 line break
+  // The refusal when the balance it goes to has no room for it, after 1 line break; none
+  // for dollars, which have no such limit.
+  const char* too_full = nullptr;
 };
 
-// Asks until the typed amount fits the balance it comes from.
+// True when `to` can take `amount` more: gold stops at the largest 32-bit number.
+bool has_room(std::uint32_t to, std::uint32_t amount);
+bool has_room(float to, float amount);
+// Adds `amount` to `to`; gold through add_gold, like every gain of gold.
+void add_to(std::uint32_t& to, std::uint32_t amount);
+void add_to(float& to, float amount);
+
+// Asks until the typed amount fits the balance it comes from and the one it goes to.
 template <class T>
 T amount_to_move(const Move<T>& move) {
   for (;;) {
     show_balance(T{});
     putscol(move.ask, 1, 0);
     T amount{};
-    if (typed_amount(cur().*move.from, amount)) return amount;
-    putscol(move.too_much, 1, 0);
+    if (!typed_amount(cur().*move.from, amount))
+      putscol(move.too_much, 1, 0);
+    else if (!has_room(cur().*move.to, amount))
+      putscol(move.too_full, 1, 0);
+    else
+      return amount;
   }
 }
 
@@ -70,8 +84,12 @@ void move_money(const Move<T>& move) {
   if (move.selection_prompt) draw_prompt(2);
   menu_key(rows, get_key_upper());
   if (!chosen) return;
+  if (!has_room(cur().*move.to, amount)) {
+    putscol(move.too_full, 1, 0);  // all of it would not fit
+    return;
+  }
   cur().*move.from -= amount;
-  cur().*move.to += amount;
+  add_to(cur().*move.to, amount);
 }
 
 // A typed amount below zero.

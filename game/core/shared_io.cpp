@@ -74,9 +74,10 @@ int get_int(int size) {
 }
 
 std::int32_t get_long() {
-  // Ten characters hold any 32-bit number; the value wraps as a 32-bit long did.
-  long long v = std::strtoll(read_number_text(11).c_str(), nullptr, 10);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+  // Ten characters hold any 32-bit number. A number past the 32-bit range stops at its
+  // edge, as converting into a 32-bit long does, so that the prompt's own range refuses it.
+  const long long v = std::strtoll(read_number_text(11).c_str(), nullptr, 10);
+  return static_cast<std::int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
 float get_float() {

@@ -44,13 +44,30 @@ TEST_F(SharedIo, NumberInputKeepsWhatTheConversionReads) {
 }
 
 TEST_F(SharedIo, NumberInputIs32BitAndFinite) {
-  keys("-200000000\r4294967295\rnan\rinf\r");
+  keys("-200000000\rnan\rinf\r");
   int32_t wager = get_long();
   EXPECT_EQ(wager, -200000000);
   EXPECT_FALSE(can_pay(4000000000u, wager)) << "a negative amount is more than any balance";
-  EXPECT_EQ(get_long(), -1);
   EXPECT_EQ(get_float(), 0.0f);
   EXPECT_EQ(get_float(), 0.0f);
+}
+
+// Past the 32-bit range a number stops at the range's edge, as the conversion into a
+// 32-bit long does; it never wraps round to a small one. (Ten characters leave no room
+// for a negative number past the range.)
+TEST_F(SharedIo, NumbersPastThe32BitRangeStopAtItsEdge) {
+  struct {
+    const char* typed;
+    int32_t value;
+  } cases[] = {
+      {"2147483647", INT32_MAX},  {"2147483648", INT32_MAX}, {"4294967295", INT32_MAX},
+      {"4294967297", INT32_MAX},  {"4294967396", INT32_MAX}, {"9999999999", INT32_MAX},
+      {"-999999999", -999999999},
+  };
+  for (const auto& c : cases) {
+    keys(std::string(c.typed) + "\r");
+    EXPECT_EQ(get_long(), c.value) << c.typed;
+  }
 }
 
 TEST_F(SharedIo, NumberInputTakesAtMostSizeMinusOneCharacters) {

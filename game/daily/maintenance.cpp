@@ -5,6 +5,7 @@
 
 #include "door/door.h"
 #include "game/core/colour_text.h"
+#include "game/core/gold.h"
 #include "game/core/player_status.h"
 #include "game/core/players.h"
 #include "game/core/state.h"
@@ -17,7 +18,7 @@ constexpr float kNoCityInterestFrom = 1000000000.0f;
 constexpr int kDaysDeadToRevive = 3;
 
 void pay_interest(user_base& u) {
-  if (u.bank < kNoInterestFrom) u.bank += u.bank / 10;
+  if (u.bank < kNoInterestFrom) add_gold(u.bank, u.bank / 10);
   if (u.citybank < kNoCityInterestFrom)
     u.citybank = static_cast<float>(u.citybank + u.citybank / 10.0);
 }

@@ -8,6 +8,7 @@
 #include "game/core/colour_text.h"
 #include "game/core/colours.h"
 #include "game/core/fail.h"
+#include "game/core/gold.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/place.h"
@@ -108,7 +109,7 @@ Spoils take_spoils(Fighters& f, Winner winner) {
   const Spoils s{lost.money, lost.experience / 10, lost.experience / 5, slot,
                  std::string(field_text(lost.item1_[slot]))};
   if (slot) move_item(lost, won, slot);
-  won.money += s.gold;
+  add_gold(won.money, s.gold);
   lost.money = 0;
   won.experience += s.gained_exp;
   lost.experience -= s.lost_exp;

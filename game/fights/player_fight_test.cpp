@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/gold.h"
 #include "game/testing/city_session.h"
 #include "records/field.h"
 #include "testsupport/read_only.h"
@@ -106,6 +107,23 @@ TEST_P(PlayerFight, KillAtTheAirportTakesGoldExperienceAndAnItem) {
       "You lost 300 gold pieces and 123 experience.\r\nYou also lost your brass lamp.\r\n\r\n");
   EXPECT_NE(read_file("zorvnews.txt").find("~!Ann ~!kills ~!Vic ~!in a battle at the airport.\r\n"),
             std::string::npos);
+}
+
+// The spoils cannot be refused: the winner's gold stops at the most a purse holds.
+TEST_P(PlayerFight, SpoilsStopAtTheMostGold) {
+  draws({4});
+  Fight f = strong_attacker(1);
+  f.attacker.money = kMostGold - 100;
+  write_players({f.attacker, f.victim});
+  enter();
+  keys("ly");
+  keys("a");
+  keys("  q ");
+  EXPECT_EQ(play(), 0);
+  EXPECT_TRUE(
+      saw_plain("\nYou take 300 gold pieces of Vic gold. You leave her all her paper money."));
+  EXPECT_EQ(saved(0).money, kMostGold);
+  EXPECT_EQ(saved(1).money, 0u);
 }
 
 TEST_P(PlayerFight, ItemsChangeHandsOnlyBetweenPlayersOfTheSameLevel) {

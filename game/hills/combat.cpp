@@ -6,6 +6,7 @@
 #include "game/board/news.h"
 #include "game/core/colour_text.h"
 #include "game/core/colours.h"
+#include "game/core/gold.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/player_list.h"
@@ -89,7 +90,7 @@ int king_send() {
   const std::int32_t gift = king_gift(u, g.level_);
   set_colour(kWhite);
   TDPrintf("\nThe king has sent you %ld gold pieces!", static_cast<long>(gift));
-  u.money += static_cast<std::uint32_t>(gift);
+  add_gold(u.money, static_cast<std::uint32_t>(gift));
   putscol("~2", 0, 0);
   return 0;
 }
@@ -223,7 +224,7 @@ void win(const Battle& b) {
   TDPrintf(b.foe.article() ? "\n\nYou killed %s %s" : "\n\nYou killed %s%s", b.foe.prefix(),
            b.foe.des.c_str());
   user_base& u = cur();
-  u.money += static_cast<std::uint32_t>(b.reward.gold);
+  add_gold(u.money, static_cast<std::uint32_t>(b.reward.gold));
   u.experience += b.reward.exp;
   u.fights = static_cast<int16_t>(b.fights_ - 1);
   TDPrintf("\n\nYou receive %ld experience and %ld in gold", static_cast<long>(b.reward.exp),

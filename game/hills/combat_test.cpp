@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/gold.h"
 #include "game/testing/quest_call.h"
 #include "records/record_samples.h"
 
@@ -367,6 +368,29 @@ TEST_F(Fight, InFrontOfAMonsterWithoutHitPointsAnotherKeyDrawsAgainAndQEnds) {
   keys("xq");
   EXPECT_THROW(fight(), ProgramEnded);
   EXPECT_TRUE(said("Q\n\n"));
+}
+
+// The gold of a fight cannot be refused: it stops at the most a purse holds.
+TEST_F(Fight, AVictorysGoldStopsAtTheMostGold) {
+  g.mon[5] = make_monster("troll", 20, 2, 3, "the");
+  random.encounter(5);
+  random.attack(0, 0, 4, 0);
+  rec().money = kMostGold - 100;
+  keys("a ");
+  fight();
+  EXPECT_TRUE(said("\n\nYou receive 136 experience and 240 in gold"));
+  EXPECT_EQ(rec().money, kMostGold);
+}
+
+TEST_F(Fight, TheKingsGiftStopsAtTheMostGold) {
+  for (uint32_t money : {kMostGold - 249, kMostGold - 1, kMostGold}) {
+    SCOPED_TRACE(money);
+    rec().money = money;
+    random.encounter(12);
+    keys(" ");
+    fight();
+    EXPECT_EQ(rec().money, kMostGold);
+  }
 }
 
 }  // namespace

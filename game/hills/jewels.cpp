@@ -2,6 +2,7 @@
 
 #include "door/door.h"
 #include "game/core/colours.h"
+#include "game/core/gold.h"
 #include "game/core/pause.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
@@ -58,7 +59,13 @@ int jewel_keeper() {
   new_jewel(jewel, cur().level);
   if (!sells(jewel, offer)) return 0;
   user_base& u = cur();
-  u.money += static_cast<std::uint32_t>(offer);
+  if (!has_room_for(u.money, static_cast<std::uint32_t>(offer))) {
+    TDPrintf("\n\n\"You can't carry that much more gold,\" Says the Jewel Keeper. \"Keep the %s.\"",
+             jewel.c_str());
+    press_any_key(2);
+    return 0;
+  }
+  add_gold(u.money, static_cast<std::uint32_t>(offer));
   u.jewel = 0;
   u.seen_2 = u.seen_3 = u.seen_4 = u.seen_5 = 0;
   TDPrintf("\n\n\"Good\" Says the Jewel Keeper. \"Here is %ld for the %s.\"", offer, jewel.c_str());

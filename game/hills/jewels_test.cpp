@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "game/core/gold.h"
 #include "game/testing/direct_call.h"
 #include "game/village/shops.h"
 
@@ -93,6 +94,30 @@ TEST_F(JewelKeeper, NoKeepsEverything) {
   jewel_keeper();
   EXPECT_EQ(std::memcmp(&before, &rec(), sizeof before), 0);
   EXPECT_EQ(sent().find("Good"), std::string::npos);
+}
+
+// A purse without room for the offer cannot take it: the keeper keeps his gold and the
+// caller his jewel and his quest.
+TEST_F(JewelKeeper, APurseWithoutRoomKeepsTheJewel) {
+  for (uint32_t money : {kMostGold - 28233u, kMostGold}) {
+    SCOPED_TRACE(money);
+    rec().money = money;
+    const user_base before = rec();
+    caller.sent.clear();
+    keys("y ");
+    jewel_keeper();
+    EXPECT_EQ(std::memcmp(&before, &rec(), sizeof before), 0);
+    EXPECT_NE(sent().find("\n\r\n\r\"You can't carry that much more gold,\" Says the Jewel Keeper. "
+                          "\"Keep the Ruby.\"\n\r\n\rPress any key to continue"),
+              std::string::npos)
+        << sent();
+    EXPECT_EQ(sent().find("Good"), std::string::npos);
+  }
+  rec().money = kMostGold - 28234u;  // just room
+  keys("y ");
+  jewel_keeper();
+  EXPECT_EQ(rec().money, kMostGold);
+  EXPECT_EQ(rec().jewel, 0);
 }
 
 }  // namespace

@@ -78,6 +78,54 @@ TEST_F(Banks, DepositsAndWithdrawals) {
   }
 }
 
+// No balance wraps past the most gold it can hold: a move that would not fit is refused.
+// Typed amounts below zero or past the 32-bit range never move gold, whatever the balances.
+TEST_F(Banks, NoBalanceGoesPastTheMostGold) {
+  const char* const kBankFull = "\n\rThe bank can't hold that much more gold for you.";
+  const char* const kHandsFull = "\n\rYou can't carry that much more gold.";
+  const char* const kNotOnHand = "\n\rYou don't have that much gold on you to deposit.";
+  const char* const kNotInBank = "\n\rYou don't have that much gold in the bank to withdraw.";
+  struct Case {
+    const char* what;
+    uint32_t money, bank;
+    std::string keys;
+    uint32_t money_after, bank_after;
+    const char* refusal;  // shown once when set
+  } cases[] = {
+      {"deposit all into a bank without room", 4000000000u, 4000000000u, "da", 4000000000u,
+       4000000000u, kBankFull},
+      {"deposit some: one more than the room is refused, the room is not", 500, 4294967000u,
+       "dj296\r295\r", 205, 4294967295u, kBankFull},
+      {"withdraw all into hands without room", 4000000000u, 4000000000u, "wa", 4000000000u,
+       4000000000u, kHandsFull},
+      {"withdraw some: one more than the room is refused, the room is not", 4294967000u, 1000,
+       "wj296\r295\r", 4294967295u, 705, kHandsFull},
+      {"deposit a negative amount from a rich purse", 4000000000u, 0, "dj-999999999\r0\r",
+       4000000000u, 0, kNotOnHand},
+      {"withdraw a negative amount from a rich account", 0, 4000000000u, "wj-5\r0\r", 0,
+       4000000000u, kNotInBank},
+      {"deposit a number past the 32-bit range", 300, 0, "dj4294967396\r0\r", 300, 0, kNotOnHand},
+      {"withdraw a number past the 32-bit range: it stops at 2147483647", 0, 2000000000u,
+       "wj4294967297\r0\r", 0, 2000000000u, kNotInBank},
+      {"withdraw a number past the 32-bit range from a bank that covers 2147483647", 0, 4000000000u,
+       "wj4294967297\r", 2147483647u, 1852516353u, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    write_players({bob(c.money, c.bank)});
+    keys(" pb" + c.keys + "rq ");
+    EXPECT_EQ(play(), 0);
+    const user_base u = players().at(0);
+    EXPECT_EQ(u.money, c.money_after);
+    EXPECT_EQ(u.bank, c.bank_after);
+    if (c.refusal) {
+      EXPECT_EQ(count_sent(c.refusal), 1u) << sent();
+    }
+  }
+}
+
 TEST_F(Banks, TheDepositAndWithdrawalQuestions) {
   write_players({bob(300, 50)});
   keys(" pbdj7\rwj7\rrq ");

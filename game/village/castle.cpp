@@ -5,6 +5,7 @@
 #include "door/door.h"
 #include "game/core/colour_text.h"
 #include "game/core/colours.h"
+#include "game/core/gold.h"
 #include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/shared_io.h"
@@ -131,7 +132,7 @@ void raise_level(const std::string& jewel1, const std::string& jewel2) {
         "\nYou will find a %s somewhere on this level.\nBring it to me and I will advance you to level %d.",
         jewel2.c_str(), u.level + 1);
   putscol(" \"", 0, 0);
-  u.money += static_cast<std::uint32_t>(gold);
+  add_gold(u.money, static_cast<std::uint32_t>(gold));
   u.jewel = 0;
   u.experience += exp;
   g.user_hp = 30 * g.level_;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "game/core/gold.h"
 #include "game/hills/monsters.h"
 #include "game/testing/quest_call.h"
 #include "records/install_files.h"
@@ -116,6 +117,16 @@ TEST_F(King, ExperienceEqualToTheThresholdRaisesTheLevel) {
   EXPECT_EQ(u.seen_1 + u.seen_2 + u.seen_3 + u.seen_4 + u.seen_5 + u.seen_6, 0);
   // The monsters of the new level are loaded.
   EXPECT_EQ(std::string(field_text(g.mon[0].mdes)), "monster 4.0");
+}
+
+// The king's gold for a level cannot be refused: it stops at the most a purse holds.
+TEST_F(King, ALevelsGoldStopsAtTheMostGold) {
+  ready(3);
+  rec().money = kMostGold - 1999;
+  audience();
+  EXPECT_TRUE(said("give you 2000 in gold."));
+  EXPECT_EQ(rec().level, 4);
+  EXPECT_EQ(rec().money, kMostGold);
 }
 
 TEST_F(King, TheElevenJewelNamesTheVaelbrand) {

@@ -20,7 +20,7 @@ class GoldTransfer : public BothStores {
     BothStores::SetUp();
     caller_answers_ansi(false);
   }
-  void write_table(uint32_t caller_bank) {
+  void write_table(uint32_t caller_bank, uint32_t receiver_bank = 1000u * kReceiver) {
     std::vector<user_base> ps;
     for (int i = 0; i < 40; ++i) {
       auto u =
@@ -33,6 +33,7 @@ class GoldTransfer : public BothStores {
     copy_field(ps[0].alias, "~!Bob");
     ps[0].bank = caller_bank;
     copy_field(ps[kReceiver].alias, "~^Al");
+    ps[kReceiver].bank = receiver_bank;
     write_players(ps);
   }
   // Enters the village and the bank, then `bank_keys`, then leaves and sleeps.
@@ -112,6 +113,53 @@ TEST_P(GoldTransfer, ANoticeToHimselfIsAddressedToHim) {
   EXPECT_EQ(
       read_file("zorvmess.txt"),
       "~!BOB\r\n~!Bob~=\r\n~!Bob~= Sent you 700 gold pieces. They were deposited to your account.\r\n\r\n");
+}
+
+// A rich receiver's account never wraps: an amount it has no room for is refused and asked
+// again, and the room itself is accepted. Amounts below zero or past the 32-bit range, and
+// player numbers past it, move nothing whatever the balances.
+TEST_P(GoldTransfer, NoAccountGoesPastTheMostGold) {
+  const char* const kFull = "\n\rThat player's account can't hold that much more gold.";
+  const char* const kNegative = "\n\rYou can't enter a negative amount try again.";
+  const char* const kTooMuch = "You don't have that much in the bank.";
+  const char* const kNotAPlayer = "\n\rNot a valid user number";
+  struct Case {
+    const char* what;
+    uint32_t caller_bank, receiver_bank;
+    std::string keys;
+    uint32_t caller_after, receiver_after;
+    const char* refusal;  // shown once
+    const char* notice;   // the receiver's mail, when the gold went
+  } cases[] = {
+      {"more than the room", 5000, 4294967000u, "s38\ry500\r 0\r", 5000, 4294967000u, kFull,
+       nullptr},
+      {"one more than the room, then the room", 5000, 4294967000u, "s38\ry296\r 295\r", 4705,
+       4294967295u, kFull, "Sent you 295 gold pieces."},
+      {"a negative amount from a rich account", 4000000000u, 0, "s38\ry-999999999\r0\r",
+       4000000000u, 0, kNegative, nullptr},
+      {"an amount past the 32-bit range", 5000, 0, "s38\ry4294967396\r 0\r", 5000, 0, kTooMuch,
+       nullptr},
+      {"a player number past the 32-bit range", 5000, 0, "s4294967297\r ", 5000, 0, kNotAPlayer,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    write_table(c.caller_bank, c.receiver_bank);
+    visit(c.keys);
+    const auto ps = players();
+    ASSERT_EQ(ps.size(), 40u);
+    EXPECT_EQ(ps[0].bank, c.caller_after);
+    EXPECT_EQ(ps[kReceiver].bank, c.receiver_after);
+    EXPECT_EQ(ps[1].bank, 1000u);
+    EXPECT_EQ(count_sent(c.refusal), 1u) << sent();
+    const std::string mail = read_file("zorvmess.txt");
+    if (c.notice)
+      EXPECT_NE(mail.find(c.notice), std::string::npos) << mail;
+    else
+      EXPECT_EQ(mail.find("Sent you"), std::string::npos) << mail;
+  }
 }
 
 }  // namespace

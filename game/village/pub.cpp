@@ -170,7 +170,7 @@ void pay_out(std::uint32_t wager) {
     putscol("~=You win. Babs pays you ", 1, 0);
     TDPuts(amount.c_str());
     putscol(" ~=gold pieces.", 0, 0);
-    cur().money += wager;
+    add_gold(cur().money, wager);
     write_news(alias_of(cur()) + " ~=beats Babs at darts for " + amount + " gold pieces.\n");
   } else {
     putscol("~&Babs win. You pay her ", 1, 0);

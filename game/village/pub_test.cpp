@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/gold.h"
 #include "game/core/random.h"
 #include "game/testing/direct_call.h"
 #include "records/field.h"
@@ -342,6 +343,18 @@ TEST_F(Pub, TheTossTexts) {
                           std::string(c.you) + "\n\r\n\r\n\r\n\r\n\rYour points " +
                           std::to_string(7 + c.throw_) + "\n\rBabs points 4" + kPressAnyKey);
   }
+}
+
+// Darts winnings cannot be refused: they stop at the most a purse holds.
+TEST_F(Pub, DartsWinningsStopAtTheMostGold) {
+  g.babs_points = 19;
+  g.your_points = 20;
+  rec().money = kMostGold - 50;
+  keys("100\r    ");
+  draws_where([](int r) { return r % 2 == 0 && (r % 6 == 2 || r % 6 == 4); });
+  play_darts();
+  EXPECT_NE(sent().find("\n\rYou win. Babs pays you 100 gold pieces."), std::string::npos);
+  EXPECT_EQ(rec().money, kMostGold);
 }
 
 }  // namespace
