@@ -13,6 +13,13 @@
 
 namespace {
 
+// What the screen shows beside the record's own fields: the full hit points and the pub's
+// bonuses to weapons and armor power. Those are the caller's state, not the record's.
+struct Beside {
+  int full_hitpt;
+  int weapon_bonus, armor_bonus;
+};
+
 // The name of item `n` from the shop's table (armor_table or weapon_table).
 std::string item_name(int (*table)(std::string&, int), int n) {
   std::string name;
@@ -28,10 +35,10 @@ void title(const user_base& u) {
   putscol(std::string("~!") + kListRule, 3, 0);
 }
 
-void numbers(const user_base& u) {
+void numbers(const user_base& u, const Beside& beside) {
   TDPrintf("     Experience     : %-10ld", static_cast<long>(u.experience));
-  TDPrintf("\n    Weapons power  : %-28d  Armor power     : %d", u.strength * u.weapon + g.extra,
-           u.defence * u.armor + g.extra1);
+  TDPrintf("\n    Weapons power  : %-28d  Armor power     : %d",
+           u.strength * u.weapon + beside.weapon_bonus, u.defence * u.armor + beside.armor_bonus);
   TDPrintf("\n    Gold on hand   : %-28ld  Gold in bank    : %-ld", static_cast<long>(u.money),
            static_cast<long>(u.bank));
   TDPrintf("\n    Money on hand  : %-28.2f  Money in bank   : %-.2f",
@@ -42,7 +49,7 @@ void numbers(const user_base& u) {
   TDPrintf("\n    Weapon         : %-28s  Fights          : %d",
            item_name(weapon_table, u.weapon).c_str(), u.fights);
   TDPrintf("\n    Armor          : %-28s  Hit points      : %d of %d",
-           item_name(armor_table, u.armor).c_str(), u.hitpt, g.level_ * 30);
+           item_name(armor_table, u.armor).c_str(), u.hitpt, beside.full_hitpt);
 }
 
 void treasure_and_cloak(const user_base& u) {
@@ -77,6 +84,19 @@ int items(const user_base& u) {
   return lines;
 }
 
+// `u` is taken by value: building the list reaches every record, and with expanded
+// memory a reference into the table would not survive it.
+int show_status(user_base u, const Beside& beside) {
+  int_list();
+  sort_list();
+  title(u);
+  numbers(u, beside);
+  treasure_and_cloak(u);
+  const int lines = items(u);
+  putscol("~&Press any key to continue", 7 - lines, 0);
+  return TDGetch();
+}
+
 }  // namespace
 
 std::string city_name(int where) {
@@ -94,18 +114,8 @@ int print_city(const std::string& string, int where, int i) {
 
 int view_stats() {
   if (cur().hitpt > g.user_hp) cur().hitpt = static_cast<int16_t>(g.user_hp);
-  return view_stats_of(cur());
+  return show_status(cur(), {g.level_ * 30, g.extra, g.extra1});
 }
 
-// `u` is taken by value: building the list reaches every record, and with expanded
-// memory a reference into the table would not survive it.
-int view_stats_of(user_base u) {
-  int_list();
-  sort_list();
-  title(u);
-  numbers(u);
-  treasure_and_cloak(u);
-  const int lines = items(u);
-  putscol("~&Press any key to continue", 7 - lines, 0);
-  return TDGetch();
-}
+// His record keeps no pub bonuses: they last only for the visit of whoever drank.
+int view_stats_of(user_base u) { return show_status(u, {u.level * 30, 0, 0}); }

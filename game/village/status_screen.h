@@ -18,6 +18,6 @@ int print_city(const std::string& string, int where, int i);
 int view_stats();
 
 // Shows the status screen of a copy `u` of a record (another player's, for the player
-// directory: nothing of his changes) and returns the key that ends it. The hit-point
-// maximum and the pub's bonuses shown are the caller's own.
+// directory: nothing of his changes) and returns the key that ends it. Every number shown
+// is his own: the hit-point maximum of his level, and no bonus from the caller's pub visit.
 int view_stats_of(user_base u);

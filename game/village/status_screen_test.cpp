@@ -109,6 +109,31 @@ TEST_F(StatusScreen, TheVaelbrandAtLevelTwelveAndAKnightsColours) {
   EXPECT_NE(sent().find("\x1b[0;31;40mDead" + sp(26)), std::string::npos);  // red
 }
 
+// The player directory (village *) shows the chosen player's own numbers: his hit-point
+// maximum by his level, and his weapons and armor power without the viewer's pub bonuses.
+TEST_F(StatusScreen, AnotherPlayersStatusIsHisOwn) {
+  auto ann = make_player("Ann Smith", "~!Ann", 0);
+  ann.date = 7;
+  ann.money = 500;  // one ale: the viewer's weapons power bonus
+  auto bob = make_player("Bob Jones", "~!Bob", 1);
+  bob.date = 7;
+  bob.level = 5;
+  bob.hitpt = 100;
+  bob.strength = 7;
+  bob.weapon = 3;
+  bob.defence = 4;
+  bob.armor = 2;
+  write_players({ann, bob});
+  keys(" ppd  r*1\ry  q ");
+  EXPECT_EQ(play(), 0);
+  const std::string stats = sent().substr(sent().find("Stats for Bob"));
+  EXPECT_NE(stats.find("Weapons power  : 21" + sp(26) + "  Armor power     : 8\n\r"),
+            std::string::npos)
+      << stats;
+  EXPECT_NE(stats.find("Level           : 5"), std::string::npos) << stats;
+  EXPECT_NE(stats.find("Hit points      : 100 of 150"), std::string::npos) << stats;
+}
+
 TEST_F(StatusScreen, CityLineBothWays) {
   td.TDBaudRate = 2400;
   struct {

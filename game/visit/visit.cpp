@@ -14,6 +14,7 @@
 #include "game/core/player_list.h"
 #include "game/core/players.h"
 #include "game/core/random.h"
+#include "game/core/record_repair.h"
 #include "game/core/record_store.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
@@ -31,9 +32,11 @@ const char* const kOpeningScreens[5] = {"ZORVOPEN.ANS", "zorv3.ans", "zorv2.ans"
                                         "ZORVOPEN.ANS"};
 
 // The rest of the start-up once the caller's record exists and the exit handler is in
-// place: his level, the story set, the statistics, the new-day reset and the daily
-// maintenance, the player list and the monsters of his level.
+// place: the damaged fields of his record mended, his level, the story set, the
+// statistics, the new-day reset and the daily maintenance, the player list and the
+// monsters of his level.
 void start_up_visit() {
+  repair_damaged_record(cur());
   g.level_ = cur().level;
   g.user_hp = g.level_ * 30;
   open_game();
