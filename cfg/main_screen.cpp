@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "cfg/config_file.h"
 #include "cfg/item_names.h"
 #include "cfg/line_input.h"
 #include "cfg/monster_editor.h"
@@ -106,6 +107,15 @@ void number_row(int k, const char* prompt, int right, int lenght, const char* na
   conio::cursor_hidden(true);
 }
 
+// Ouit and save: writes zorv.cfg. A write that fails is told, and the sysop stays on the
+// main screen with his settings, to mend the cause and save again.
+bool save_config() {
+  std::string err;
+  if (write_dat(err)) return true;
+  notice(failed_save_text(config_path(), err));
+  return false;
+}
+
 }  // namespace
 
 void print_dat() {
@@ -121,7 +131,8 @@ void print_dat() {
     if (c == kDown) selected = selected % kQuitRow + 1;
     if (c == kUp) selected = selected == 1 ? kQuitRow : selected - 1;
     if (c == kEnter) {
-      if (selected == kQuitRow) return;
+      if (selected == kQuitRow && save_config()) return;
+      if (selected == kQuitRow) continue;
       kMainRows[selected - 1].enter();
     }
   }

@@ -4,7 +4,8 @@
 
 namespace cfg {
 
-// The main screen loop; returns when Enter is pressed on the last row.
+// The main screen loop; returns when Enter on the last row has saved zorv.cfg (a save that
+// fails is told, and the loop goes on with the settings kept).
 void print_dat();
 
 // The setting rows: each asks for its value in the prompt area and stores it in

@@ -355,22 +355,36 @@ TEST_F(MainScreen, AnUnreadableConfigurationIsReportedAndKept) {
   EXPECT_TRUE(script.at_key.empty());  // no screen was shown
 }
 
-TEST_F(MainScreen, AFailedSaveIsToldAndTheOldFileKept) {
+TEST_F(MainScreen, AFailedSaveIsToldAndTheSettingsStayForTheNextSave) {
   const config c = sample();
   write_config(c);
   enter_row(3);
   type("42");
   keys({kEnter});
   quit_from(3);
-  int code = 0;
-  with_file_size_limit(1000, [&] { code = run(); });
-  EXPECT_EQ(code, 1);
-  EXPECT_NE(message.find("; zorv.cfg keeps what it held"), std::string::npos) << message;
+  keys({' '});
+  bool still_open = false;
+  with_file_size_limit(1000, [&] {
+    try {
+      run();
+    } catch (const ScriptRanOut&) {
+      still_open = true;
+    }
+  });
+  EXPECT_TRUE(still_open);
+  std::string rows;
+  for (int row = 22; row <= 25; ++row) rows += script.at_key.back().row_text(row);
+  EXPECT_NE(rows.find("Cannot write zorv.cfg: "), std::string::npos) << rows;
+  EXPECT_NE(rows.find("File too large. It keeps what it held; your changes stay to save again."),
+            std::string::npos)
+      << rows;
   EXPECT_EQ(read_file("zorv.cfg"), encode_records(&c, 1));
+  EXPECT_EQ(state.conf.max_users, 42);
 }
 
-// The save under every fault and crash point: a failure is told and keeps the old file; a
-// crash leaves the old file or the new one, whole.
+// The save under every fault and crash point: a failure is told with the file and the
+// reason and keeps the old file, and the main screen stays with the settings, which the
+// next save writes; a crash leaves the old file or the new one, whole.
 TEST_F(MainScreen, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
   each_fault_of_the_save(
       "zorv.cfg",
@@ -380,12 +394,26 @@ TEST_F(MainScreen, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
         type("42");
         keys({kEnter});
         quit_from(3);
+        keys({' ', kEnter});  // the failure told, then Ouit and save once more
       },
-      [&] { return run(); },
-      [&](int code) {
-        EXPECT_EQ(code, 1);
-        EXPECT_NE(message.find("; zorv.cfg keeps what it held"), std::string::npos) << message;
-      });
+      [&] {
+        try {
+          return run();
+        } catch (const ScriptRanOut&) {
+          return 2;  // the second save failed too, or came after a crash: still open
+        }
+      },
+      [&](int) {
+        EXPECT_EQ(message, "");
+        const size_t keys_read = script.at_key.size();
+        ASSERT_GE(keys_read, 2u);
+        const console::Screen& notice = script.at_key[keys_read - 2];
+        std::string rows;
+        for (int row = 22; row <= 25; ++row) rows += notice.row_text(row);
+        EXPECT_NE(rows.find("Cannot write zorv.cfg: "), std::string::npos) << rows;
+        EXPECT_EQ(text(script.at_key.back(), 6, 39, 43), ": 42 ");
+      },
+      true);
 }
 
 TEST_F(MainScreen, AShortConfigurationIsReportedAndKept) {

@@ -218,21 +218,35 @@ TEST_F(MonsterEditor, NotWhileZorvIsRunning) {
   EXPECT_FALSE(exists("level_03.dat"));
 }
 
-TEST_F(MonsterEditor, AFailedWriteIsToldAndTheOldFileKept) {
+TEST_F(MonsterEditor, AFailedWriteIsToldAndTheEditsStayForTheNextSave) {
   write_monsters("level_03.dat", monsters(3, 12));
   const std::string before = read_file("level_03.dat");
   select(4);
   keys({kEnter});
   quit();
   keys({' '});
-  with_file_size_limit(500, mon_cfg);
-  EXPECT_EQ(script.at_key.back().row_text(24).substr(0, dir_.size() + 27),
-            "Cannot write " + dir_ + "level_03.dat: ");
+  bool still_open = false;
+  with_file_size_limit(500, [&] {
+    try {
+      mon_cfg();
+    } catch (const ScriptRanOut&) {
+      still_open = true;
+    }
+  });
+  EXPECT_TRUE(still_open);
+  std::string rows;
+  for (int row = 22; row <= 25; ++row) rows += script.at_key.back().row_text(row);
+  EXPECT_NE(rows.find("Cannot write " + dir_ + "level_03.dat: "), std::string::npos) << rows;
+  EXPECT_NE(rows.find("File too large. It keeps what it held; your changes stay to save again."),
+            std::string::npos)
+      << rows;
   EXPECT_EQ(read_file("level_03.dat"), before);
+  EXPECT_EQ(state.mon[0].mhitpt, 30);
 }
 
-// The save under every fault and crash point: a failure is told and keeps the old file; a
-// crash leaves the old file or the new one, whole.
+// The save under every fault and crash point: a failure is told and keeps the old file, and
+// the editor stays open with the edits, which the next save writes; a crash leaves the old
+// file or the new one, whole.
 TEST_F(MonsterEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
   each_fault_of_the_save(
       "level_03.dat",
@@ -241,18 +255,26 @@ TEST_F(MonsterEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
         select(4);
         keys({kEnter});
         quit();
-        keys({' '});
+        keys({' ', kEnter});  // the failure told, then Quit and save once more
       },
       [&] {
-        mon_cfg();
+        try {
+          mon_cfg();
+        } catch (const ScriptRanOut&) {
+          return 2;  // the second save failed too, or came after a crash: still open
+        }
         return 0;
       },
       [&](int) {
+        const size_t keys_read = script.at_key.size();
+        ASSERT_GE(keys_read, 2u);
         // The reason names the temporary too, so the message may take two rows.
         std::string rows;
-        for (int row = 22; row <= 25; ++row) rows += script.at_key.back().row_text(row);
+        for (int row = 22; row <= 25; ++row) rows += script.at_key[keys_read - 2].row_text(row);
         EXPECT_NE(rows.find("Cannot write " + dir_ + "level_03.dat: "), std::string::npos) << rows;
-      });
+        EXPECT_EQ(text(script.at_key.back(), 7, 28, 33), ": 30  ");
+      },
+      true);
 }
 
 TEST_F(MonsterEditor, FileNamesOfTheLevels) {

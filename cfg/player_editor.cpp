@@ -274,12 +274,13 @@ int openfile() {
   return 1;
 }
 
-void user_write() {
+bool user_write() {
   const std::string path = player_file();
   std::string err;
-  if (write_records(path, state.user.data(), static_cast<size_t>(state.user_cnt), &err)) return;
-  notice("\nCant open " + path);
-  end_cfg(1, err);
+  if (write_records(path, state.user.data(), static_cast<size_t>(state.user_cnt), &err))
+    return true;
+  notice(failed_save_text(path, err));
+  return false;
 }
 
 void user_cfg() {
@@ -299,11 +300,14 @@ void user_cfg() {
     if (c == kDown) selected = selected % kQuitRow + 1;
     if (c == kUp) selected = selected == 1 ? kQuitRow : selected - 1;
     if (c == kEnter || c == kPageUp || c == kPageDown) {
-      if (selected == kQuitRow) break;
+      // A save that failed keeps the editor open, the changes in it, to be saved again.
+      if (selected == kQuitRow) {
+        if (user_write()) break;
+        continue;
+      }
       kPlayerRows[selected - 1].act(n, c);
     }
   }
-  user_write();
   use_window(1, 1, 80, 25, kWhite, kBlue);
   conio::clrscr();
 }

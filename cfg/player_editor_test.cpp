@@ -430,7 +430,9 @@ TEST_F(PlayerEditor, AGameDirectoryThatIsNotThere) {
   EXPECT_FALSE(exists("gone"));
 }
 
-TEST_F(PlayerEditor, AFailedWriteEndsTheProgramAndKeepsTheFile) {
+// A save that fails is told with the file and the reason and keeps the old file; the
+// editor stays open with the changes, and a second save, once the cause is gone, writes them.
+TEST_F(PlayerEditor, AFailedSaveIsToldAndTheChangesStayForTheNextSave) {
   write_players({bob(0), bob(1)});
   const std::string before = read_file("userbase.dat");
   select(9);
@@ -441,17 +443,24 @@ TEST_F(PlayerEditor, AFailedWriteEndsTheProgramAndKeepsTheFile) {
   with_file_size_limit(600, [&code] {
     try {
       user_cfg();
-    } catch (const ProgramEnded& end) {
-      code = end.code;
+    } catch (const ScriptRanOut&) {
+      code = 2;  // still open, waiting for the sysop
     }
   });
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(script.at_key.back().row_text(23), pad("Cant open " + dir_ + "userbase.dat", 80));
+  EXPECT_EQ(code, 2);
+  std::string rows;
+  for (int row = 22; row <= 25; ++row) rows += script.at_key.back().row_text(row);
+  EXPECT_NE(rows.find("Cannot write " + dir_ + "userbase.dat: "), std::string::npos) << rows;
+  EXPECT_NE(rows.find("File too large. It keeps what it held; your changes stay to save again."),
+            std::string::npos)
+      << rows;
   EXPECT_EQ(read_file("userbase.dat"), before);
+  EXPECT_EQ(state.user.at(0).money, bob(0).money + 1000);
 }
 
-// The save under every fault and crash point: a failure ends the program, is told and keeps
-// the old file; a crash leaves the old file or the new one, whole.
+// The save under every fault and crash point: a failure is told with the file and the
+// reason and keeps the old file, and the editor stays open with the changes, which the next
+// save writes; a crash leaves the old file or the new one, whole.
 TEST_F(PlayerEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
   each_fault_of_the_save(
       "userbase.dat",
@@ -460,20 +469,28 @@ TEST_F(PlayerEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
         select(9);
         keys({kPgUp});
         quit();
-        keys({' '});
+        keys({' ', kEnter});  // the failure told, then Quit & save once more
       },
       [&] {
         try {
           user_cfg();
-        } catch (const ProgramEnded& end) {
-          return end.code;
+        } catch (const ScriptRanOut&) {
+          return 2;  // the second save failed too, or came after a crash: still open
         }
         return 0;
       },
-      [&](int code) {
-        EXPECT_EQ(code, 1);
-        EXPECT_EQ(script.at_key.back().row_text(23), pad("Cant open " + dir_ + "userbase.dat", 80));
-      });
+      [&](int) {
+        const size_t keys_read = script.at_key.size();
+        ASSERT_GE(keys_read, 2u);
+        const console::Screen& notice = script.at_key[keys_read - 2];
+        std::string rows;
+        for (int row = 22; row <= 25; ++row) rows += notice.row_text(row);
+        EXPECT_NE(rows.find("Cannot write " + dir_ + "userbase.dat: "), std::string::npos) << rows;
+        const console::Screen& back = script.at_key.back();  // the editor again
+        EXPECT_EQ(back.row_text(1), pad(std::string(35, ' ') + "User 0", 80));
+        EXPECT_EQ(text(back, 8, 1, 20), "Gold on hand: 1500  ");
+      },
+      true);
 }
 
 TEST(AddSub, Bounds) {

@@ -34,6 +34,11 @@ void notice(const std::string& text) {
   close_prompt();
 }
 
+std::string failed_save_text(const std::string& path, const std::string& err) {
+  return "\nCannot write " + path + ": " + err +
+         ". It keeps what it held; your changes stay to save again.";
+}
+
 void show_help(const char* first, const std::string& line24) {
   use_window(1, 23, 80, 24, kBlack, kLightGrey);
   conio::cputs(first);
