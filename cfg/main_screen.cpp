@@ -10,6 +10,7 @@
 #include "cfg/player_editor.h"
 #include "cfg/screen_areas.h"
 #include "cfg/state.h"
+#include "cfg/unsaved_changes.h"
 #include "console/conio.h"
 #include "console/keys.h"
 #include "records/field.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kUp = console::scan::Up, kPageUp = console::scan::PgUp, kLeft = console::scan::Left,
               kRight = console::scan::Right, kDown = console::scan::Down,
-              kEnter = console::key::Enter;
+              kEnter = console::key::Enter, kEsc = console::key::Esc;
 constexpr int kLevelRow = 11, kQuitRow = 12;
 constexpr int kPathField = sizeof(config::zorv_path);
 
@@ -70,6 +71,8 @@ void draw_main(int selected) {
     kMainRows[k - 1].value();
   }
   conio::clreol();
+  use_window(2, kQuitRow + 5, 38, kQuitRow + 6, kYellow, kBlue);
+  conio::cputs("Esc leaves without saving");
 }
 
 // Clears a row's value cell, so that a shorter new value leaves nothing of the old.
@@ -116,6 +119,17 @@ bool save_config() {
   return false;
 }
 
+// Esc: leaves without writing zorv.cfg, at once when nothing was changed, otherwise only
+// after the sysop answers Y.
+bool leave_without_saving() {
+  if (!config_unsaved()) return true;
+  open_prompt();
+  conio::cputs("Leave without saving your changes? (Y/N)");
+  const int answer = whole_key_code();
+  close_prompt();
+  return answer == 'Y' || answer == 'y';
+}
+
 }  // namespace
 
 void print_dat() {
@@ -123,9 +137,13 @@ void print_dat() {
   conio::clrscr();
   conio::cursor_hidden(true);
   int selected = 1;
-  for (;;) {
+  for (int previous = -1;;) {
     draw_main(selected);
     const int c = key_code();
+    // Esc is a key of its own, never the scan code after a 0.
+    const bool esc = c == kEsc && previous != 0;
+    previous = c;
+    if (esc && leave_without_saving()) return;
     if (selected == kLevelRow && c == kLeft && state.level_ > 1) --state.level_;
     if (selected == kLevelRow && c == kRight && state.level_ < 12) ++state.level_;
     if (c == kDown) selected = selected % kQuitRow + 1;

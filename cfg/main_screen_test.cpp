@@ -87,6 +87,8 @@ TEST_F(MainScreen, LayoutCellByCell) {
     EXPECT_TRUE(attrs(s, r, 2, 34, k == 2 ? 0x7E : 0x1E));
     EXPECT_TRUE(attrs(s, r, 35, 80, 0x1E));
   }
+  EXPECT_EQ(s.row_text(17), pad(" Esc leaves without saving", 80));
+  EXPECT_TRUE(attrs(s, 17, 2, 80, 0x1E));
   EXPECT_FALSE(s.cursor_visible);
   // At the end the screen is as it was at the start, and the cursor shown.
   EXPECT_EQ(screen().row_text(4), std::string(80, ' '));
@@ -414,6 +416,50 @@ TEST_F(MainScreen, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
         EXPECT_EQ(text(script.at_key.back(), 6, 39, 43), ": 42 ");
       },
       true);
+}
+
+// Esc on the main screen leaves without saving: at once when nothing was changed (a new
+// zorv.cfg is not even made), after a Y when something was; any other answer stays, with
+// the changes.
+TEST_F(MainScreen, EscLeavesWithoutSaving) {
+  constexpr int kEsc = 27;
+  const config c = sample();
+  struct Case {
+    const char* what;
+    bool file;
+    std::vector<int> keys;
+    int asked_at;  // the key read while the question was shown; -1 when not asked
+  } cases[] = {
+      {"nothing changed", true, {kEsc}, -1},
+      {"a new directory", false, {kEsc}, -1},
+      {"changed, then N and Y",
+       true,
+       {kDown, kDown, kEnter, '4', '2', kEnter, kEsc, 'n', kEsc, 'Y'},
+       7},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TearDown();
+    script.keys.clear();
+    script.at_key.clear();
+    SetUp();
+    if (k.file) write_config(c);
+    for (int key : k.keys) keys({key});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(script.at_key.size(), k.keys.size());
+    if (k.file) {
+      EXPECT_EQ(read_file("zorv.cfg"), encode_records(&c, 1));
+    } else {
+      EXPECT_FALSE(exists("zorv.cfg"));
+    }
+    if (k.asked_at < 0) continue;
+    const console::Screen& asked = at_key(static_cast<size_t>(k.asked_at));
+    EXPECT_EQ(asked.row_text(22), pad("Leave without saving your changes? (Y/N)", 80));
+    const console::Screen& stayed = at_key(static_cast<size_t>(k.asked_at) + 1);
+    EXPECT_EQ(text(stayed, 6, 39, 43), ": 42 ");
+    EXPECT_EQ(stayed.row_text(22), std::string(80, ' '));
+  }
 }
 
 TEST_F(MainScreen, AShortConfigurationIsReportedAndKept) {

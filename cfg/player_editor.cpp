@@ -7,6 +7,7 @@
 #include "cfg/name_entry.h"
 #include "cfg/screen_areas.h"
 #include "cfg/state.h"
+#include "cfg/unsaved_changes.h"
 #include "console/conio.h"
 #include "console/keys.h"
 #include "records/field.h"
@@ -261,6 +262,7 @@ int openfile() {
   }
   state.user = decode_records<user_base>(bytes);
   state.user_cnt = static_cast<int>(count);
+  note_players_read(bytes);
   state.lev.clear();
   state.hold2.clear();
   state.hold3.clear();
@@ -275,10 +277,15 @@ int openfile() {
 }
 
 bool user_write() {
+  // Only the players that were changed are put in; with none, the file stays untouched.
+  if (changed_players() == 0) return true;
   const std::string path = player_file();
+  const std::string bytes = players_to_write();
   std::string err;
-  if (write_records(path, state.user.data(), static_cast<size_t>(state.user_cnt), &err))
+  if (write_file_atomic(path, bytes, &err)) {
+    note_players_saved(bytes);
     return true;
+  }
   notice(failed_save_text(path, err));
   return false;
 }

@@ -9,8 +9,10 @@
 #include "cfg/state.h"
 #include "records/field.h"
 #include "records/game_lock.h"
+#include "records/posix_env.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
+#include "records/testing/fault_env.h"
 
 namespace cfg {
 namespace {
@@ -357,12 +359,13 @@ TEST_F(PlayerEditor, PlayersWrapBothWaysAndTheHeaderIsRedrawn) {
   EXPECT_EQ(at_key(11).row_text(1), pad(std::string(35, ' ') + "User 0", 80));
 }
 
-TEST_F(PlayerEditor, OnlyTheRecordsReadAreWritten) {
+TEST_F(PlayerEditor, AFileWithNothingChangedIsLeftAsItIs) {
   write_players({bob(0), bob(1)});
   write_file("userbase.dat", read_file("userbase.dat") + "half a record");
+  const std::string before = read_file("userbase.dat");
   quit();
   edit();
-  EXPECT_EQ(read_file("userbase.dat").size(), 2 * user_base::kSize);
+  EXPECT_EQ(read_file("userbase.dat"), before);
 }
 
 TEST_F(PlayerEditor, NoPlayersSaysSoAndReturns) {
@@ -491,6 +494,36 @@ TEST_F(PlayerEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
         EXPECT_EQ(text(back, 8, 1, 20), "Gold on hand: 1500  ");
       },
       true);
+}
+
+// Quit & save writes only the players that were changed: every other byte of the file, a
+// part record at its end among them, stays as it was; with nothing changed nothing is written.
+TEST_F(PlayerEditor, OnlyTheChangedRecordsAreWritten) {
+  write_players({bob(0), bob(1), bob(2)});
+  write_file("userbase.dat", read_file("userbase.dat") + "part of a record");
+  const std::string before = read_file("userbase.dat");
+  keys({kRight});
+  select(9);
+  keys({kPgUp});
+  quit();
+  user_cfg();
+  const std::string after = read_file("userbase.dat");
+  const size_t size = user_base::kSize;
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, size), before.substr(0, size));
+  EXPECT_EQ(after.substr(2 * size), before.substr(2 * size));
+  EXPECT_EQ(read_players().at(1).money, bob(1).money + 1000);
+
+  restart_rows();
+  script.at_key.clear();
+  FaultEnv faults(posix_env());
+  quit();
+  {
+    EnvScope scope(faults);
+    user_cfg();
+  }
+  EXPECT_TRUE(faults.writes().empty());
+  EXPECT_EQ(read_file("userbase.dat"), after);
 }
 
 TEST(AddSub, Bounds) {

@@ -13,7 +13,8 @@
 namespace cfg {
 
 struct CfgState {
-  config conf = zero_record<config>();  // zorv.cfg as read; all zero for a new file
+  config conf = zero_record<config>();        // zorv.cfg as read; all zero for a new file
+  config conf_saved = zero_record<config>();  // what zorv.cfg holds (unsaved_changes.h)
   std::string conf_tail;  // bytes after the record in zorv.cfg, written back unchanged
   int level_ = 1;         // 1 to 12: the level file the monster editor opens
   int today_date = 0;     // today's day of the month
@@ -23,6 +24,7 @@ struct CfgState {
   std::vector<user_base> user;
   int user_cnt = 0;
   std::vector<int16_t> lev, hold2, hold3, hold4;
+  std::string user_file;  // userbase.dat as read or last written (unsaved_changes.h)
 
   // The monster editor: one level file. Slots that were not read start blank; `edited`
   // marks those the sysop changed, so that only read or edited slots are written.
