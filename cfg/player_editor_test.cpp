@@ -2,6 +2,7 @@
 #include "cfg/player_editor.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -431,6 +432,31 @@ TEST_F(PlayerEditor, AGameDirectoryThatIsNotThere) {
       "The lock file " + dir_ + "gone/zorv.lck cannot be made: No such file or directory";
   EXPECT_EQ((at_key(0).row_text(24) + at_key(0).row_text(25)).substr(0, told.size()), told);
   EXPECT_FALSE(exists("gone"));
+}
+
+// A refused editor names who holds the lock, as the holder wrote it into the lock file.
+TEST_F(PlayerEditor, ARefusalNamesTheHolderOfTheLock) {
+  const std::string pid = std::to_string(getpid());
+  const struct {
+    const char* holder;
+    std::string told;
+  } cases[] = {
+      {"zorv", "Zorv (process " + pid +
+                   ") is running in this game directory. Edit again when it has ended."},
+      {"zorvcfg", "Another zorvcfg (process " + pid +
+                      ") is editing this game directory. Edit again when it has ended."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.holder);
+    write_players({bob(0)});
+    script.at_key.clear();
+    GameLock other;
+    ASSERT_TRUE(other.try_acquire(dir_));
+    other.tell_holder(c.holder);
+    keys({' '});
+    user_cfg();
+    EXPECT_EQ(at_key(0).row_text(24) + at_key(0).row_text(25), pad(c.told, 160));
+  }
 }
 
 // A save that fails is told with the file and the reason and keeps the old file; the
