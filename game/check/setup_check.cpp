@@ -295,6 +295,21 @@ void check_file(const std::string& prefix, const std::string& name, size_t recor
            "copy it again from the installation");
 }
 
+// A level file of whole records but too few of them is whole: what it lacks is monsters.
+void check_level_file(const std::string& dir, int level, Report& r, std::string& missing) {
+  const std::string name = level_file_name(level);
+  const long size = file_size(find_install_file(dir, name));
+  const long count = size / static_cast<long>(monster::kSize);
+  if (size > 0 && size % static_cast<long>(monster::kSize) == 0 && count < kFewestMonsters) {
+    r.fail(name + ": " + std::to_string(count) + (count == 1 ? " monster" : " monsters") +
+               "; the hills need at least " + std::to_string(kFewestMonsters),
+           "add monsters to level " + std::to_string(level) +
+               " with zorvcfg, or copy the file again from the installation");
+    return;
+  }
+  check_file(dir, name, monster::kSize, kFewestMonsters * monster::kSize, r, missing);
+}
+
 void check_game_files(const config& conf, Report& r) {
   std::string missing;
   for (const char* base : kScreens)
@@ -305,9 +320,7 @@ void check_game_files(const config& conf, Report& r) {
       check_file("", "zrvkey" + std::to_string(k) + ext, 0, 1, r, missing);
   check_file("", "zorvint.txt", 0, 1, r, missing);
   const std::string dir(field_text(conf.zorv_path));
-  for (int level = 1; level <= 12; ++level)
-    check_file(dir, level_file_name(level), monster::kSize, kFewestMonsters * monster::kSize, r,
-               missing);
+  for (int level = 1; level <= 12; ++level) check_level_file(dir, level, r, missing);
   std::vector<std::string> sets = match_install_files(dir, "item_??.dat");
   if (sets.empty())
     missing += (missing.empty() ? "" : ", ") + std::string("item_01.dat (a story set)");

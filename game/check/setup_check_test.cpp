@@ -122,6 +122,9 @@ const Fault kFaults[] = {
      "item_02.dat: 11675 bytes is not a whole file"},
     {"NoScreen", [](SetupCheck&, const std::string& d) { fs::remove(d + "airport3.asc"); },
      "game files missing: airport3.asc"},
+    {"ShortLevelFile",
+     [](SetupCheck&, const std::string& d) { fs::resize_file(d + "level_03.dat", 3 * 98); },
+     "level_03.dat: 3 monsters; the hills need at least 4"},
 };
 
 TEST_P(SetupCheckFault, IsNamedAndFails) {
