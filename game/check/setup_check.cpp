@@ -236,6 +236,16 @@ void check_charset(bool local, Report& r) {
 
 // ---- zorv.cfg and the game directory ---------------------------------------------------
 
+// A hand-edited zorv.cfg may hold a number of fights that has no monster rewards.
+void check_fights_max(int fights_max, Report& r) {
+  const int read_as = reward_fights_of(fights_max);
+  if (read_as == fights_max) return;
+  r.fail("zorv.cfg: " + std::to_string(fights_max) +
+             " fights a day have no monster rewards of their own; a won fight pays as with " +
+             std::to_string(read_as) + " a day",
+         "set Max fights with zorvcfg to 15, 20 or 25");
+}
+
 bool check_zorv_cfg(config& conf, Report& r) {
   std::string path = find_install_file("", "zorv.cfg");
   std::string bytes;
@@ -253,6 +263,7 @@ bool check_zorv_cfg(config& conf, Report& r) {
   decode(reinterpret_cast<const uint8_t*>(bytes.data()), conf);
   r.ok("zorv.cfg: " + std::to_string(bytes.size()) + " bytes, " + std::to_string(conf.max_users) +
        " players at most, " + std::to_string(conf.fights_max) + " fights a day");
+  check_fights_max(conf.fights_max, r);
   std::string dir(field_text(conf.zorv_path));
   if (!dir.empty() && !dir.ends_with('/'))
     r.fail("zorv.cfg: game path " + dir + " does not end with /", "set it again with zorvcfg");
