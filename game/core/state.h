@@ -40,6 +40,7 @@ struct GameState {
   int level_ = 1;
   int user_hp = 30;
   int readmessage = 0;
+  std::vector<std::string> kept_notices;  // notices whose append failed, for the exit
   int mail_shown = 0;  // how many of the caller's messages the mail reader has shown
   LineEditorState editor;
   int void_user = 0;
