@@ -107,6 +107,24 @@ void append_mail(const std::string& message_lines) {
     fatal_file_error("\nFile not found", "cannot append to " + game_path(kMailFile));
 }
 
+void keep_notice_for_exit(const std::string& message_lines) {
+  g.kept_notices.push_back(message_lines);
+}
+
+int retry_kept_notices() {
+  int logged = 0;
+  for (const std::string& notice : g.kept_notices) {
+    if (try_append_mail(notice)) continue;
+    std::string text = notice;
+    while (text.ends_with('\n')) text.pop_back();
+    sysop_error("cannot append this notice to " + game_path(kMailFile) +
+                " at the exit either; it said:\n" + text);
+    ++logged;
+  }
+  g.kept_notices.clear();
+  return logged;
+}
+
 int write_mes() {
   const int account = choose_player("\n\nEnter number of the player you want to send a message to ",
                                     " is this right y/n ->");
