@@ -36,7 +36,9 @@ std::string shown(const char (&field)[N]) {
   return std::string(field_text(field));
 }
 
-// One key code: a character, or 0 and then the scan code for a key without one.
+// One key code: a character, or 0 and then the scan code for a key without one. Ctrl-C
+// and Ctrl-\ are never given: they leave the program without saving (console/leave_keys.h),
+// asking first when something is unsaved (unsaved_changes.h).
 int key_code();
 // One whole key: a character, or console::key::kScan + the scan code.
 int whole_key_code();

@@ -11,7 +11,8 @@ namespace {
 using DatFile = QuestryTest;
 
 constexpr size_t kRecord = gameitem::kSize;
-constexpr int kQuitAndSave = 3;  // the key code that chooses the third option
+// Quit and save is chosen with Up (from the first option) and Enter: the key code 3 is
+// Ctrl-C, which saves nothing.
 
 TEST_F(DatFile, AMissingFileIsNamedAndNothingIsCreated) {
   const Outcome o = run();
@@ -33,7 +34,7 @@ TEST_F(DatFile, AFileOfMoreThanFiftyRecordsIsRefusedBeforeReading) {
     SCOPED_TRACE(bytes);
     const std::string content = random_bytes(bytes);
     write_questry_bytes(content);
-    keys({kQuitAndSave});
+    keys({kUp, kEnter});
     const Outcome o = run();
     EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.message, "questry.dat is too large: " + std::to_string(bytes) +
@@ -72,7 +73,7 @@ TEST_F(DatFile, ASavedFileWithoutEditsIsTheFileRead) {
     SCOPED_TRACE(records);
     const std::string content = random_bytes(records * kRecord, static_cast<unsigned>(records));
     write_questry_bytes(content);
-    keys({kQuitAndSave});
+    keys({kUp, kEnter});
     const Outcome o = run();
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.message, "");
@@ -84,7 +85,7 @@ TEST_F(DatFile, ASavedFileWithoutEditsIsTheFileRead) {
 // could reach, at most two.
 TEST_F(DatFile, AShorterFileGrowsByEmptyRecords) {
   write_questry(samples(10));
-  keys({kQuitAndSave});
+  keys({kUp, kEnter});
   ASSERT_EQ(run().code, 0);
   const std::vector<gameitem> records = saved();
   ASSERT_EQ(records.size(), 12u);
@@ -98,7 +99,7 @@ TEST_F(DatFile, AShorterFileGrowsByEmptyRecords) {
 TEST_F(DatFile, ATrailingPartialRecordIsKept) {
   const std::string content = random_bytes(3 * kRecord + 100);
   write_questry_bytes(content);
-  keys({kQuitAndSave});
+  keys({kUp, kEnter});
   ASSERT_EQ(run().code, 0);
   const std::string bytes = questry_bytes();
   ASSERT_EQ(bytes.size(), 5 * kRecord);
@@ -109,7 +110,7 @@ TEST_F(DatFile, ATrailingPartialRecordIsKept) {
 // Quit and save goes through an atomic rewrite: no temporary is left beside the file.
 TEST_F(DatFile, TheSaveLeavesOnlyTheFile) {
   write_questry(samples(49));
-  keys({kQuitAndSave});
+  keys({kUp, kEnter});
   ASSERT_EQ(run().code, 0);
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir_))
@@ -124,7 +125,7 @@ TEST_F(DatFile, AFailedSaveIsReportedAndTheEditorGoesOn) {
   // The file's place is taken by a directory: the rename over it must fail.
   std::filesystem::remove(dir_ + "/questry.dat");
   std::filesystem::create_directory(dir_ + "/questry.dat");
-  keys({kQuitAndSave});
+  keys({kUp, kEnter});
   const Outcome o = edit_questry();
   ran_out(o);
   EXPECT_NE(text_at(10, 2).find("questry.dat could not be saved: cannot rename"), std::string::npos)
@@ -151,7 +152,7 @@ TEST_F(DatFile, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
     Save s;
     s.before = questry_bytes();
     EXPECT_EQ(load_questry().code, 0);
-    keys({kQuitAndSave});
+    keys({kUp, kEnter});
     FaultEnv faults(posix_env());
     plan(faults);
     {

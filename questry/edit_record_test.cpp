@@ -5,7 +5,7 @@ namespace {
 
 using EditRecord = QuestryTest;
 
-constexpr int kQuitAndSave = 3;
+// Back from the field menu "Change record" is marked: Down marks Quit and save.
 constexpr int kWhiteOnBlack = 0x0F, kWhiteOnBlue = 0x1F, kYellowOnBlue = 0x1E;
 
 TEST_F(EditRecord, TheRecordViewShowsEveryFieldOnALineOfItsOwn) {
@@ -101,7 +101,7 @@ TEST_F(EditRecord, AnythingButYLeavesTheFieldUntouched) {
     write_questry(samples(49));
     keys({kDown, kEnter, 'P', answer});
     line("0123456789");  // nothing of it is a field key
-    keys({'Q', kQuitAndSave});
+    keys({'Q', kDown, kEnter});
     ASSERT_EQ(run().code, 0);
     const std::vector<gameitem> records = saved();
     ASSERT_EQ(records.size(), 49u);
@@ -114,7 +114,7 @@ TEST_F(EditRecord, YesInEitherCaseEntersTheField) {
     write_questry(samples(49));
     keys({kRight, kDown, kEnter, 'p', yes});
     line("The Copper Kettle");
-    keys({'q', kQuitAndSave});
+    keys({'q', kDown, kEnter});
     ASSERT_EQ(run().code, 0);
     const std::vector<gameitem> records = saved();
     EXPECT_EQ(field_text(records.at(1).placename), "The Copper Kettle");

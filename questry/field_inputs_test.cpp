@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kQuitAndSave = 3;
+// Back from the field menu "Change record" is marked: Down marks Quit and save.
 
 class FieldInputs : public QuestryTest {
  protected:
@@ -17,7 +17,7 @@ class FieldInputs : public QuestryTest {
   }
   // Leaves the field menu, saves, and returns record 5 as saved.
   gameitem save() {
-    keys({'Q', kQuitAndSave});
+    keys({'Q', kDown, kEnter});
     const Outcome o = run();
     EXPECT_EQ(o.code, 0) << o.message;
     const std::vector<gameitem> records = saved();

@@ -145,7 +145,7 @@ int questry_menu() {
       q.option = q.option == 3 ? 1 : q.option + 1;
     } else if (key == kUp) {
       q.option = q.option == 1 ? 3 : q.option - 1;
-    } else if (key == kEnter || key == kRead || key == kChange || key == kQuit) {
+    } else if (key == kEnter || key == kRead || key == kChange) {  // 3 is Ctrl-C: no save
       if (act(key == kEnter ? q.option : key)) break;
     }
   }
