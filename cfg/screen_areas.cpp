@@ -6,6 +6,7 @@
 #include "console/key_wait.h"
 #include "console/keys.h"
 #include "console/leave_keys.h"
+#include "console/word_wrap.h"
 
 namespace cfg {
 
@@ -32,9 +33,14 @@ void close_prompt() {
 
 void notice(const std::string& text) {
   open_prompt();
-  conio::cputs(text.c_str());
+  conio::cputs(console::wrap_words(text, 80).c_str());
   key_code();
   close_prompt();
+}
+
+std::string end_in(const std::string& text, size_t width) {
+  if (text.size() <= width || width < 3) return text;
+  return "..." + text.substr(text.size() - (width - 3));
 }
 
 void show_help(const char* first, const std::string& line24) {

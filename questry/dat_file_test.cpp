@@ -1,6 +1,8 @@
 // Loading and saving questry.dat.
 #include <functional>
 #include <map>
+#include <regex>
+#include <sstream>
 
 #include "questry/questry_testing.h"
 #include "records/posix_env.h"
@@ -133,6 +135,31 @@ TEST_F(DatFile, AFailedSaveIsReportedAndTheEditorGoesOn) {
   EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/questry.dat"));
   EXPECT_EQ(std::filesystem::directory_iterator(dir_ + "/questry.dat"),
             std::filesystem::directory_iterator());
+}
+
+// The report of a failed save is wider than a row: it breaks between words, never inside
+// one (the path in it is a word too, unless it is longer than a whole row).
+TEST_F(DatFile, AFailedSaveReportBreaksBetweenWords) {
+  write_questry(samples(5));
+  ASSERT_EQ(load_questry().code, 0);
+  std::filesystem::remove(dir_ + "/questry.dat");
+  std::filesystem::create_directory(dir_ + "/questry.dat");
+  keys({kUp, kEnter});
+  ran_out(edit_questry());
+  std::string err;
+  ASSERT_FALSE(write_dat(err));
+  const std::string told = "questry.dat could not be saved: " + err +
+                           "\nThe file is as it was and your changes are kept. Press any key.";
+  // The temporary's name differs from save to save.
+  const std::regex tmp_name(R"(questry\.dat\.tmp\w+)");
+  std::vector<std::string> want, shown;
+  std::istringstream in_told(std::regex_replace(told, tmp_name, "TMP"));
+  for (std::string w; in_told >> w;) want.push_back(w);
+  std::string rows;
+  for (int r = 10; r <= 14; ++r) rows += row(r) + " ";
+  std::istringstream in_rows(std::regex_replace(rows, tmp_name, "TMP"));
+  for (std::string w; in_rows >> w;) shown.push_back(w);
+  EXPECT_EQ(shown, want) << row(10) << "\n" << row(11) << "\n" << row(12);
 }
 
 // The save under every fault of FaultEnv and every crash point of its rewrite: a failure is
