@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cfg/state.h"
+#include "cfg/unsaved_changes.h"
 #include "records/install_files.h"
 #include "records/record_file.h"
 
@@ -30,6 +31,7 @@ bool take_config(const std::string& path, const std::string& bytes, std::string&
   }
   decode(reinterpret_cast<const uint8_t*>(bytes.data()), state.conf);
   state.conf_tail = bytes.substr(config::kSize);
+  note_config_saved();
   return true;
 }
 
@@ -76,7 +78,9 @@ bool open_config(std::string& err) {
 
 bool write_dat(std::string& err) {
   std::string bytes = encode_records(&state.conf, 1) + state.conf_tail;
-  return write_file_atomic(config_path(), bytes, &err);
+  if (!write_file_atomic(config_path(), bytes, &err)) return false;
+  note_config_saved();
+  return true;
 }
 
 }  // namespace cfg

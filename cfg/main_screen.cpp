@@ -25,6 +25,13 @@ constexpr int kPathField = sizeof(config::zorv_path);
 
 config& conf() { return state.conf; }
 
+// A path as its value cell shows it: the cell (columns 39 to 79) holds ": ", 38
+// characters and the closing space.
+template <size_t N>
+std::string path_cell(const char (&field)[N]) {
+  return end_in(shown(field), 38);
+}
+
 // One row of the main screen: its label, the value drawn beside it (none for the
 // editors) and what Enter runs (none for the last row, which leaves).
 struct MainRow {
@@ -34,15 +41,15 @@ struct MainRow {
 };
 
 const MainRow kMainRows[] = {
-    {"Ansi filename", [] { conio::cprintf(": %s ", shown(conf().bull_path_ans).c_str()); },
+    {"Ansi filename", [] { conio::cprintf(": %s ", path_cell(conf().bull_path_ans).c_str()); },
      zorv_drop_ans},
-    {"Txt filename", [] { conio::cprintf(": %s ", shown(conf().bull_path_txt).c_str()); },
+    {"Txt filename", [] { conio::cprintf(": %s ", path_cell(conf().bull_path_txt).c_str()); },
      zorv_drop_txt},
     {"Max users", [] { conio::cprintf(": %d ", conf().max_users); }, maxuser},
     {"Max fights", [] { conio::cprintf(": %d ", conf().fights_max); }, maxfights},
     {"Starting Gold", [] { conio::cprintf(": %ld ", static_cast<long>(conf().start_money)); },
      money_amt},
-    {"ZORV path", [] { conio::cprintf(": %s ", shown(conf().zorv_path).c_str()); }, zorv_path},
+    {"ZORV path", [] { conio::cprintf(": %s ", path_cell(conf().zorv_path).c_str()); }, zorv_path},
     {"Max days off before deletion", [] { conio::cprintf(": %d ", conf().max_days_off); },
      max_days},
     {"Configure Users", nullptr, user_cfg},

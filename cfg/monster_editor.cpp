@@ -11,6 +11,7 @@
 #include "cfg/name_entry.h"
 #include "cfg/screen_areas.h"
 #include "cfg/state.h"
+#include "cfg/unsaved_changes.h"
 #include "console/conio.h"
 #include "console/keys.h"
 #include "records/field.h"
@@ -142,7 +143,10 @@ int Write_dat() {
   }
   const std::string path = level_path();
   std::string err;
-  if (write_records(path, state.mon, static_cast<size_t>(count), &err)) return 0;
+  if (write_records(path, state.mon, static_cast<size_t>(count), &err)) {
+    note_monsters_saved();
+    return 0;
+  }
   notice("\n\nCannot write " + path + ": " + err + ". It keeps what it held.");
   return 1;
 }
@@ -152,6 +156,7 @@ void mon_cfg() {
   if (!lock_game_dir(lock)) return;
   clear_table();
   if (Read_dat() == 2) return;
+  note_monsters_saved();
   use_window(1, 1, 80, 25, kWhite, kBlue);
   conio::clrscr();
   int a = 0, selected = 1;

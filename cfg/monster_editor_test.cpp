@@ -226,8 +226,10 @@ TEST_F(MonsterEditor, AFailedWriteIsToldAndTheOldFileKept) {
   quit();
   keys({' '});
   with_file_size_limit(500, mon_cfg);
-  EXPECT_EQ(script.at_key.back().row_text(24).substr(0, dir_.size() + 27),
-            "Cannot write " + dir_ + "level_03.dat: ");
+  // The notice breaks between words: its rows, read as one line, hold the message.
+  EXPECT_NE(one_line(script.at_key.back(), 22, 25).find("Cannot write " + dir_ + "level_03.dat: "),
+            std::string::npos)
+      << one_line(script.at_key.back(), 22, 25);
   EXPECT_EQ(read_file("level_03.dat"), before);
 }
 

@@ -7,6 +7,7 @@
 #include "cfg/name_entry.h"
 #include "cfg/screen_areas.h"
 #include "cfg/state.h"
+#include "cfg/unsaved_changes.h"
 #include "console/conio.h"
 #include "console/keys.h"
 #include "records/field.h"
@@ -271,13 +272,17 @@ int openfile() {
     state.hold3.push_back(u.seen_3);
     state.hold4.push_back(u.seen_4);
   }
+  note_players_saved();
   return 1;
 }
 
 void user_write() {
   const std::string path = player_file();
   std::string err;
-  if (write_records(path, state.user.data(), static_cast<size_t>(state.user_cnt), &err)) return;
+  if (write_records(path, state.user.data(), static_cast<size_t>(state.user_cnt), &err)) {
+    note_players_saved();
+    return;
+  }
   notice("\nCant open " + path);
   end_cfg(1, err);
 }

@@ -426,7 +426,7 @@ TEST_F(PlayerEditor, AGameDirectoryThatIsNotThere) {
   user_cfg();
   const std::string told =
       "The lock file " + dir_ + "gone/zorv.lck cannot be made: No such file or directory";
-  EXPECT_EQ((at_key(0).row_text(24) + at_key(0).row_text(25)).substr(0, told.size()), told);
+  EXPECT_EQ(one_line(at_key(0), 24, 25).substr(0, told.size()), told);  // broken between words
   EXPECT_FALSE(exists("gone"));
 }
 

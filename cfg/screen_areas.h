@@ -23,7 +23,8 @@ void row_colours(bool selected);
 void open_prompt();
 // Clears the prompt area in white on blue.
 void close_prompt();
-// Shows `text` in the prompt area, waits for a key, and clears the area again.
+// Shows `text` in the prompt area, broken between words, waits for a key, and clears the
+// area again.
 void notice(const std::string& text);
 
 // The editors' help: `first` in black on light grey from row 23, then `line24` in red
@@ -36,7 +37,13 @@ std::string shown(const char (&field)[N]) {
   return std::string(field_text(field));
 }
 
-// One key code: a character, or 0 and then the scan code for a key without one.
+// `text` for a cell of `width` characters: as it is when it fits, else "..." and its end,
+// which for a path is where the file's name is.
+std::string end_in(const std::string& text, size_t width);
+
+// One key code: a character, or 0 and then the scan code for a key without one. Ctrl-C
+// and Ctrl-\ are never given: they leave the program without saving (console/leave_keys.h),
+// asking first when something is unsaved (unsaved_changes.h).
 int key_code();
 // One whole key: a character, or console::key::kScan + the scan code.
 int whole_key_code();

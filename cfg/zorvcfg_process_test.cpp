@@ -167,6 +167,35 @@ INSTANTIATE_TEST_SUITE_P(Signals, ZorvcfgSignal, ::testing::Values(SIGINT, SIGTE
                            return std::string(sigabbrev_np(info.param));
                          });
 
+// On the real terminal Ctrl-C and Ctrl-\\ come as keys: after a change they ask on the
+// bottom row, and Y leaves with zorv.cfg as it was and the terminal given back.
+class ZorvcfgLeaveKey : public Zorvcfg, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ZorvcfgLeaveKey, AsksAndLeavesWithoutSaving) {
+  const config c = sample_config(pane.dir_);
+  ASSERT_TRUE(write_records(pane.dir_ + "zorv.cfg", &c, 1));
+  pane.start();
+  ASSERT_TRUE(pane.shows(1, "ZORV Configuration")) << pane.screen();
+  pane.keys("Down Down Enter 4 2 Enter");
+  ASSERT_TRUE(pane.shows(5, ": 42")) << pane.screen();
+  pane.keys(GetParam());
+  ASSERT_TRUE(pane.shows(24, "There are changes that are not saved. Leave without saving? (Y/N)"))
+      << pane.screen();
+  pane.keys("y");
+  ASSERT_EQ(pane.exit_code(), 1) << pane.screen();
+  EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(pane.capture().at(1),
+            "zorvcfg: left without saving; what was not saved yet is not written");
+  std::string bytes;
+  ASSERT_TRUE(read_whole_file(pane.dir_ + "zorv.cfg", bytes));
+  EXPECT_EQ(bytes, encode_records(&c, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ZorvcfgLeaveKey, ::testing::Values("C-c", "'C-\\'"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.index == 0 ? "CtrlC" : "CtrlBackslash");
+                         });
+
 TEST_F(Zorvcfg, NotATerminal) {
   const std::string out = shell_output(
       "cd " + pane.dir_ + " && " ZORVCFG_BINARY " </dev/null >/dev/null 2>&1; echo $?");

@@ -72,11 +72,19 @@ void read_dat() {
     whole = read_slot(f.get(), q.game[reads - 1]) == gameitem::kSize;
   }
   q.game_cnt = reads;
+  q.saved_game = q.game;
 }
 
 bool write_dat(std::string& err) {
   const size_t count = std::min<size_t>(static_cast<size_t>(q.game_cnt) + 1, q.game.size());
   std::string bytes = encode_records(q.game.data(), count);
   if (q.file_bytes.size() > bytes.size()) bytes += q.file_bytes.substr(bytes.size());
-  return write_file_atomic(kQuestryFile, bytes, &err);
+  if (!write_file_atomic(kQuestryFile, bytes, &err)) return false;
+  q.saved_game = q.game;
+  return true;
+}
+
+bool unsaved_changes() {
+  return encode_records(q.game.data(), q.game.size()) !=
+         encode_records(q.saved_game.data(), q.saved_game.size());
 }

@@ -176,6 +176,33 @@ INSTANTIATE_TEST_SUITE_P(Signals, QuestrySignal, testing::Values(SIGTERM, SIGHUP
                                                                      : "INT");
                          });
 
+// On the real terminal Ctrl-C and Ctrl-\\ come as keys: after an edit they ask, and Y
+// leaves with the file as it was and the terminal given back.
+TEST(QuestryTerminal, CtrlCAndCtrlBackslashAskAndLeaveWithoutSaving) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* key : {"C-c", "'C-\\'"}) {
+    SCOPED_TRACE(key);
+    StorySetCopy set;
+    QuestryPane pane(set.dir());
+    ASSERT_TRUE(pane.wait_row(1, std::string(35, ' ') + "Record 0")) << pane.screen();
+    pane.keys("Down Enter p y");
+    ASSERT_TRUE(pane.wait_row(17, std::string(32, ' ') + "Enter Place name")) << pane.screen();
+    pane.text("Changed");
+    pane.keys("Enter q");
+    ASSERT_TRUE(pane.wait_row(1, std::string(35, ' ') + "Record 0")) << pane.screen();
+    pane.keys(key);
+    ASSERT_TRUE(
+        pane.wait_row(24, "There are changes that are not saved. Leave without saving? (Y/N)"))
+        << pane.screen();
+    pane.keys("y");
+    std::string rc;
+    ASSERT_TRUE(pane.wait_rc(rc)) << pane.screen();
+    EXPECT_EQ(rc, "1");
+    pane.expect_screen_given_back();
+    EXPECT_EQ(set.now(), set.shipped());
+  }
+}
+
 // Without a terminal: the file is checked first, then the terminal; neither end changes it.
 TEST(QuestryProgram, ReportsAMissingFileOrTerminalAndChangesNothing) {
   StorySetCopy set;
