@@ -175,7 +175,7 @@ const PlayerRow kPlayerRows[] = {
      }},
     {12, true, "Days off", [](const user_base& u) { conio::cprintf(": %d ", u.days_off); },
      [](int) -> std::string { return "Enter resets user to no days off as if he played today"; },
-     [](int n, int) { rec(n).days_off = static_cast<int16_t>(rec(n).days_off != 0 ? 0 : 16); }},
+     [](int n, int) { rec(n).days_off = 0; }},
     {13, false, "Seen King", [](const user_base& u) { conio::cputs(yes_no(u.seen_king)); },
      [](int) -> std::string { return "Enter toggles"; },
      [](int n, int) { flip(rec(n).seen_king); }},
