@@ -24,12 +24,11 @@ struct CfgState {
   int user_cnt = 0;
   std::vector<int16_t> lev, hold2, hold3, hold4;
 
-  // The monster editor: one level file. Slots that were not read start blank; `edited`
-  // marks those the sysop changed, so that only read or edited slots are written.
+  // The monster editor: one level file. `mon_cnt` monsters are shown and written: those
+  // read, and those the sysop added; the slots after them are blank.
   monster mon[12] = {};
   int mon_cnt = 0;
   bool mon_file_found = false;
-  bool mon_edited[12] = {};
   std::string filename_;  // "level_03.dat"
 };
 

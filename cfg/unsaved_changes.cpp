@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <string>
 #include <vector>
 
 #include "cfg/state.h"
@@ -19,14 +18,6 @@ struct SavedCopies {
 };
 SavedCopies saved;
 
-// The monster table's bytes without the labels.
-std::string unlabelled(const monster (&mon)[12]) {
-  monster copy[12];
-  std::copy(std::begin(mon), std::end(mon), copy);
-  for (monster& m : copy) std::fill(std::begin(m.mname), std::end(m.mname), '\0');
-  return encode_records(copy, std::size(copy));
-}
-
 }  // namespace
 
 void note_config_saved() { saved.conf = state.conf; }
@@ -39,7 +30,8 @@ bool unsaved_changes() {
   return encode_records(&state.conf, 1) != encode_records(&saved.conf, 1) ||
          encode_records(state.user.data(), state.user.size()) !=
              encode_records(saved.user.data(), saved.user.size()) ||
-         unlabelled(state.mon) != unlabelled(saved.mon);
+         encode_records(state.mon, std::size(state.mon)) !=
+             encode_records(saved.mon, std::size(saved.mon));
 }
 
 void forget_saved_copies() { saved = SavedCopies{}; }

@@ -13,7 +13,6 @@ void note_players_saved();   // state.user is what userbase.dat holds
 void note_monsters_saved();  // state.mon is what the level file holds (or will, unedited)
 
 // True when the configuration, the player table or the monster table differs from its copy.
-// A monster's label (mname) does not count: the editor sets it whenever the monster is shown.
 bool unsaved_changes();
 
 // The copies back to a new run's; reset_state calls it.
