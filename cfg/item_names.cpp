@@ -33,7 +33,7 @@ void item_list(int code) {
       if (k == kQuitRow)
         conio::cputs("Quit to main menu            ");
       else
-        conio::cprintf(k < 10 ? "(%d )%-25s" : "(%d)%-25s", k, shown(names(code)[k - 1]).c_str());
+        conio::cprintf(k < 10 ? "(%d )" : "(%d)", k), put_stored(shown(names(code)[k - 1]), 25);
     }
     const int c = key_code();
     if (c == kDown) selected = selected % kQuitRow + 1;

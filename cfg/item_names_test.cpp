@@ -42,6 +42,20 @@ TEST_F(ItemNames, ArmorListCellByCell) {
   EXPECT_EQ(screen().row_text(4), std::string(80, ' '));
 }
 
+// A damaged file may hold any byte in a name: one that would move the cursor shows as its
+// glyph, in the row's own 25 columns, and the name keeps it.
+TEST_F(ItemNames, ControlBytesOfAStoredNameShowAsGlyphs) {
+  copy_field(state.conf.armor[0], "Mail\r\n\bX");
+  copy_field(state.conf.armor[1], "\b\b\b\b\b\b");
+  keys({kUp, kEnter});
+  conf_armor();
+  const console::Screen& s = at_key(0);
+  EXPECT_EQ(s.row_text(4), pad(" (1 )" + pad("Mail\r\n\bX", 25), 80));
+  EXPECT_EQ(s.row_text(5), pad(" (2 )" + pad("\b\b\b\b\b\b", 25), 80));
+  EXPECT_EQ(s.row_text(6), pad(" (3 )" + pad("armor 3", 25), 80));
+  EXPECT_EQ(field_text(state.conf.armor[0]), "Mail\r\n\bX");
+}
+
 TEST_F(ItemNames, WeaponListTitle) {
   keys({kUp, kEnter});
   conf_weapons();

@@ -33,16 +33,22 @@ struct MainRow {
   void (*enter)();
 };
 
+// ": %s " with a stored path, its bytes shown as they are.
+template <size_t N>
+void stored_value(const char (&field)[N]) {
+  conio::cputs(": ");
+  put_stored(shown(field));
+  conio::cputs(" ");
+}
+
 const MainRow kMainRows[] = {
-    {"Ansi filename", [] { conio::cprintf(": %s ", shown(conf().bull_path_ans).c_str()); },
-     zorv_drop_ans},
-    {"Txt filename", [] { conio::cprintf(": %s ", shown(conf().bull_path_txt).c_str()); },
-     zorv_drop_txt},
+    {"Ansi filename", [] { stored_value(conf().bull_path_ans); }, zorv_drop_ans},
+    {"Txt filename", [] { stored_value(conf().bull_path_txt); }, zorv_drop_txt},
     {"Max users", [] { conio::cprintf(": %d ", conf().max_users); }, maxuser},
     {"Max fights", [] { conio::cprintf(": %d ", conf().fights_max); }, maxfights},
     {"Starting Gold", [] { conio::cprintf(": %ld ", static_cast<long>(conf().start_money)); },
      money_amt},
-    {"ZORV path", [] { conio::cprintf(": %s ", shown(conf().zorv_path).c_str()); }, zorv_path},
+    {"ZORV path", [] { stored_value(conf().zorv_path); }, zorv_path},
     {"Max days off before deletion", [] { conio::cprintf(": %d ", conf().max_days_off); },
      max_days},
     {"Configure Users", nullptr, user_cfg},

@@ -94,6 +94,33 @@ TEST_F(MainScreen, LayoutCellByCell) {
   EXPECT_TRUE(screen().cursor_visible);
 }
 
+// A damaged file may hold any byte in a path: one that would move the cursor (CR, LF,
+// BS) shows as its glyph in its cell, and the file keeps it.
+TEST_F(MainScreen, ControlBytesOfAStoredPathShowAsGlyphs) {
+  config c = sample();
+  const std::string damaged = "C:\\r\rX\nY\bZ\a";
+  copy_field(c.bull_path_ans, damaged);
+  copy_field(c.bull_path_txt, "\n\n\n");
+  copy_field(c.zorv_path, "\b\b\b\b/bbs/");
+  write_config(c);
+  const std::string before = read_file("zorv.cfg");
+  keys({kUp, kEnter});
+  ASSERT_EQ(run(), 0);
+  const console::Screen& s = at_key(0);
+  const struct {
+    int k;
+    std::string label, value;
+  } rows[] = {{1, "Ansi filename", ": " + damaged + " "},
+              {2, "Txt filename", ": \n\n\n "},
+              {6, "ZORV path", ": \b\b\b\b/bbs/ "}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE("row " + std::to_string(row.k));
+    EXPECT_EQ(s.row_text(row.k + 3), pad(" " + pad(row.label, 33) + "    " + row.value, 80));
+  }
+  EXPECT_EQ(s.row_text(3), std::string(80, ' '));
+  EXPECT_EQ(read_file("zorv.cfg"), before);
+}
+
 TEST_F(MainScreen, NumberEntryDialogue) {
   enter_row(3);
   type("42");

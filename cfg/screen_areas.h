@@ -36,6 +36,10 @@ std::string shown(const char (&field)[N]) {
   return std::string(field_text(field));
 }
 
+// Writes a stored text as its glyphs (conio::cputs_glyphs), filled with blanks to `width`:
+// no byte of it moves the cursor.
+void put_stored(const std::string& text, size_t width = 0);
+
 // One key code: a character, or 0 and then the scan code for a key without one.
 int key_code();
 // One whole key: a character, or console::key::kScan + the scan code.
