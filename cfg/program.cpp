@@ -84,7 +84,8 @@ int zorvcfg_main() {
       std::fprintf(stderr, "zorvcfg: %s\n", err.c_str());
       return 1;
     }
-    auto terminal = console::make_terminal_backend("", err);
+    auto terminal = console::make_terminal_backend(
+        "", err, {.keep_shell_screen = true, .need_whole_screen = true});
     if (!terminal) {
       std::fprintf(stderr, "zorvcfg: %s\n", err.c_str());
       return 1;
