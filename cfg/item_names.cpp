@@ -45,6 +45,9 @@ void item_list(int code) {
   }
   use_window(1, 3, 80, 25, kYellow, kBlue);
   conio::clrscr();
+  // The title too: the main screen draws nothing on row 1 that would cover it.
+  use_window(1, 1, 80, 1, kYellow, kBlue);
+  conio::clrscr();
   conio::cursor_hidden(true);
 }
 

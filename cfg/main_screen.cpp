@@ -75,6 +75,10 @@ void draw_main(int selected) {
     kMainRows[k - 1].value();
   }
   conio::clreol();
+  if (!state.saving_off.empty()) {
+    use_window(2, 20, 79, 21, kWhite, kRed);
+    conio::cputs("Saving is off: this directory cannot be written, so changes are not kept.");
+  }
 }
 
 // Clears a row's value cell, so that a shorter new value leaves nothing of the old.

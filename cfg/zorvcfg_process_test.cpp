@@ -107,9 +107,9 @@ TEST_F(Zorvcfg, ASysopSetsUpANewGameDirectory) {
   ASSERT_TRUE(pane.shows(21, "Enter the maximum user")) << pane.screen();
   pane.keys("4 3 BSpace 2 Enter");
   ASSERT_TRUE(pane.shows(5, ": 42")) << pane.screen();
-  // Max fights: Page Up twice from 0, then any other key.
+  // Max fights: Page Up twice from the installation's 15, then any other key.
   pane.keys("Down Enter PPage PPage Space");
-  ASSERT_TRUE(pane.shows(6, ": 10")) << pane.screen();
+  ASSERT_TRUE(pane.shows(6, ": 25")) << pane.screen();
   // The game directory, typed without its final /.
   const std::string dir = pane.dir_.substr(0, pane.dir_.size() - 1);
   pane.keys("Down Down Enter");
@@ -138,7 +138,7 @@ TEST_F(Zorvcfg, ASysopSetsUpANewGameDirectory) {
   ASSERT_EQ(bytes.size(), 1655u);
   std::vector<config> c = decode_records<config>(bytes);
   EXPECT_EQ(c.at(0).max_users, 42);
-  EXPECT_EQ(c[0].fights_max, 10);
+  EXPECT_EQ(c[0].fights_max, 25);
   EXPECT_EQ(field_text(c[0].zorv_path), pane.dir_);
   std::vector<monster> ms;
   ASSERT_TRUE(read_records(pane.dir_ + "level_03.dat", ms));
