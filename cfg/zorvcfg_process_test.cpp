@@ -166,6 +166,7 @@ TEST_F(Zorvcfg, BelowEightyByTwentyFiveItWaitsForALargerTerminal) {
   pane.start("tmux-256color", 80, 24);
   ASSERT_TRUE(pane.shows(0, needed)) << pane.screen();
   pane.keys("Up Enter");  // the last row and Enter, if they were taken: not taken
+  usleep(300 * 1000);     // read (and dropped) before the resize
   pane.resize(100, 40);
   ASSERT_TRUE(pane.shows(1, "ZORV Configuration")) << pane.screen();
   std::vector<std::string> coloured = pane.capture(true);
