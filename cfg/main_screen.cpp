@@ -40,16 +40,22 @@ struct MainRow {
   void (*enter)();
 };
 
+// ": %s " with a stored path in its cell, its bytes shown as they are.
+template <size_t N>
+void stored_value(const char (&field)[N]) {
+  conio::cputs(": ");
+  put_stored(path_cell(field));
+  conio::cputs(" ");
+}
+
 const MainRow kMainRows[] = {
-    {"Ansi filename", [] { conio::cprintf(": %s ", path_cell(conf().bull_path_ans).c_str()); },
-     zorv_drop_ans},
-    {"Txt filename", [] { conio::cprintf(": %s ", path_cell(conf().bull_path_txt).c_str()); },
-     zorv_drop_txt},
+    {"Ansi filename", [] { stored_value(conf().bull_path_ans); }, zorv_drop_ans},
+    {"Txt filename", [] { stored_value(conf().bull_path_txt); }, zorv_drop_txt},
     {"Max users", [] { conio::cprintf(": %d ", conf().max_users); }, maxuser},
     {"Max fights", [] { conio::cprintf(": %d ", conf().fights_max); }, maxfights},
     {"Starting Gold", [] { conio::cprintf(": %ld ", static_cast<long>(conf().start_money)); },
      money_amt},
-    {"ZORV path", [] { conio::cprintf(": %s ", path_cell(conf().zorv_path).c_str()); }, zorv_path},
+    {"ZORV path", [] { stored_value(conf().zorv_path); }, zorv_path},
     {"Max days off before deletion", [] { conio::cprintf(": %d ", conf().max_days_off); },
      max_days},
     {"Configure Users", nullptr, user_cfg},
@@ -76,6 +82,10 @@ void draw_main(int selected) {
     kMainRows[k - 1].value();
   }
   conio::clreol();
+  if (!state.saving_off.empty()) {
+    use_window(2, 20, 79, 21, kWhite, kRed);
+    conio::cputs("Saving is off: this directory cannot be written, so changes are not kept.");
+  }
 }
 
 // Clears a row's value cell, so that a shorter new value leaves nothing of the old.

@@ -40,7 +40,9 @@ int edit_configuration(int today, std::string& message) {
     print_dat();
     int code = 0;
     std::string err;
-    if (!write_dat(err)) {
+    if (!state.saving_off.empty()) {
+      message = "zorv.cfg was not saved: " + state.saving_off;
+    } else if (!write_dat(err)) {
       message = err + "; zorv.cfg keeps what it held";
       code = 1;
     }
@@ -84,7 +86,8 @@ int zorvcfg_main() {
       std::fprintf(stderr, "zorvcfg: %s\n", err.c_str());
       return 1;
     }
-    auto terminal = console::make_terminal_backend("", err);
+    auto terminal = console::make_terminal_backend(
+        "", err, {.keep_shell_screen = true, .need_whole_screen = true});
     if (!terminal) {
       std::fprintf(stderr, "zorvcfg: %s\n", err.c_str());
       return 1;

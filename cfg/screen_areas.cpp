@@ -52,6 +52,12 @@ void show_help(const char* first, const std::string& line24) {
   conio::clreol();
 }
 
+void put_stored(const std::string& text, size_t width) {
+  std::string cells = text;
+  if (cells.size() < width) cells.resize(width, ' ');
+  conio::cputs_glyphs(cells.c_str());
+}
+
 namespace {
 
 // The wait watches the end signals too; whatever ended it, getch goes to the guarded

@@ -41,6 +41,10 @@ std::string shown(const char (&field)[N]) {
 // which for a path is where the file's name is.
 std::string end_in(const std::string& text, size_t width);
 
+// Writes a stored text as its glyphs (conio::cputs_glyphs), filled with blanks to `width`:
+// no byte of it moves the cursor.
+void put_stored(const std::string& text, size_t width = 0);
+
 // One key code: a character, or 0 and then the scan code for a key without one. Ctrl-C
 // and Ctrl-\ are never given: they leave the program without saving (console/leave_keys.h),
 // asking first when something is unsaved (unsaved_changes.h).

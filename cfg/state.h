@@ -13,10 +13,11 @@
 namespace cfg {
 
 struct CfgState {
-  config conf = zero_record<config>();  // zorv.cfg as read; all zero for a new file
-  std::string conf_tail;  // bytes after the record in zorv.cfg, written back unchanged
-  int level_ = 1;         // 1 to 12: the level file the monster editor opens
-  int today_date = 0;     // today's day of the month
+  config conf = zero_record<config>();  // zorv.cfg as read; the installation's for a new file
+  std::string conf_tail;   // bytes after the record in zorv.cfg, written back unchanged
+  std::string saving_off;  // why zorv.cfg cannot be saved here; empty when it can
+  int level_ = 1;          // 1 to 12: the level file the monster editor opens
+  int today_date = 0;      // today's day of the month
 
   // The player editor: the records of userbase.dat and the reference copies taken as
   // they were read (one per player), which undo the Jewel and Sword rows.
