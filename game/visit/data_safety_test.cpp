@@ -141,6 +141,42 @@ TEST_P(DataSafety, AnUnreadableDataFileEndsTheStartUpAndIsKept) {
   }
 }
 
+// A file the sysop made read-only (no write bit for anyone) is not replaced by the game's
+// own copy: its rewrite fails as a write to it would, is told so, and the file is kept
+// with its mode.
+TEST_P(DataSafety, AReadOnlyDataFileIsToldAndKept) {
+  struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"userbase.dat", "Cant open "},
+      {"dstats.dat", "Can't open "},
+      {"zorvnews.txt", "zorvnews.txt not found"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TearDown();
+    SetUp();
+    write_players({make_player("Ann Smith", "~!Bob", 0)});
+    write_stats(zero_record<date_stats>());
+    write_file("zorvnews.txt", "6\r\n~!Bob ~&was killed by a monster of the hills\r\n");
+    const std::string before = read_file(c.file);
+    ASSERT_EQ(::chmod((dir_ + c.file).c_str(), 0444), 0);
+    keys(" pq ");  // the last key answers the pause after a failed save
+    testing::internal::CaptureStderr();
+    play();
+    const std::string why = testing::internal::GetCapturedStderr();
+    EXPECT_NE(sent().find(c.message), std::string::npos) << sent();
+    EXPECT_NE(why.find(c.file + std::string(": Permission denied")), std::string::npos) << why;
+    EXPECT_EQ(read_file(c.file), before);
+    struct stat st;
+    ASSERT_EQ(::stat((dir_ + c.file).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    for (const auto& [name, bytes] : directory(*this))
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  }
+}
+
 TEST_P(DataSafety, AnUnreadableScreenFileEndsTheCallWithItsName) {
   write_players({make_player("Ann Smith", "~!Bob", 0)});
   ::unlink((dir_ + "zorvmen1.ans").c_str());
