@@ -103,6 +103,7 @@ void clear_table() {
   for (monster& m : state.mon) m = zero_record<monster>();
   for (bool& e : state.mon_edited) e = false;
   state.mon_cnt = 0;
+  state.mon_tail.clear();
   state.mon_file_found = false;
 }
 
@@ -129,6 +130,7 @@ int Read_dat() {
   const std::vector<monster> read = decode_records<monster>(bytes);
   std::copy(read.begin(), read.end(), state.mon);
   state.mon_cnt = static_cast<int>(count);
+  state.mon_tail = partial_record<monster>(bytes);
   state.mon_file_found = true;
   return 0;
 }
@@ -142,7 +144,8 @@ int Write_dat() {
   }
   const std::string path = level_path();
   std::string err;
-  if (write_records(path, state.mon, static_cast<size_t>(count), &err)) return 0;
+  const std::string bytes = encode_records(state.mon, static_cast<size_t>(count)) + state.mon_tail;
+  if (write_file_atomic(path, bytes, &err)) return 0;
   notice("\n\nCannot write " + path + ": " + err + ". It keeps what it held.");
   return 1;
 }

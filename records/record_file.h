@@ -78,6 +78,13 @@ std::vector<R> decode_records(std::string_view bytes) {
   return out;
 }
 
+// The bytes of `bytes` past its last whole record: a partial record that a rewrite puts
+// back after the records, so that no byte of the file is lost by being read and saved.
+template <class R>
+std::string partial_record(std::string_view bytes) {
+  return std::string(bytes.substr(bytes.size() / R::kSize * R::kSize));
+}
+
 // Encodes records back to back.
 template <class R>
 std::string encode_records(const R* records, size_t count) {

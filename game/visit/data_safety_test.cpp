@@ -177,6 +177,29 @@ TEST_P(DataSafety, AReadOnlyDataFileIsToldAndKept) {
   }
 }
 
+// A partial record after the last player is no player, and the save puts it back after
+// them as it was, also when a new player registers before it.
+TEST_P(DataSafety, TheBytesAfterTheLastWholePlayerAreKept) {
+  write_players({make_player("Ann Smith", "~!Bob", 0), make_player("Cy Jones", "~^Cy", 1)});
+  const std::string tail(100, 'x');
+  write_file("userbase.dat", read_file("userbase.dat") + tail);
+  keys(" q");
+  EXPECT_EQ(play(), 0);
+  std::string saved = read_file("userbase.dat");
+  EXPECT_EQ(saved.size(), 1052u);
+  EXPECT_EQ(saved.substr(2 * user_base::kSize), tail);
+  EXPECT_EQ(players().size(), 2u);
+  start_new_visit();
+  write_door_sys("Dee Newcomer");
+  keys("  y");
+  keys("Dee\ry");
+  keys("m q");
+  play();
+  saved = read_file("userbase.dat");
+  ASSERT_EQ(players().size(), 3u);
+  EXPECT_EQ(saved.substr(3 * user_base::kSize), tail);
+}
+
 TEST_P(DataSafety, AnUnreadableScreenFileEndsTheCallWithItsName) {
   write_players({make_player("Ann Smith", "~!Bob", 0)});
   ::unlink((dir_ + "zorvmen1.ans").c_str());
