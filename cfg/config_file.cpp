@@ -63,6 +63,12 @@ bool open_config(std::string& err) {
     state.saving_off =
         std::string("this directory cannot be written (") + std::strerror(errno) + ")";
   const std::string path = config_path();
+  // A zorv.cfg the sysop made read-only is his to change, not ours: refused now, before
+  // any edit, rather than replaced by a copy of our own at the save.
+  if (const int refused = rewrite_refusal(path); refused != 0) {
+    err = path + " may not be written: " + std::strerror(refused) + "; it is left as it is";
+    return false;
+  }
   std::string bytes;
   switch (read_file(path, bytes)) {
     case FileRead::kMissing: return start_new(err);

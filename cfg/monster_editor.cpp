@@ -135,6 +135,7 @@ void new_level() {
 void clear_table() {
   for (monster& m : state.mon) m = zero_record<monster>();
   state.mon_cnt = 0;
+  state.mon_tail.clear();
   state.mon_file_found = false;
 }
 
@@ -161,6 +162,7 @@ int Read_dat() {
   const std::vector<monster> read = decode_records<monster>(bytes);
   std::copy(read.begin(), read.end(), state.mon);
   state.mon_cnt = static_cast<int>(count);
+  state.mon_tail = partial_record<monster>(bytes);
   state.mon_file_found = true;
   return 0;
 }
@@ -169,7 +171,8 @@ int Write_dat() {
   const int count = state.mon_file_found ? state.mon_cnt : kMonsters;
   const std::string path = level_path();
   std::string err;
-  if (write_records(path, state.mon, static_cast<size_t>(count), &err)) {
+  const std::string bytes = encode_records(state.mon, static_cast<size_t>(count)) + state.mon_tail;
+  if (write_file_atomic(path, bytes, &err)) {
     note_monsters_saved();
     return 0;
   }

@@ -237,6 +237,26 @@ TEST_F(MonsterEditor, AnEmptyFileGetsMonstersOnlyByInsert) {
   EXPECT_EQ(field_text(got[0].mname), "monster 0");
 }
 
+// A partial record after the last monster goes back after them as it was, also when an
+// edit of a slot past the old end makes the level longer.
+TEST_F(MonsterEditor, TheBytesAfterTheLastWholeRecordAreKept) {
+  const std::string tail(50, 't');
+  write_monsters("level_03.dat", monsters(3, 5));
+  write_file("level_03.dat", read_file("level_03.dat") + tail);
+  quit();
+  EXPECT_EQ(edit().size(), 5u);
+  EXPECT_EQ(read_file("level_03.dat").size(), 5 * monster::kSize + tail.size());
+  EXPECT_EQ(read_file("level_03.dat").substr(5 * monster::kSize), tail);
+  keys({kInsert, kEnter});  // a sixth monster, after the file's five
+  type("Sixth");
+  keys({kEnter});
+  quit();
+  const std::vector<monster> got = edit();
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(field_text(got[5].mdes), "Sixth");
+  EXPECT_EQ(read_file("level_03.dat").substr(6 * monster::kSize), tail);
+}
+
 TEST_F(MonsterEditor, DescriptionEntry) {
   write_monsters("level_03.dat", monsters(3, 12));
   keys({kEnter});

@@ -275,6 +275,7 @@ int openfile() {
   }
   state.user = decode_records<user_base>(bytes);
   state.user_cnt = static_cast<int>(count);
+  state.user_tail = partial_record<user_base>(bytes);
   state.lev.clear();
   state.hold2.clear();
   state.hold3.clear();
@@ -292,7 +293,9 @@ int openfile() {
 void user_write() {
   const std::string path = player_file();
   std::string err;
-  if (write_records(path, state.user.data(), static_cast<size_t>(state.user_cnt), &err)) {
+  const std::string bytes =
+      encode_records(state.user.data(), static_cast<size_t>(state.user_cnt)) + state.user_tail;
+  if (write_file_atomic(path, bytes, &err)) {
     note_players_saved();
     return;
   }

@@ -427,12 +427,18 @@ TEST_F(PlayerEditor, PlayersWrapBothWaysAndTheHeaderIsRedrawn) {
   EXPECT_EQ(at_key(11).row_text(1), pad(std::string(35, ' ') + "User 0", 80));
 }
 
-TEST_F(PlayerEditor, OnlyTheRecordsReadAreWritten) {
+// A partial record after the last player is no player, and goes back after them as it was.
+TEST_F(PlayerEditor, TheBytesAfterTheLastWholeRecordAreKept) {
   write_players({bob(0), bob(1)});
-  write_file("userbase.dat", read_file("userbase.dat") + "half a record");
+  const std::string tail(100, 'x');
+  write_file("userbase.dat", read_file("userbase.dat") + tail);
+  keys({kRight});  // the second player: one that was read, nothing more
   quit();
-  edit();
-  EXPECT_EQ(read_file("userbase.dat").size(), 2 * user_base::kSize);
+  const std::vector<user_base> got = edit();
+  EXPECT_EQ(got.size(), 2u);
+  const std::string saved = read_file("userbase.dat");
+  EXPECT_EQ(saved.size(), 2 * user_base::kSize + tail.size());
+  EXPECT_EQ(saved.substr(2 * user_base::kSize), tail);
 }
 
 TEST_F(PlayerEditor, NoPlayersSaysSoAndReturns) {

@@ -18,6 +18,7 @@ struct GameState {
   std::vector<user_base> user;
   int user_cnt = 0;
   int cur_user = 0;
+  std::string user_tail;  // bytes after the last whole record of userbase.dat, kept
 
   // Story-line table (used when ems is 0).
   std::vector<gameitem> game;
