@@ -55,6 +55,12 @@ void read_dat() {
   // reported now, not after his edits.
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(kQuestryFile, "r+b"));
   if (!f) cannot_open();
+  // Root opens any file for writing: one with no write bit for anyone is refused too, as
+  // its save would be.
+  if (const int refused = rewrite_refusal(kQuestryFile); refused != 0) {
+    errno = refused;
+    cannot_open();
+  }
   struct stat st {};
   if (fstat(fileno(f.get()), &st) != 0) cannot_open();
   if (st.st_size > kMaxBytes) too_large(static_cast<long>(st.st_size));

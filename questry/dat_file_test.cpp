@@ -1,4 +1,6 @@
 // Loading and saving questry.dat.
+#include <sys/stat.h>
+
 #include <functional>
 #include <map>
 #include <regex>
@@ -28,6 +30,22 @@ TEST_F(DatFile, AFileThatCannotBeOpenedIsNamedWithTheReason) {
   const Outcome o = run();
   EXPECT_EQ(o.code, 1);
   EXPECT_EQ(o.message, "cannot open questry.dat: Is a directory");
+}
+
+// A questry.dat the sysop made read-only (no write bit for anyone, which holds for root
+// too) is refused at the start, as one he may not open for writing is, and kept.
+TEST_F(DatFile, AReadOnlyFileIsRefusedAtTheStartAndKept) {
+  const std::string content = random_bytes(2 * kRecord);
+  write_questry_bytes(content);
+  ASSERT_EQ(::chmod((dir_ + "/questry.dat").c_str(), 0444), 0);
+  keys({kQuitAndSave});
+  const Outcome o = run();
+  EXPECT_EQ(o.code, 1);
+  EXPECT_EQ(o.message, "cannot open questry.dat: Permission denied");
+  EXPECT_EQ(questry_bytes(), content);
+  struct stat st;
+  ASSERT_EQ(::stat((dir_ + "/questry.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
 // The table has 50 slots: a larger file is refused whole, before a byte is read into it.
