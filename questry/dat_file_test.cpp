@@ -38,7 +38,7 @@ TEST_F(DatFile, AReadOnlyFileIsRefusedAtTheStartAndKept) {
   const std::string content = random_bytes(2 * kRecord);
   write_questry_bytes(content);
   ASSERT_EQ(::chmod((dir_ + "/questry.dat").c_str(), 0444), 0);
-  keys({kQuitAndSave});
+  keys({kUp, kEnter});  // Quit and save, should the editor open
   const Outcome o = run();
   EXPECT_EQ(o.code, 1);
   EXPECT_EQ(o.message, "cannot open questry.dat: Permission denied");
