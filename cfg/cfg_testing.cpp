@@ -255,6 +255,16 @@ const console::Screen& CfgTest::screen() const { return ui.screen; }
 
 const console::Screen& CfgTest::at_key(size_t i) const { return script.at_key.at(i); }
 
+std::string CfgTest::one_line(const console::Screen& s, int top, int bottom) {
+  std::string out;
+  for (int row = top; row <= bottom; ++row) {
+    std::string r = s.row_text(row);
+    while (!r.empty() && r.back() == ' ') r.pop_back();
+    out += r + " ";
+  }
+  return out;
+}
+
 std::string CfgTest::text(const console::Screen& s, int row, int left, int right) {
   std::string out;
   for (int col = left; col <= right; ++col) out += static_cast<char>(s.at(row, col).ch);

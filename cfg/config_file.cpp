@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cfg/install_defaults.h"
 #include "cfg/state.h"
 #include "cfg/unsaved_changes.h"
 #include "records/install_files.h"
@@ -35,6 +36,12 @@ bool take_config(const std::string& path, const std::string& bytes, std::string&
   return true;
 }
 
+// A new configuration: the installation's for this directory.
+bool start_new(std::string&) {
+  state.conf = installation_defaults(current_game_dir());
+  return true;
+}
+
 }  // namespace
 
 std::string config_path() { return find_install_file("", kConfigName); }
@@ -51,28 +58,33 @@ bool read_dat(std::string& err) {
 
 bool open_config(std::string& err) {
   // Every save replaces the file by a new one made beside it: the directory must take it.
-  if (access(".", W_OK) != 0) {
-    err =
-        std::string("zorv.cfg can neither be created nor rewritten here: ") + std::strerror(errno);
+  // One that does not is still shown, with saving off.
+  if (access(".", W_OK) != 0)
+    state.saving_off =
+        std::string("this directory cannot be written (") + std::strerror(errno) + ")";
+  const std::string path = config_path();
+  // A zorv.cfg the sysop made read-only is his to change, not ours: refused now, before
+  // any edit, rather than replaced by a copy of our own at the save.
+  if (const int refused = rewrite_refusal(path); refused != 0) {
+    err = path + " may not be written: " + std::strerror(refused) + "; it is left as it is";
     return false;
   }
-  const std::string path = config_path();
   std::string bytes;
   switch (read_file(path, bytes)) {
-    case FileRead::kMissing: return true;
+    case FileRead::kMissing: return start_new(err);
     case FileRead::kFailed: {
       const int error = errno;
       // A name that cannot even be looked up (no search right on the directory, a link
       // loop) counts as no file, like a missing one; a file that is there but cannot be
       // read is refused.
-      if (access(path.c_str(), F_OK) != 0) return true;
+      if (access(path.c_str(), F_OK) != 0) return start_new(err);
       err = cannot_read(path, error);
       return false;
     }
     case FileRead::kRead: break;
   }
   // An empty file is what a run that was cut short before its first save left.
-  if (bytes.empty()) return true;
+  if (bytes.empty()) return start_new(err);
   return take_config(path, bytes, err);
 }
 

@@ -13,10 +13,12 @@ namespace cfg {
 // The name of the configuration file as found in the current directory (any case).
 std::string config_path();
 
-// Opens the configuration at start-up: reads it into state.conf when there is one; a
-// missing or empty file leaves state.conf all zero, to be created by write_dat. False,
-// with `err` saying why, when it can be neither read nor created, or is too short to be
-// a configuration; nothing is changed then.
+// Opens the configuration at start-up: reads it into state.conf when there is one; for a
+// missing or empty file state.conf takes the installation's configuration for this
+// directory (install_defaults.h), to be created by write_dat. A directory that cannot be
+// written is opened to be looked at: state.saving_off says why nothing will be saved.
+// False, with `err` saying why, when it cannot be read, or is too short to be a
+// configuration; nothing is changed then.
 bool open_config(std::string& err);
 
 // Reads the record from zorv.cfg into state.conf; false (state.conf untouched) when the

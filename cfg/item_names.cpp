@@ -33,7 +33,7 @@ void item_list(int code) {
       if (k == kQuitRow)
         conio::cputs("Quit to main menu            ");
       else
-        conio::cprintf(k < 10 ? "(%d )%-25s" : "(%d)%-25s", k, shown(names(code)[k - 1]).c_str());
+        conio::cprintf(k < 10 ? "(%d )" : "(%d)", k), put_stored(shown(names(code)[k - 1]), 25);
     }
     const int c = key_code();
     if (c == kDown) selected = selected % kQuitRow + 1;
@@ -44,6 +44,9 @@ void item_list(int code) {
     }
   }
   use_window(1, 3, 80, 25, kYellow, kBlue);
+  conio::clrscr();
+  // The title too: the main screen draws nothing on row 1 that would cover it.
+  use_window(1, 1, 80, 1, kYellow, kBlue);
   conio::clrscr();
   conio::cursor_hidden(true);
 }

@@ -37,9 +37,23 @@ TEST_F(ItemNames, ArmorListCellByCell) {
   }
   EXPECT_FALSE(s.cursor_visible);
   EXPECT_TRUE(attrs(at_key(1), 19, 2, 30, 0x7E));  // Up from row 1: the last row
-  // Leaving clears all but the title.
-  EXPECT_EQ(screen().row_text(1), pad("                                     Armor Menu", 80));
-  EXPECT_EQ(screen().row_text(4), std::string(80, ' '));
+  // Leaving clears the list and its title: the main screen has none on row 1.
+  for (int row : {1, 4}) EXPECT_EQ(screen().row_text(row), std::string(80, ' ')) << row;
+  EXPECT_TRUE(attrs(screen(), 1, 1, 80, 0x1E));
+}
+
+// A damaged file may hold any byte in a name: one that would move the cursor shows as its
+// glyph, in the row's own 25 columns, and the name keeps it.
+TEST_F(ItemNames, ControlBytesOfAStoredNameShowAsGlyphs) {
+  copy_field(state.conf.armor[0], "Mail\r\n\bX");
+  copy_field(state.conf.armor[1], "\b\b\b\b\b\b");
+  keys({kUp, kEnter});
+  conf_armor();
+  const console::Screen& s = at_key(0);
+  EXPECT_EQ(s.row_text(4), pad(" (1 )" + pad("Mail\r\n\bX", 25), 80));
+  EXPECT_EQ(s.row_text(5), pad(" (2 )" + pad("\b\b\b\b\b\b", 25), 80));
+  EXPECT_EQ(s.row_text(6), pad(" (3 )" + pad("armor 3", 25), 80));
+  EXPECT_EQ(field_text(state.conf.armor[0]), "Mail\r\n\bX");
 }
 
 TEST_F(ItemNames, WeaponListTitle) {
@@ -47,6 +61,7 @@ TEST_F(ItemNames, WeaponListTitle) {
   conf_weapons();
   EXPECT_EQ(at_key(0).row_text(1), pad("                                  Weapon's Menu", 80));
   EXPECT_EQ(at_key(0).row_text(4).substr(1, 12), "(1 )weapon 1");
+  EXPECT_EQ(screen().row_text(1), std::string(80, ' '));
 }
 
 TEST_F(ItemNames, ANameOfTwentyFourIsStoredWhole) {

@@ -27,6 +27,13 @@ constexpr int kPathField = sizeof(config::zorv_path);
 
 config& conf() { return state.conf; }
 
+// A path as its value cell shows it: the cell (columns 39 to 79) holds ": ", 38
+// characters and the closing space.
+template <size_t N>
+std::string path_cell(const char (&field)[N]) {
+  return end_in(shown(field), 38);
+}
+
 // One row of the main screen: its label, the value drawn beside it (none for the
 // editors) and what Enter runs (none for the last row, which leaves).
 struct MainRow {
@@ -35,16 +42,22 @@ struct MainRow {
   void (*enter)();
 };
 
+// ": %s " with a stored path in its cell, its bytes shown as they are.
+template <size_t N>
+void stored_value(const char (&field)[N]) {
+  conio::cputs(": ");
+  put_stored(path_cell(field));
+  conio::cputs(" ");
+}
+
 const MainRow kMainRows[] = {
-    {"Ansi filename", [] { conio::cprintf(": %s ", shown(conf().bull_path_ans).c_str()); },
-     zorv_drop_ans},
-    {"Txt filename", [] { conio::cprintf(": %s ", shown(conf().bull_path_txt).c_str()); },
-     zorv_drop_txt},
+    {"Ansi filename", [] { stored_value(conf().bull_path_ans); }, zorv_drop_ans},
+    {"Txt filename", [] { stored_value(conf().bull_path_txt); }, zorv_drop_txt},
     {"Max users", [] { conio::cprintf(": %d ", conf().max_users); }, maxuser},
     {"Max fights", [] { conio::cprintf(": %d ", conf().fights_max); }, maxfights},
     {"Starting Gold", [] { conio::cprintf(": %ld ", static_cast<long>(conf().start_money)); },
      money_amt},
-    {"ZORV path", [] { conio::cprintf(": %s ", shown(conf().zorv_path).c_str()); }, zorv_path},
+    {"ZORV path", [] { stored_value(conf().zorv_path); }, zorv_path},
     {"Max days off before deletion", [] { conio::cprintf(": %d ", conf().max_days_off); },
      max_days},
     {"Configure Users", nullptr, user_cfg},
@@ -73,6 +86,10 @@ void draw_main(int selected) {
   conio::clreol();
   use_window(2, kQuitRow + 5, 38, kQuitRow + 6, kYellow, kBlue);
   conio::cputs("Esc leaves without saving");
+  if (!state.saving_off.empty()) {
+    use_window(2, 20, 79, 21, kWhite, kRed);
+    conio::cputs("Saving is off: this directory cannot be written, so changes are not kept.");
+  }
 }
 
 // Clears a row's value cell, so that a shorter new value leaves nothing of the old.
@@ -111,8 +128,10 @@ void number_row(int k, const char* prompt, int right, int lenght, const char* na
 }
 
 // Ouit and save: writes zorv.cfg. A write that fails is told, and the sysop stays on the
-// main screen with his settings, to mend the cause and save again.
+// main screen with his settings, to mend the cause and save again. With saving off there
+// is nothing to try: it leaves, and the shell is told why nothing was saved.
 bool save_config() {
+  if (!state.saving_off.empty()) return true;
   std::string err;
   if (write_dat(err)) return true;
   notice(failed_save_text(config_path(), err));

@@ -8,6 +8,7 @@
 #include "cfg/state.h"
 #include "records/field.h"
 #include "records/record_file.h"
+#include "testsupport/read_only.h"
 
 namespace cfg {
 namespace {
@@ -26,10 +27,63 @@ class MainScreen : public CfgTest {
   }
 };
 
-TEST_F(MainScreen, BrandNewConfigurationIsOneRecordOfZeros) {
+// A new zorv.cfg holds what the installation writes for this directory as the game
+// directory: its paths, the usual limits, the shops' names.
+TEST_F(MainScreen, BrandNewConfigurationStartsFromTheInstallationsDefaults) {
   keys({kUp, kEnter});
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(read_file("zorv.cfg"), std::string(1655, '\0'));
+  const std::string bytes = read_file("zorv.cfg");
+  ASSERT_EQ(bytes.size(), 1655u);
+  const config c = read_config();
+  EXPECT_EQ(field_text(c.zorv_path), dir_);
+  EXPECT_EQ(field_text(c.bull_path_ans), dir_ + "bull.ans");
+  EXPECT_EQ(field_text(c.bull_path_txt), dir_ + "bull.txt");
+  EXPECT_EQ(c.max_users, 30);
+  EXPECT_EQ(c.fights_max, 15);
+  EXPECT_EQ(c.start_money, 500);
+  EXPECT_EQ(c.max_days_off, 15);
+  EXPECT_EQ(field_text(c.armor[0]), "Quilted jerkin");
+  EXPECT_EQ(field_text(c.weapon[14]), "Starforged blade");
+  EXPECT_EQ(at_key(0).row_text(6), pad(" " + pad("Max users", 33) + "    : 30 ", 80));
+}
+
+// A game directory too long for the path fields gets what the installation gives it then:
+// no game path (the directory zorv runs in) and bare bulletin names.
+TEST_F(MainScreen, ALongDirectoryGetsTheInstallationsShortPaths) {
+  const std::string deep = dir_ + std::string(60, 'd');
+  ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  ASSERT_EQ(chdir(deep.c_str()), 0);
+  keys({kUp, kEnter});
+  EXPECT_EQ(run(), 0);
+  std::string bytes;
+  ASSERT_EQ(::read_file(deep + "/zorv.cfg", bytes), FileRead::kRead);
+  ASSERT_EQ(bytes.size(), 1655u);
+  config c;
+  decode(reinterpret_cast<const uint8_t*>(bytes.data()), c);
+  EXPECT_EQ(field_text(c.zorv_path), "");
+  EXPECT_EQ(field_text(c.bull_path_ans), "bull.ans");
+  EXPECT_EQ(c.max_users, 30);
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+}
+
+// A directory that cannot be written is still shown: the sysop is told that nothing is
+// saved, and nothing is.
+TEST_F(MainScreen, AnUnwritableDirectoryIsShownWithSavingOff) {
+  write_config(sample());
+  const std::string before = read_file("zorv.cfg");
+  if (!set_read_only(dir_, true)) GTEST_SKIP() << "the file system cannot make it read-only";
+  keys({kDown, kDown, kEnter});
+  type("42");
+  keys({kEnter, kUp, kUp, kUp, kEnter});
+  const int code = run();
+  set_read_only(dir_, false);
+  EXPECT_EQ(code, 0);
+  ASSERT_FALSE(script.at_key.empty());
+  EXPECT_EQ(text(at_key(0), 6, 39, 43), ": 20 ");
+  EXPECT_EQ(at_key(0).row_text(20),
+            pad(" Saving is off: this directory cannot be written, so changes are not kept.", 80));
+  EXPECT_NE(message.find("zorv.cfg was not saved"), std::string::npos) << message;
+  EXPECT_EQ(read_file("zorv.cfg"), before);
 }
 
 TEST_F(MainScreen, EmptyConfigurationFileCountsAsNew) {
@@ -94,6 +148,33 @@ TEST_F(MainScreen, LayoutCellByCell) {
   EXPECT_EQ(screen().row_text(4), std::string(80, ' '));
   EXPECT_TRUE(attrs(screen(), 4, 1, 80, 0x07));
   EXPECT_TRUE(screen().cursor_visible);
+}
+
+// A damaged file may hold any byte in a path: one that would move the cursor (CR, LF,
+// BS) shows as its glyph in its cell, and the file keeps it.
+TEST_F(MainScreen, ControlBytesOfAStoredPathShowAsGlyphs) {
+  config c = sample();
+  const std::string damaged = "C:\\r\rX\nY\bZ\a";
+  copy_field(c.bull_path_ans, damaged);
+  copy_field(c.bull_path_txt, "\n\n\n");
+  copy_field(c.zorv_path, "\b\b\b\b/bbs/");
+  write_config(c);
+  const std::string before = read_file("zorv.cfg");
+  keys({kUp, kEnter});
+  ASSERT_EQ(run(), 0);
+  const console::Screen& s = at_key(0);
+  const struct {
+    int k;
+    std::string label, value;
+  } rows[] = {{1, "Ansi filename", ": " + damaged + " "},
+              {2, "Txt filename", ": \n\n\n "},
+              {6, "ZORV path", ": \b\b\b\b/bbs/ "}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE("row " + std::to_string(row.k));
+    EXPECT_EQ(s.row_text(row.k + 3), pad(" " + pad(row.label, 33) + "    " + row.value, 80));
+  }
+  EXPECT_EQ(s.row_text(3), std::string(80, ' '));
+  EXPECT_EQ(read_file("zorv.cfg"), before);
 }
 
 TEST_F(MainScreen, NumberEntryDialogue) {
@@ -374,8 +455,7 @@ TEST_F(MainScreen, AFailedSaveIsToldAndTheSettingsStayForTheNextSave) {
     }
   });
   EXPECT_TRUE(still_open);
-  std::string rows;
-  for (int row = 22; row <= 25; ++row) rows += script.at_key.back().row_text(row);
+  const std::string rows = one_line(script.at_key.back(), 22, 25);
   EXPECT_NE(rows.find("Cannot write zorv.cfg: "), std::string::npos) << rows;
   EXPECT_NE(rows.find("File too large. It keeps what it held; your changes stay to save again."),
             std::string::npos)
@@ -410,8 +490,7 @@ TEST_F(MainScreen, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
         const size_t keys_read = script.at_key.size();
         ASSERT_GE(keys_read, 2u);
         const console::Screen& notice = script.at_key[keys_read - 2];
-        std::string rows;
-        for (int row = 22; row <= 25; ++row) rows += notice.row_text(row);
+        const std::string rows = one_line(notice, 22, 25);
         EXPECT_NE(rows.find("Cannot write zorv.cfg: "), std::string::npos) << rows;
         EXPECT_EQ(text(script.at_key.back(), 6, 39, 43), ": 42 ");
       },
@@ -431,7 +510,8 @@ TEST_F(MainScreen, EscLeavesWithoutSaving) {
     int asked_at;  // the key read while the question was shown; -1 when not asked
   } cases[] = {
       {"nothing changed", true, {kEsc}, -1},
-      {"a new directory", false, {kEsc}, -1},
+      // The installation's settings of a new zorv.cfg are not in a file yet: Y leaves them.
+      {"a new directory", false, {kEsc, 'y'}, -1},
       {"changed, then N and Y",
        true,
        {kDown, kDown, kEnter, '4', '2', kEnter, kEsc, 'n', kEsc, 'Y'},

@@ -11,6 +11,7 @@
 #include "cfg/name_entry.h"
 #include "cfg/screen_areas.h"
 #include "cfg/state.h"
+#include "cfg/unsaved_changes.h"
 #include "console/conio.h"
 #include "console/keys.h"
 #include "records/field.h"
@@ -22,7 +23,8 @@ namespace cfg {
 namespace {
 
 constexpr int kUp = console::scan::Up, kLeft = console::scan::Left, kRight = console::scan::Right,
-              kDown = console::scan::Down, kEnter = console::key::Enter;
+              kDown = console::scan::Down, kInsert = console::scan::Ins,
+              kEnter = console::key::Enter;
 constexpr int kQuitRow = 7;
 
 const char* const kLabels[] = {"Monster's description     ",  "Prefix before description ",
@@ -56,8 +58,20 @@ int cycle(int& counter, int step, int high) {
   return counter;
 }
 
+// Row 25, while the level has fewer than twelve monsters: how many, and how to add one.
+void draw_count() {
+  if (state.mon_cnt >= kMonsters) {
+    use_window(1, 25, 80, 25, kWhite, kBlue);
+    conio::clreol();
+    return;
+  }
+  use_window(1, 25, 80, 25, kBlack, kLightGrey);
+  conio::cprintf("This level has %d monsters; Insert adds a new one after the last.",
+                 state.mon_cnt);
+  conio::clreol();
+}
+
 void draw_monster(int a, int selected, bool monster_changed) {
-  int_mname(a);
   const monster& m = state.mon[a];
   use_window(1, 1, 80, 1, kWhite, kBlue);
   if (monster_changed) conio::clrscr();
@@ -77,11 +91,14 @@ void draw_monster(int a, int selected, bool monster_changed) {
   show_help(
       "Use up-dn arrows to select. Use right-left arrows to change monsters.                 ",
       kHelp[selected - 1]);
+  draw_count();
 }
 
-// Enter on row `k` of monster `a`. The slot counts as edited (Write_dat keeps it) after
-// every change; an empty name entry changes nothing.
+// Enter on row `k` of monster `a`; an empty name entry changes nothing. An edited monster
+// keeps the label it has (the installation's own, such as "boar"); one without gets
+// "monster" and its number. A level without monsters has none to edit.
 void act(int k, int a, Counters& n) {
+  if (a >= state.mon_cnt) return;
   monster& m = state.mon[a];
   switch (k) {
     case 1:
@@ -95,14 +112,30 @@ void act(int k, int a, Counters& n) {
     case 5: m.mdefence = static_cast<int16_t>(cycle(n.defence, 1, 6) * state.level_); break;
     case 6: m.mstrenth = static_cast<int16_t>(cycle(n.strength, 1, 6) * state.level_); break;
   }
-  state.mon_edited[a] = true;
+  if (field_text(m.mname).empty()) int_mname(a);
+}
+
+// A new blank monster after the last one, labelled as the editor labels new monsters.
+// Returns its index, or -1 when the level already has twelve.
+int add_monster() {
+  if (state.mon_cnt >= kMonsters) return -1;
+  const int a = state.mon_cnt++;
+  state.mon[a] = zero_record<monster>();
+  int_mname(a);
+  return a;
+}
+
+// A level without a file starts as twelve new monsters, all written when the editor is left.
+void new_level() {
+  state.mon_cnt = 0;
+  for (int i = 0; i < kMonsters; ++i) add_monster();
 }
 
 // A table with nothing of another level in it.
 void clear_table() {
   for (monster& m : state.mon) m = zero_record<monster>();
-  for (bool& e : state.mon_edited) e = false;
   state.mon_cnt = 0;
+  state.mon_tail.clear();
   state.mon_file_found = false;
 }
 
@@ -129,20 +162,20 @@ int Read_dat() {
   const std::vector<monster> read = decode_records<monster>(bytes);
   std::copy(read.begin(), read.end(), state.mon);
   state.mon_cnt = static_cast<int>(count);
+  state.mon_tail = partial_record<monster>(bytes);
   state.mon_file_found = true;
   return 0;
 }
 
 int Write_dat() {
-  int count = kMonsters;
-  if (state.mon_file_found) {
-    count = state.mon_cnt;
-    for (int i = state.mon_cnt; i < kMonsters; ++i)
-      if (state.mon_edited[i]) count = i + 1;
-  }
+  const int count = state.mon_file_found ? state.mon_cnt : kMonsters;
   const std::string path = level_path();
   std::string err;
-  if (write_records(path, state.mon, static_cast<size_t>(count), &err)) return 0;
+  const std::string bytes = encode_records(state.mon, static_cast<size_t>(count)) + state.mon_tail;
+  if (write_file_atomic(path, bytes, &err)) {
+    note_monsters_saved();
+    return 0;
+  }
   notice(failed_save_text(path, err));
   return 1;
 }
@@ -151,7 +184,10 @@ void mon_cfg() {
   GameLock lock;
   if (!lock_game_dir(lock)) return;
   clear_table();
-  if (Read_dat() == 2) return;
+  const int read = Read_dat();
+  if (read == 2) return;
+  if (read == 1) new_level();
+  note_monsters_saved();
   use_window(1, 1, 80, 25, kWhite, kBlue);
   conio::clrscr();
   int a = 0, selected = 1;
@@ -161,8 +197,9 @@ void mon_cfg() {
     draw_monster(a, selected, monster_changed);
     const int c = key_code();
     const int before = a;
-    if (c == kRight && a < kMonsters - 1) ++a;
+    if (c == kRight && a < state.mon_cnt - 1) ++a;
     if (c == kLeft && a > 0) --a;
+    if (c == kInsert && state.mon_cnt < kMonsters) a = add_monster();
     monster_changed = a != before;
     if (c == kDown) selected = selected % kQuitRow + 1;
     if (c == kUp) selected = selected == 1 ? kQuitRow : selected - 1;

@@ -8,10 +8,12 @@
 
 namespace cfg {
 
-// The monsters of a level file.
+// The most monsters a level file holds.
 constexpr int kMonsters = 12;
 
-// The editor for the level state.level_ (row 11 of the main screen).
+// The editor for the level state.level_ (row 11 of the main screen). It pages through the
+// monsters the file holds, changes only those the sysop edits, and adds one after the last
+// with Insert.
 void mon_cfg();
 
 // Reads the level file into state.mon and sets state.mon_cnt: 0 when read, 1 when there
@@ -20,10 +22,9 @@ void mon_cfg();
 // left as it was).
 int Read_dat();
 
-// Writes the level file from state.mon: the records that were read and, after them, up to
-// the last slot the sysop edited (slots that were not read are blank, never left over from
-// another level); all twelve for a file that did not exist. 0 when written; 1, after a message and
-// a key, when it cannot be: the old file is kept, and state.mon the edits.
+// Writes the level file from state.mon: its state.mon_cnt monsters (those read and those
+// added with Insert); all twelve for a file that did not exist. 0 when written; 1, after a
+// message and a key, when it cannot be: the old file is kept, and state.mon the edits.
 int Write_dat();
 
 // Sets the label of monster `i` to "monster " and its number.

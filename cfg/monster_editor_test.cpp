@@ -21,6 +21,7 @@ class MonsterEditor : public CfgTest {
     state.conf = sample();
     state.level_ = 3;
   }
+  static constexpr int kInsert = console::key::Ins;
   std::vector<monster> edit(const std::string& file = "level_03.dat") {
     mon_cfg();
     restart_rows();
@@ -34,7 +35,7 @@ TEST_F(MonsterEditor, ScreenCellByCell) {
   quit();
   edit();
   const console::Screen& s = at_key(1);  // monster 1
-  EXPECT_EQ(s.row_text(1), pad(" level_03.dat                   monster 1", 80));
+  EXPECT_EQ(s.row_text(1), pad(" level_03.dat                   m3.1", 80));
   EXPECT_TRUE(attrs(s, 1, 1, 80, 0x1F));
   const std::string rows[] = {"Monster's description      : beast 3.1 ",
                               "Prefix before description  : a ",
@@ -117,8 +118,8 @@ TEST_F(MonsterEditor, MonstersStayWithinZeroToEleven) {
   keys({kEnter});
   quit();
   const std::vector<monster> got = edit();
-  EXPECT_EQ(text(at_key(1), 1, 33, 41), "monster 0");
-  EXPECT_EQ(text(at_key(14), 1, 33, 42), "monster 11");
+  EXPECT_EQ(text(at_key(1), 1, 33, 41), "m3.0     ");
+  EXPECT_EQ(text(at_key(14), 1, 33, 42), "m3.11     ");
   EXPECT_EQ(field_text(got.at(11).mdes), "Last one");
   EXPECT_EQ(field_text(got.at(10).mdes), "beast 3.10");
 }
@@ -139,7 +140,7 @@ TEST_F(MonsterEditor, ALevelWithoutAFileIsWrittenAsTwelveRecords) {
   }
 }
 
-TEST_F(MonsterEditor, OnlySlotsReadOrEditedAreWritten) {
+TEST_F(MonsterEditor, OnlyTheMonstersOfTheFileAreShownAndWritten) {
   // Level 2 fills the table first; level 3 has five monsters.
   write_monsters("level_02.dat", monsters(2, 12));
   write_monsters("level_03.dat", monsters(3, 5));
@@ -149,18 +150,111 @@ TEST_F(MonsterEditor, OnlySlotsReadOrEditedAreWritten) {
   state.level_ = 3;
   quit();
   EXPECT_EQ(edit().size(), 5u);
-  // Editing monster 7 writes up to it; slots 5 and 6 are blank, nothing of level 2.
+  // The right arrow stops at the fifth monster; editing it writes no blank after it.
   repeat(kRight, 7);
   keys({kEnter});
-  type("Seventh");
+  type("Fifth");
   keys({kEnter});
   quit();
   const std::vector<monster> got = edit();
-  ASSERT_EQ(got.size(), 8u);
-  EXPECT_EQ(field_text(got[4].mdes), "beast 3.4");
-  EXPECT_EQ(field_text(got[5].mdes), "");
-  EXPECT_EQ(got[6].mhitpt, 0);
-  EXPECT_EQ(field_text(got[7].mdes), "Seventh");
+  // Keys 0 to 13 were the two runs before.
+  EXPECT_EQ(text(at_key(18), 1, 33, 40), "m3.4    ");
+  EXPECT_EQ(text(at_key(21), 1, 33, 40), "m3.4    ");
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(field_text(got[3].mdes), "beast 3.3");
+  EXPECT_EQ(field_text(got[4].mdes), "Fifth");
+  EXPECT_EQ(field_text(got[4].mname), "m3.4");
+}
+
+// Looking at every monster and every row, and editing one, leaves the others' bytes and
+// every label as the file had them.
+TEST_F(MonsterEditor, PagingChangesNothingAndAnEditOnlyItsMonster) {
+  std::vector<monster> ms = monsters(3, 6);
+  copy_field(ms[0].mname, "boar");
+  write_monsters("level_03.dat", ms);
+  const std::string before = read_file("level_03.dat");
+  repeat(kRight, 8);
+  repeat(kLeft, 8);
+  for (int k = 2; k <= 7; ++k) select(k);
+  select(7);
+  quit();
+  edit();
+  EXPECT_EQ(text(at_key(0), 1, 33, 40), "boar    ");
+  EXPECT_EQ(read_file("level_03.dat"), before);
+  keys({kRight, kRight});
+  select(4);
+  keys({kEnter});
+  quit();
+  const std::vector<monster> got = edit();
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(got[2].mhitpt, 30);
+  EXPECT_EQ(field_text(got[2].mname), "m3.2");
+  const std::string after = read_file("level_03.dat");
+  const size_t at = 2 * monster::kSize;
+  EXPECT_EQ(after.substr(0, at), before.substr(0, at));
+  EXPECT_EQ(after.substr(at + monster::kSize), before.substr(at + monster::kSize));
+}
+
+// Insert adds a blank monster after the last one, labelled like the editor's new ones,
+// and shows it; row 25 says how many monsters the level has while there are fewer than 12.
+TEST_F(MonsterEditor, InsertAddsAMonsterAfterTheLast) {
+  write_monsters("level_03.dat", monsters(3, 11));
+  keys({kInsert});  // monster 11, the twelfth
+  keys({kEnter});
+  type("Twelfth");
+  keys({kEnter, kInsert});  // a level holds twelve: no more
+  quit();
+  const std::vector<monster> got = edit();
+  EXPECT_EQ(at_key(0).row_text(25),
+            pad("This level has 11 monsters; Insert adds a new one after the last.", 80));
+  EXPECT_TRUE(attrs(at_key(0), 25, 1, 80, 0x70));
+  EXPECT_EQ(text(at_key(1), 1, 33, 42), "monster 11");
+  EXPECT_EQ(at_key(1).row_text(25), std::string(80, ' '));
+  EXPECT_TRUE(attrs(at_key(1), 25, 1, 80, 0x1F));
+  EXPECT_EQ(text(at_key(1), 4, 28, 30), ":  ");
+  EXPECT_EQ(text(at_key(4), 1, 33, 42), "monster 11");
+  ASSERT_EQ(got.size(), 12u);
+  EXPECT_EQ(field_text(got[11].mdes), "Twelfth");
+  EXPECT_EQ(field_text(got[11].mname), "monster 11");
+  EXPECT_EQ(field_text(got[10].mname), "m3.10");
+}
+
+// An empty level file has no monster to edit until Insert adds one.
+TEST_F(MonsterEditor, AnEmptyFileGetsMonstersOnlyByInsert) {
+  write_file("level_03.dat", "");
+  select(4);
+  keys({kEnter});
+  quit();
+  EXPECT_EQ(edit().size(), 0u);
+  EXPECT_EQ(at_key(0).row_text(25),
+            pad("This level has 0 monsters; Insert adds a new one after the last.", 80));
+  select(4);
+  keys({kInsert, kEnter});
+  quit();
+  const std::vector<monster> got = edit();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].mhitpt, 30);
+  EXPECT_EQ(field_text(got[0].mname), "monster 0");
+}
+
+// A partial record after the last monster goes back after them as it was, also when an
+// edit of a slot past the old end makes the level longer.
+TEST_F(MonsterEditor, TheBytesAfterTheLastWholeRecordAreKept) {
+  const std::string tail(50, 't');
+  write_monsters("level_03.dat", monsters(3, 5));
+  write_file("level_03.dat", read_file("level_03.dat") + tail);
+  quit();
+  EXPECT_EQ(edit().size(), 5u);
+  EXPECT_EQ(read_file("level_03.dat").size(), 5 * monster::kSize + tail.size());
+  EXPECT_EQ(read_file("level_03.dat").substr(5 * monster::kSize), tail);
+  keys({kInsert, kEnter});  // a sixth monster, after the file's five
+  type("Sixth");
+  keys({kEnter});
+  quit();
+  const std::vector<monster> got = edit();
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(field_text(got[5].mdes), "Sixth");
+  EXPECT_EQ(read_file("level_03.dat").substr(6 * monster::kSize), tail);
 }
 
 TEST_F(MonsterEditor, DescriptionEntry) {
@@ -234,8 +328,8 @@ TEST_F(MonsterEditor, AFailedWriteIsToldAndTheEditsStayForTheNextSave) {
     }
   });
   EXPECT_TRUE(still_open);
-  std::string rows;
-  for (int row = 22; row <= 25; ++row) rows += script.at_key.back().row_text(row);
+  // The notice breaks between words: its rows, read as one line, hold the message.
+  const std::string rows = one_line(script.at_key.back(), 22, 25);
   EXPECT_NE(rows.find("Cannot write " + dir_ + "level_03.dat: "), std::string::npos) << rows;
   EXPECT_NE(rows.find("File too large. It keeps what it held; your changes stay to save again."),
             std::string::npos)
@@ -253,7 +347,7 @@ TEST_F(MonsterEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
       [&] {
         write_monsters("level_03.dat", monsters(3, 12));
         select(4);
-        keys({kEnter});
+        keys({kEnter, kEnter});  // hit points 60: the file changes
         quit();
         keys({' ', kEnter});  // the failure told, then Quit and save once more
       },
@@ -269,10 +363,9 @@ TEST_F(MonsterEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
         const size_t keys_read = script.at_key.size();
         ASSERT_GE(keys_read, 2u);
         // The reason names the temporary too, so the message may take two rows.
-        std::string rows;
-        for (int row = 22; row <= 25; ++row) rows += script.at_key[keys_read - 2].row_text(row);
+        const std::string rows = one_line(script.at_key[keys_read - 2], 22, 25);
         EXPECT_NE(rows.find("Cannot write " + dir_ + "level_03.dat: "), std::string::npos) << rows;
-        EXPECT_EQ(text(script.at_key.back(), 7, 28, 33), ": 30  ");
+        EXPECT_EQ(text(script.at_key.back(), 7, 28, 33), ": 60  ");  // the edit kept
       },
       true);
 }

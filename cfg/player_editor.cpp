@@ -53,10 +53,16 @@ std::string toggle_help(int n) {
   return buf;
 }
 
-// A number of 1 to `high` stepped by Page Up and Page Down; outside the range it is 1.
+// A number of 1 to `high` stepped by Page Up and Page Down, past either end to 1. A value
+// above the range (a level beyond the twelve installed) only comes down, one at a time;
+// one below it goes to 1. Enter is no step and leaves it.
 void step(int16_t& v, int ch, int high) {
-  if (ch == kPageUp) ++v;
-  if (ch == kPageDown) --v;
+  if (ch != kPageUp && ch != kPageDown) return;
+  if (v > high) {
+    if (ch == kPageDown) --v;
+    return;
+  }
+  v = static_cast<int16_t>(v + (ch == kPageUp ? 1 : -1));
   if (v > high || v < 1) v = 1;
 }
 
@@ -93,9 +99,12 @@ const PlayerRow kPlayerRows[] = {
      [](const user_base& u) { conio::cprintf(": %ld ", static_cast<long>(u.experience)); },
      money_help,
      [](int n, int ch) {
+       // Page Up past a million starts again at 0; experience the player earned above it
+       // stays, and only Page Down lowers it.
        user_base& u = rec(n);
+       if (ch == kPageUp && u.experience > kExperienceHigh) return;
        long v = add_sub_long(u.level * 500L, u.experience, ch);
-       if (v > kExperienceHigh || v < 1) v = 0;
+       if ((ch == kPageUp && v > kExperienceHigh) || v < 0) v = 0;
        u.experience = static_cast<int32_t>(v);
      }},
     {5, true, "Level", [](const user_base& u) { conio::cprintf(": %d ", u.level); }, step_help,
@@ -141,8 +150,11 @@ const PlayerRow kPlayerRows[] = {
      toggle_help,
      [](int n, int ch) {
        user_base& u = rec(n);
-       int won = u.games_won + (ch == kPageUp) - (ch == kPageDown);
-       u.games_won = static_cast<int16_t>(std::clamp(won, 0, 200));
+       // Steps within 0 to 200; knighthoods earned beyond 200 stay until Page Down.
+       int won = u.games_won;
+       if (ch == kPageUp && won < 200) ++won;
+       if (ch == kPageDown && won > 0) --won;
+       u.games_won = static_cast<int16_t>(std::max(won, 0));
        copy_field(u.role, title_after_knighthoods(u.games_won));
      }},
     {11, true, "Reset User", [](const user_base& u) { conio::cprintf(": %d ", u.date); },
@@ -176,7 +188,7 @@ const PlayerRow kPlayerRows[] = {
      }},
     {12, true, "Days off", [](const user_base& u) { conio::cprintf(": %d ", u.days_off); },
      [](int) -> std::string { return "Enter resets user to no days off as if he played today"; },
-     [](int n, int) { rec(n).days_off = static_cast<int16_t>(rec(n).days_off != 0 ? 0 : 16); }},
+     [](int n, int) { rec(n).days_off = 0; }},
     {13, false, "Seen King", [](const user_base& u) { conio::cputs(yes_no(u.seen_king)); },
      [](int) -> std::string { return "Enter toggles"; },
      [](int n, int) { flip(rec(n).seen_king); }},
@@ -223,13 +235,14 @@ void draw_player(int n, int selected, bool player_changed) {
 std::string player_file() { return game_path("userbase.dat"); }
 
 long add_sub_long(long amount, long num, int ch) {
-  if (ch == kPageUp) return std::min(num + amount, kMoneyHigh);
+  if (ch == kPageUp) return num > kMoneyHigh ? num : std::min(num + amount, kMoneyHigh);
   if (ch == kPageDown) return std::max(num - amount, 0L);
   return num;
 }
 
 float add_sub_float(float amount, float num, int ch) {
-  if (ch == kPageUp) return std::min(num + amount, static_cast<float>(kMoneyHigh));
+  const float high = static_cast<float>(kMoneyHigh);
+  if (ch == kPageUp) return num > high ? num : std::min(num + amount, high);
   if (ch == kPageDown) return std::max(num - amount, 0.0f);
   return num;
 }

@@ -27,7 +27,8 @@ int openfile();
 bool user_write();
 
 // `num` + `amount` with `ch` 73 (Page Up), at most 2,000,000; `num` - `amount` with 81
-// (Page Down), at least 0; otherwise `num`.
+// (Page Down), at least 0; otherwise `num`. A `num` above 2,000,000 (gold the game allows
+// beyond it) stays with Page Up.
 long add_sub_long(long amount, long num, int ch);
 float add_sub_float(float amount, float num, int ch);
 

@@ -202,8 +202,10 @@ TEST_F(PlayerEditor, EveryRowsKeys) {
        [](const user_base& u) { EXPECT_EQ(field_text(u.role), "~1Knight"); }},
       {"days off to none", 18, {E}, [](user_base& u) { u.days_off = 3; },
        [](const user_base& u) { EXPECT_EQ(u.days_off, 0); }},
-      {"no days off to 16", 18, {U}, [](user_base& u) { u.days_off = 0; },
-       [](const user_base& u) { EXPECT_EQ(u.days_off, 16); }},
+      {"no days off stays none", 18, {E}, [](user_base& u) { u.days_off = 0; },
+       [](const user_base& u) { EXPECT_EQ(u.days_off, 0); }},
+      {"days off to none with Page Up", 18, {U}, [](user_base& u) { u.days_off = 16; },
+       [](const user_base& u) { EXPECT_EQ(u.days_off, 0); }},
       {"seen the king", 19, {E}, [](user_base&) {},
        [](const user_base& u) { EXPECT_EQ(u.seen_king, 1); }},
       {"not seen the king", 19, {E, E, E}, [](user_base&) {},
@@ -223,6 +225,74 @@ TEST_F(PlayerEditor, EveryRowsKeys) {
     const std::vector<user_base> got = edit();
     ASSERT_EQ(got.size(), 1u);
     c.after(got[0]);
+  }
+}
+
+// A numeric field of the record, read and set as a long, with its row.
+struct NumberField {
+  const char* name;
+  int row;
+  long (*get)(const user_base&);
+  void (*set)(user_base&, long);
+};
+
+// The stepped rows on values at and past the edges of their ranges (the player is on level
+// 2: money steps are 1000). A step moves a value toward its range; a value the game can
+// hold above the range stays with Enter and Page Up and comes down one step with Page Down.
+TEST_F(PlayerEditor, StepsKeepValuesBeyondTheirRange) {
+  constexpr int E = kEnter, U = kPgUp, D = kPgDn;
+  // clang-format off
+  const NumberField experience{"experience", 3, [](const user_base& u) -> long { return u.experience; },
+                               [](user_base& u, long v) { u.experience = static_cast<int32_t>(v); }};
+  const NumberField level{"level", 4, [](const user_base& u) -> long { return u.level; },
+                          [](user_base& u, long v) { u.level = static_cast<int16_t>(v); }};
+  const NumberField armor{"armor", 7, [](const user_base& u) -> long { return u.armor; },
+                          [](user_base& u, long v) { u.armor = static_cast<int16_t>(v); }};
+  const NumberField weapon{"weapon", 8, [](const user_base& u) -> long { return u.weapon; },
+                           [](user_base& u, long v) { u.weapon = static_cast<int16_t>(v); }};
+  const NumberField money{"gold on hand", 9, [](const user_base& u) -> long { return u.money; },
+                          [](user_base& u, long v) { u.money = static_cast<uint32_t>(v); }};
+  const NumberField bank{"gold in bank", 10, [](const user_base& u) -> long { return u.bank; },
+                         [](user_base& u, long v) { u.bank = static_cast<uint32_t>(v); }};
+  const NumberField cash{"cash on hand", 11, [](const user_base& u) -> long { return static_cast<long>(u.currency); },
+                         [](user_base& u, long v) { u.currency = static_cast<float>(v); }};
+  const NumberField city{"cash in bank", 12, [](const user_base& u) -> long { return static_cast<long>(u.citybank); },
+                         [](user_base& u, long v) { u.citybank = static_cast<float>(v); }};
+  const NumberField won{"games won", 15, [](const user_base& u) -> long { return u.games_won; },
+                        [](user_base& u, long v) { u.games_won = static_cast<int16_t>(v); }};
+  struct Case { const NumberField& field; long before; int key; long after; };
+  const Case cases[] = {
+      {experience, 1500000, E, 1500000}, {experience, 1500000, U, 1500000},
+      {experience, 1500000, D, 1499000}, {experience, 1000000, E, 1000000},
+      {experience, 1000000, D, 999000},  {experience, 1000500, D, 999500},
+      {experience, 999500, U, 0},        {experience, 0, E, 0},
+      {experience, 2500000, U, 2500000}, {experience, 2500000, D, 2499000},
+      {level, 13, E, 13},   {level, 13, U, 13},   {level, 13, D, 12},   {level, 12, E, 12},
+      {level, 12, U, 1},    {level, 1, D, 1},     {level, 0, U, 1},     {level, 0, E, 0},
+      {armor, 20, E, 20},   {armor, 20, U, 20},   {armor, 20, D, 19},   {armor, 15, U, 1},
+      {weapon, 16, E, 16},  {weapon, 16, U, 16},  {weapon, 16, D, 15},  {weapon, 1, D, 1},
+      {money, 2500000, E, 2500000}, {money, 2500000, U, 2500000}, {money, 2500000, D, 2499000},
+      {money, 4294967295, U, 4294967295}, {money, 4294967295, D, 4294966295},
+      {money, 2000000, U, 2000000}, {money, 1999500, U, 2000000}, {money, 500, D, 0},
+      {bank, 3000000, U, 3000000},  {bank, 3000000, D, 2999000},  {bank, 3000000, E, 3000000},
+      {cash, 2500000, U, 2500000},  {cash, 2500000, D, 2499000},  {cash, 2500000, E, 2500000},
+      {city, 2500000, U, 2500000},  {city, 2500000, D, 2499000},
+      {won, 250, E, 250},   {won, 250, U, 250},   {won, 250, D, 249},   {won, 200, U, 200},
+      {won, 0, D, 0},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field.name) + " " + std::to_string(c.before) + " key " +
+                 std::to_string(c.key));
+    user_base u = bob();
+    c.field.set(u, c.before);
+    write_players({u});
+    select(c.field.row);
+    keys({c.key});
+    quit();
+    const std::vector<user_base> got = edit();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(c.field.get(got[0]), c.after);
   }
 }
 
@@ -369,6 +439,20 @@ TEST_F(PlayerEditor, AFileWithNothingChangedIsLeftAsItIs) {
   EXPECT_EQ(read_file("userbase.dat"), before);
 }
 
+// A partial record after the last player is no player, and goes back after them as it was.
+TEST_F(PlayerEditor, TheBytesAfterTheLastWholeRecordAreKept) {
+  write_players({bob(0), bob(1)});
+  const std::string tail(100, 'x');
+  write_file("userbase.dat", read_file("userbase.dat") + tail);
+  keys({kRight});  // the second player: one that was read, nothing more
+  quit();
+  const std::vector<user_base> got = edit();
+  EXPECT_EQ(got.size(), 2u);
+  const std::string saved = read_file("userbase.dat");
+  EXPECT_EQ(saved.size(), 2 * user_base::kSize + tail.size());
+  EXPECT_EQ(saved.substr(2 * user_base::kSize), tail);
+}
+
 TEST_F(PlayerEditor, NoPlayersSaysSoAndReturns) {
   const std::string told = "No users are playing  or " + dir_ + "userbase.dat is missing";
   for (const char* bytes : {static_cast<const char*>(nullptr), "", "less than a record"}) {
@@ -430,7 +514,7 @@ TEST_F(PlayerEditor, AGameDirectoryThatIsNotThere) {
   user_cfg();
   const std::string told =
       "The lock file " + dir_ + "gone/zorv.lck cannot be made: No such file or directory";
-  EXPECT_EQ((at_key(0).row_text(24) + at_key(0).row_text(25)).substr(0, told.size()), told);
+  EXPECT_EQ(one_line(at_key(0), 24, 25).substr(0, told.size()), told);  // broken between words
   EXPECT_FALSE(exists("gone"));
 }
 
@@ -455,7 +539,7 @@ TEST_F(PlayerEditor, ARefusalNamesTheHolderOfTheLock) {
     other.tell_holder(c.holder);
     keys({' '});
     user_cfg();
-    EXPECT_EQ(at_key(0).row_text(24) + at_key(0).row_text(25), pad(c.told, 160));
+    EXPECT_EQ(one_line(at_key(0), 24, 25), c.told + " ");  // broken between words
   }
 }
 
@@ -477,8 +561,7 @@ TEST_F(PlayerEditor, AFailedSaveIsToldAndTheChangesStayForTheNextSave) {
     }
   });
   EXPECT_EQ(code, 2);
-  std::string rows;
-  for (int row = 22; row <= 25; ++row) rows += script.at_key.back().row_text(row);
+  const std::string rows = one_line(script.at_key.back(), 22, 25);
   EXPECT_NE(rows.find("Cannot write " + dir_ + "userbase.dat: "), std::string::npos) << rows;
   EXPECT_NE(rows.find("File too large. It keeps what it held; your changes stay to save again."),
             std::string::npos)
@@ -512,8 +595,7 @@ TEST_F(PlayerEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
         const size_t keys_read = script.at_key.size();
         ASSERT_GE(keys_read, 2u);
         const console::Screen& notice = script.at_key[keys_read - 2];
-        std::string rows;
-        for (int row = 22; row <= 25; ++row) rows += notice.row_text(row);
+        const std::string rows = one_line(notice, 22, 25);
         EXPECT_NE(rows.find("Cannot write " + dir_ + "userbase.dat: "), std::string::npos) << rows;
         const console::Screen& back = script.at_key.back();  // the editor again
         EXPECT_EQ(back.row_text(1), pad(std::string(35, ' ') + "User 0", 80));
@@ -557,6 +639,10 @@ TEST(AddSub, Bounds) {
   EXPECT_EQ(add_sub_long(500, 1999800, 73), 2000000);
   EXPECT_EQ(add_sub_long(500, 400, 81), 0);
   EXPECT_EQ(add_sub_long(500, 400, 13), 400);
+  EXPECT_EQ(add_sub_long(500, 2500000, 73), 2500000);  // above the top it only comes down
+  EXPECT_EQ(add_sub_long(500, 2500000, 81), 2499500);
+  EXPECT_EQ(add_sub_float(500.0f, 2500000.0f, 73), 2500000.0f);
+  EXPECT_EQ(add_sub_float(500.0f, 2500000.0f, 81), 2499500.0f);
   EXPECT_EQ(add_sub_float(500.0f, 10.25f, 73), 510.25f);
   EXPECT_EQ(add_sub_float(500.0f, 1999999.0f, 73), 2000000.0f);
   EXPECT_EQ(add_sub_float(500.0f, 10.25f, 81), 0.0f);

@@ -37,7 +37,8 @@ int edit_configuration(int today, std::string& message) {
     const int row = UICursorRow(), col = UICursorColumn();
     conio::textcolor(kYellow);
     state.today_date = today;
-    print_dat();  // it leaves once zorv.cfg is saved
+    print_dat();  // it leaves once zorv.cfg is saved, or without saving
+    if (!state.saving_off.empty()) message = "zorv.cfg was not saved: " + state.saving_off;
     conio::clrscr();
     conio::window(1, 1, 80, 25);
     conio::cursor_hidden(false);
@@ -78,7 +79,8 @@ int zorvcfg_main() {
       std::fprintf(stderr, "zorvcfg: %s\n", err.c_str());
       return 1;
     }
-    auto terminal = console::make_terminal_backend("", err);
+    auto terminal = console::make_terminal_backend(
+        "", err, {.keep_shell_screen = true, .need_whole_screen = true});
     if (!terminal) {
       std::fprintf(stderr, "zorvcfg: %s\n", err.c_str());
       return 1;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,41 @@ TEST_F(Program, EveryEndIsAnExitCodeAndAMessage) {
     EXPECT_EQ(ui.backend, nullptr);  // let go: the caller gives the terminal back
     EXPECT_EQ(read_config().max_users, c.code == 0 ? 42 : before.max_users);
     console::forget_end_signal();
+  }
+}
+
+// A read-only zorv.cfg (no write bit for anyone) is the sysop's to change: zorvcfg refuses
+// it at its start, and a save that meets one (made read-only while he edits) says so. The
+// file keeps its bytes and its mode either way.
+TEST_F(Program, AReadOnlyConfigurationIsRefusedAndKept) {
+  std::vector<int> set_42_and_quit = {kDown, kDown, kEnter, '4', '2', kEnter};
+  set_42_and_quit.insert(set_42_and_quit.end(), 9, kDown);
+  set_42_and_quit.push_back(kEnter);
+  for (unsigned mode : {0444u, 0400u}) {
+    SCOPED_TRACE(mode);
+    reset_state();
+    write_config(sample());
+    const std::string before = read_file("zorv.cfg");
+    ASSERT_EQ(chmod((dir_ + "zorv.cfg").c_str(), mode), 0);
+    std::string err;
+    EXPECT_FALSE(open_config(err));
+    EXPECT_EQ(err, "zorv.cfg may not be written: Permission denied; it is left as it is");
+
+    ASSERT_EQ(chmod((dir_ + "zorv.cfg").c_str(), 0644), 0);
+    ASSERT_TRUE(open_config(err)) << err;
+    ASSERT_EQ(chmod((dir_ + "zorv.cfg").c_str(), mode), 0);
+    console::HeadlessBackend terminal;
+    for (int key : set_42_and_quit) terminal.push_key(key);
+    // The failed save is told on the screen, which stays; Esc (27) and Y then leave unsaved.
+    for (int key : {int{' '}, 27, int{'y'}}) terminal.push_key(key);
+    std::string told;
+    EXPECT_EQ(run_on_terminal(terminal, kToday, told), 0);
+    EXPECT_EQ(told, "");
+    EXPECT_EQ(read_file("zorv.cfg"), before);
+    struct stat st;
+    ASSERT_EQ(stat((dir_ + "zorv.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    ASSERT_EQ(chmod((dir_ + "zorv.cfg").c_str(), 0644), 0);
   }
 }
 

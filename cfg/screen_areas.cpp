@@ -1,8 +1,12 @@
 #include "cfg/screen_areas.h"
 
+#include "cfg/state.h"
+#include "cfg/unsaved_changes.h"
 #include "console/conio.h"
 #include "console/key_wait.h"
 #include "console/keys.h"
+#include "console/leave_keys.h"
+#include "console/word_wrap.h"
 
 namespace cfg {
 
@@ -29,7 +33,7 @@ void close_prompt() {
 
 void notice(const std::string& text) {
   open_prompt();
-  conio::cputs(text.c_str());
+  conio::cputs(console::wrap_words(text, 80).c_str());
   key_code();
   close_prompt();
 }
@@ -37,6 +41,11 @@ void notice(const std::string& text) {
 std::string failed_save_text(const std::string& path, const std::string& err) {
   return "\nCannot write " + path + ": " + err +
          ". It keeps what it held; your changes stay to save again.";
+}
+
+std::string end_in(const std::string& text, size_t width) {
+  if (text.size() <= width || width < 3) return text;
+  return "..." + text.substr(text.size() - (width - 3));
 }
 
 void show_help(const char* first, const std::string& line24) {
@@ -48,11 +57,37 @@ void show_help(const char* first, const std::string& line24) {
   conio::clreol();
 }
 
+void put_stored(const std::string& text, size_t width) {
+  std::string cells = text;
+  if (cells.size() < width) cells.resize(width, ' ');
+  conio::cputs_glyphs(cells.c_str());
+}
+
+namespace {
+
 // The wait watches the end signals too; whatever ended it, getch goes to the guarded
 // terminal (terminal_guard.h), which ends the program on a signal or a terminal that is gone.
-int key_code() {
+int raw_key_code() {
   console::wait_for_key();
   return conio::getch();
+}
+
+// Ctrl-C or Ctrl-\: the program ends and writes nothing more, after a Y when something is
+// unsaved; any other answer returns to where the sysop was.
+void leave_without_saving() {
+  if (unsaved_changes() && !console::confirm_leaving(raw_key_code)) return;
+  end_cfg(1, "left without saving; what was not saved yet is not written");
+}
+
+}  // namespace
+
+int key_code() {
+  for (;;) {
+    const bool scan_code_next = conio::state.pending_scan >= 0;
+    const int c = raw_key_code();
+    if (scan_code_next || !console::is_leave_key(c)) return c;
+    leave_without_saving();
+  }
 }
 
 int whole_key_code() {

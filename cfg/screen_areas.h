@@ -23,7 +23,8 @@ void row_colours(bool selected);
 void open_prompt();
 // Clears the prompt area in white on blue.
 void close_prompt();
-// Shows `text` in the prompt area, waits for a key, and clears the area again.
+// Shows `text` in the prompt area, broken between words, waits for a key, and clears the
+// area again.
 void notice(const std::string& text);
 
 // The notice of a save that failed: the file, the reason (`err`), and that the old file
@@ -40,7 +41,17 @@ std::string shown(const char (&field)[N]) {
   return std::string(field_text(field));
 }
 
-// One key code: a character, or 0 and then the scan code for a key without one.
+// `text` for a cell of `width` characters: as it is when it fits, else "..." and its end,
+// which for a path is where the file's name is.
+std::string end_in(const std::string& text, size_t width);
+
+// Writes a stored text as its glyphs (conio::cputs_glyphs), filled with blanks to `width`:
+// no byte of it moves the cursor.
+void put_stored(const std::string& text, size_t width = 0);
+
+// One key code: a character, or 0 and then the scan code for a key without one. Ctrl-C
+// and Ctrl-\ are never given: they leave the program without saving (console/leave_keys.h),
+// asking first when something is unsaved (unsaved_changes.h).
 int key_code();
 // One whole key: a character, or console::key::kScan + the scan code.
 int whole_key_code();

@@ -13,11 +13,11 @@
 namespace cfg {
 
 struct CfgState {
-  config conf = zero_record<config>();        // zorv.cfg as read; all zero for a new file
-  config conf_saved = zero_record<config>();  // what zorv.cfg holds (unsaved_changes.h)
-  std::string conf_tail;  // bytes after the record in zorv.cfg, written back unchanged
-  int level_ = 1;         // 1 to 12: the level file the monster editor opens
-  int today_date = 0;     // today's day of the month
+  config conf = zero_record<config>();  // zorv.cfg as read; the installation's for a new file
+  std::string conf_tail;   // bytes after the record in zorv.cfg, written back unchanged
+  std::string saving_off;  // why zorv.cfg cannot be saved here; empty when it can
+  int level_ = 1;          // 1 to 12: the level file the monster editor opens
+  int today_date = 0;      // today's day of the month
 
   // The player editor: the records of userbase.dat and the reference copies taken as
   // they were read (one per player), which undo the Jewel and Sword rows.
@@ -26,12 +26,12 @@ struct CfgState {
   std::vector<int16_t> lev, hold2, hold3, hold4;
   std::string user_file;  // userbase.dat as read or last written (unsaved_changes.h)
 
-  // The monster editor: one level file. Slots that were not read start blank; `edited`
-  // marks those the sysop changed, so that only read or edited slots are written.
+  // The monster editor: one level file. `mon_cnt` monsters are shown and written: those
+  // read, and those the sysop added; the slots after them are blank.
   monster mon[12] = {};
   int mon_cnt = 0;
+  std::string mon_tail;  // bytes after the last whole record of the level file, kept
   bool mon_file_found = false;
-  bool mon_edited[12] = {};
   std::string filename_;  // "level_03.dat"
 };
 

@@ -29,6 +29,7 @@ class GuardedBackend : public console::Backend {
   bool key_waiting() override;
   int read_key() override { return key_waiting() ? inner_.read_key() : -1; }
   int input_fd() const override { return inner_.input_fd(); }
+  int resize_fd() const override { return inner_.resize_fd(); }
   void bell() override { inner_.bell(); }
 
  private:

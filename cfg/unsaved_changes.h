@@ -1,17 +1,20 @@
-// What the sysop has changed in zorvcfg and not saved yet.
+// What the sysop has changed in zorvcfg and not saved yet: what a way out without saving
+// asks about, and which players the player editor writes back.
 //
-// The configuration is compared with the copy taken when zorv.cfg was read or last written,
-// the player table with the bytes of userbase.dat as the editor read them. So the main
-// screen knows whether leaving without saving loses anything, and the player editor writes
-// back only the records that changed, every other byte of the file as it was.
+// Each table is compared with a copy taken when it was last read from its file or written
+// to it, so no edit needs to set a flag, and an edit undone counts as no change. The
+// configuration and monster copies start as reset_state leaves the tables (a new zorv.cfg
+// is all zero); the player table is compared with the bytes of userbase.dat as the editor
+// read them, so that a save puts in only the changed records, every other byte as it was.
 #pragma once
 
 #include <string>
 
 namespace cfg {
 
-// state.conf is what zorv.cfg holds now (it was read or written just now).
-void note_config_saved();
+void note_config_saved();    // state.conf is what zorv.cfg holds
+void note_monsters_saved();  // state.mon is what the level file holds (or will, unedited)
+
 // True when state.conf differs from what zorv.cfg holds.
 bool config_unsaved();
 
@@ -24,5 +27,11 @@ int changed_players();
 std::string players_to_write();
 // The players written: the file as read is now `bytes`.
 void note_players_saved(const std::string& bytes);
+
+// True when the configuration, the player table or the monster table differs from its copy.
+bool unsaved_changes();
+
+// The copies back to a new run's; reset_state calls it.
+void forget_saved_copies();
 
 }  // namespace cfg

@@ -14,6 +14,7 @@
 #include "game/hills/monsters.h"
 #include "game/testing/session.h"
 #include "records/field.h"
+#include "records/record_file.h"
 
 namespace {
 
@@ -71,6 +72,29 @@ TEST_F(ZorvReads, ALevelFileWrittenByTheMonsterEditor) {
   EXPECT_EQ(g.mon[0].mdefence, 3);
   EXPECT_EQ(g.mon[0].mstrenth, 6);
   EXPECT_EQ(field_text(g.mon[0].mname), "monster 0");
+}
+
+// A short level file with the installation's own labels: paging through every monster and
+// row writes it back byte for byte, and zorv loads the same monsters.
+TEST_F(ZorvReads, ALevelFilePagedThroughInTheMonsterEditor) {
+  std::string bytes;
+  for (const char* label : {"boar", "wolf", "bear"}) {
+    monster m = zero_record<monster>();
+    copy_field(m.mname, label);
+    copy_field(m.mdes, std::string("big ") + label);
+    m.mhitpt = 30;
+    bytes += encode_records(&m, 1);
+  }
+  write_file("level_03.dat", bytes);
+  const int R = console::key::Right, L = console::key::Left;
+  zorvcfg({R, R, R, R, D, D, D, L, L, L, L, D, D, D, Enter}, cfg::mon_cfg);
+  EXPECT_EQ(read_file("level_03.dat"), bytes);
+  g.conf = conf;
+  g.level_ = 3;
+  openmon();
+  ASSERT_EQ(g.mon_cnt, 3);
+  EXPECT_EQ(field_text(g.mon[0].mname), "boar");
+  EXPECT_EQ(field_text(g.mon[2].mdes), "big bear");
 }
 
 }  // namespace

@@ -110,6 +110,12 @@ void cputs(const char* s) {
   for (; *s != '\0'; ++s) putch(static_cast<unsigned char>(*s));
 }
 
+void cputs_glyphs(const char* s) {
+  clamp_cursor();
+  for (; *s != '\0'; ++s) write_char(static_cast<unsigned char>(*s));
+  ui.dirty = true;
+}
+
 int cprintf(const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -41,6 +41,10 @@ int wherey();                   // window-relative cursor row
 // BEL rings the bell.
 void putch(int c);
 void cputs(const char* s);  // putch for each character
+// Writes each byte of `s` as the character it is, control codes included: a CR, LF or BS
+// shows its glyph, as a PC shows any byte put into its screen memory, and only advances
+// the cursor. For stored texts, which a damaged file may fill with any byte.
+void cputs_glyphs(const char* s);
 // Formats like printf and writes the text as cputs does; returns the characters written.
 // The format must be the program's own, never a stored or typed text.
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -16,8 +16,10 @@ KeyWait wait_for_key() {
     if (conio::kbhit()) return KeyWait::kKey;  // draws the screen first when it has changed
     const int fd = ui.backend != nullptr ? ui.backend->input_fd() : -1;
     if (fd < 0) return KeyWait::kNoKeyboard;
-    pollfd p[2] = {{fd, POLLIN, 0}, {end_signal_fd(), POLLIN, 0}};
-    if (poll(p, 2, -1) < 0) {
+    // A new terminal size wakes the wait too: kbhit then draws the screen afresh.
+    pollfd p[3] = {
+        {fd, POLLIN, 0}, {end_signal_fd(), POLLIN, 0}, {ui.backend->resize_fd(), POLLIN, 0}};
+    if (poll(p, 3, -1) < 0) {
       if (errno == EINTR) continue;  // the note is looked at again
       return KeyWait::kHungUp;
     }

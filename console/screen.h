@@ -51,6 +51,9 @@ class Backend {
   virtual int read_key() = 0;
   // A descriptor that becomes readable when a key may be waiting, for poll; -1 for none.
   virtual int input_fd() const { return -1; }
+  // A descriptor that becomes readable when the terminal has changed its size, so that a
+  // key wait wakes and the screen is drawn again at once; -1 for none.
+  virtual int resize_fd() const { return -1; }
   // The descriptor the screen is drawn on, for a shell run there; -1 for none.
   virtual int output_fd() const { return -1; }
   // Sounds the bell on the local console.
@@ -92,9 +95,20 @@ int unicode_to_cp437(char32_t u);
 // Appends `u` to `out` in UTF-8 (1 to 4 bytes; CP437's glyphs take at most 3).
 void append_utf8(std::string& out, char32_t u);
 
+// What a program asks of the terminal beyond drawing the screen.
+struct TerminalOptions {
+  // The shell's screen comes back at the end (and after a shell run) also where the
+  // terminal type names no alternate screen: the usual one is asked for then.
+  bool keep_shell_screen = false;
+  // Below 80 x 25 the terminal shows the size needed instead of the screen and keys are
+  // not taken; the screen comes back as soon as the terminal is large enough.
+  bool need_whole_screen = false;
+};
+
 // The terminal backend on ncursesw, drawing on the terminal of `tty_path` (for example
 // /dev/pts/3), or on the process's own standard input and output when it is empty.
 // Returns null with `err` set when there is no usable terminal.
-std::unique_ptr<Backend> make_terminal_backend(const std::string& tty_path, std::string& err);
+std::unique_ptr<Backend> make_terminal_backend(const std::string& tty_path, std::string& err,
+                                               TerminalOptions options = {});
 
 }  // namespace console

@@ -94,27 +94,67 @@ class Palette {
   int foregrounds_ = 0;
 };
 
-// Set by SIGWINCH. The screen library sees only the link's pipe and could not find the
-// terminal's new size; the screen stays 80 x 25 and is drawn afresh.
+// Set by SIGWINCH, which also writes a byte into the resize pipe so that a key wait that
+// is about to block (or is blocking) wakes. The screen library sees only the link's pipe
+// and could not find the terminal's new size: the backend reads it and tells the library.
 volatile std::sig_atomic_t resized_flag = 0;
-void on_resize(int) { resized_flag = 1; }
+int resize_pipe[2] = {-1, -1};
+void on_resize(int) {
+  const int saved = errno;
+  resized_flag = 1;
+  if (resize_pipe[1] >= 0) (void)!write(resize_pipe[1], "w", 1);
+  errno = saved;
+}
+
+// The resize pipe, made once; both ends never block.
+void make_resize_pipe() {
+  if (resize_pipe[0] >= 0) return;
+  if (pipe2(resize_pipe, O_CLOEXEC | O_NONBLOCK) != 0) resize_pipe[0] = resize_pipe[1] = -1;
+}
+
+void empty_resize_pipe() {
+  char buf[64];
+  if (resize_pipe[0] >= 0)
+    while (read(resize_pipe[0], buf, sizeof buf) > 0) {
+    }
+}
+
+// The xterm private mode of the alternate screen: it also saves and restores the cursor.
+// A terminal that does not know it ignores it.
+constexpr const char* kEnterAlternate = "\x1b[?1049h";
+constexpr const char* kLeaveAlternate = "\x1b[?1049l";
+
+// True when the terminal type has its own sequence for the alternate screen (smcup),
+// which the screen library sends itself.
+bool names_alternate_screen() {
+  const char* smcup = tigetstr(const_cast<char*>("smcup"));
+  return smcup != nullptr && smcup != reinterpret_cast<char*>(-1) && *smcup != '\0';
+}
 
 class TerminalBackend : public Backend {
  public:
-  TerminalBackend(SCREEN* screen, std::unique_ptr<TerminalLink> link)
-      : screen_(screen), link_(std::move(link)) {
+  TerminalBackend(SCREEN* screen, std::unique_ptr<TerminalLink> link, TerminalOptions options)
+      : screen_(screen), link_(std::move(link)), options_(options) {
     palette_.init();
+    own_alternate_ = options_.keep_shell_screen && !names_alternate_screen();
+    enter_alternate();
+    size_ = link_->size();
     link_->pump();
   }
   ~TerminalBackend() override {
     set_term(screen_);
     endwin();
+    leave_alternate();
     link_->drain(kGoodbyeMs);
     delscreen(screen_);
   }
 
   void present(const Screen& screen) override {
     set_term(screen_);
+    if (too_small()) {
+      show_size_needed(screen);
+      return;
+    }
     if (link_->take_damage()) {
       clearok(curscr, TRUE);
       drawn_ = false;
@@ -134,6 +174,8 @@ class TerminalBackend : public Backend {
   bool key_waiting() override {
     link_->pump();  // what the terminal could not take before
     if (keys_.empty()) read_input();
+    // Keys typed at a terminal too small for the screen would act on rows it cannot show.
+    if (too_small()) keys_.clear();
     return !keys_.empty();
   }
 
@@ -145,6 +187,7 @@ class TerminalBackend : public Backend {
   }
 
   int input_fd() const override { return link_->in_fd(); }
+  int resize_fd() const override { return resize_pipe[0]; }
   int output_fd() const override { return link_->out_fd(); }
 
   void bell() override {
@@ -156,6 +199,7 @@ class TerminalBackend : public Backend {
   void suspend() override {
     set_term(screen_);
     endwin();
+    leave_alternate();
     link_->drain(kGoodbyeMs);
     link_->restore_mode();
   }
@@ -164,6 +208,7 @@ class TerminalBackend : public Backend {
     set_term(screen_);
     link_->make_raw();
     refresh();
+    enter_alternate();
     redraw();
   }
 
@@ -188,6 +233,43 @@ class TerminalBackend : public Backend {
     move(last_.cursor_row - 1, last_.cursor_col - 1);
   }
 
+  void enter_alternate() {
+    if (own_alternate_) std::fputs(kEnterAlternate, link_->library_output());
+  }
+  // After endwin, so that the library's last output lands on the alternate screen.
+  void leave_alternate() {
+    if (own_alternate_) std::fputs(kLeaveAlternate, link_->library_output());
+  }
+
+  bool too_small() const {
+    return options_.need_whole_screen && (size_.ws_row < kRows || size_.ws_col < kCols);
+  }
+
+  // Instead of the screen, which is kept to be drawn whole once the terminal is large
+  // enough.
+  void show_size_needed(const Screen& screen) {
+    last_ = screen;
+    drawn_ = false;
+    erase();
+    const std::string text = "The screen needs " + std::to_string(kCols) + " x " +
+                             std::to_string(kRows) + " characters; this one has " +
+                             std::to_string(size_.ws_col) + " x " + std::to_string(size_.ws_row) +
+                             ".";
+    mvaddstr(0, 0, text.c_str());
+    mvaddstr(2, 0, "Make the window larger to go on.");
+    curs_set(0);
+    cursor_visibility_ = -1;
+    refresh();
+    link_->pump();
+  }
+
+  // The terminal's new size for the screen library, then everything drawn afresh.
+  void take_new_size() {
+    size_ = link_->size();
+    if (size_.ws_row != LINES || size_.ws_col != COLS) resizeterm(size_.ws_row, size_.ws_col);
+    redraw();
+  }
+
   // Draws every cell again, on a terminal whose contents are unknown.
   void redraw() {
     clearok(curscr, TRUE);
@@ -204,14 +286,16 @@ class TerminalBackend : public Backend {
     wint_t ch = 0;
     for (int got; (got = get_wch(&ch)) != ERR;) {
       const bool function_key = got == KEY_CODE_YES;
-      if (function_key && ch == KEY_RESIZE) resized = true;
+      // The library's own note of a new size (after resizeterm): the signal told already.
+      if (function_key && ch == KEY_RESIZE) continue;
       burst.push_back({function_key, static_cast<int>(ch)});
     }
+    empty_resize_pipe();
     if (resized_flag) {
       resized_flag = 0;
       resized = true;
     }
-    if (resized) redraw();
+    if (resized) take_new_size();
     for (int key : decode_keys(burst)) keys_.push_back(key);
   }
 
@@ -219,6 +303,9 @@ class TerminalBackend : public Backend {
 
   SCREEN* screen_;
   std::unique_ptr<TerminalLink> link_;
+  TerminalOptions options_;
+  bool own_alternate_ = false;  // the alternate screen is asked for here, not by the library
+  winsize size_{};              // the terminal's size as last read
   Palette palette_;
   Screen last_;  // what the terminal shows
   bool drawn_ = false;
@@ -297,7 +384,8 @@ void configure_terminal() {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_terminal_backend(const std::string& tty_path, std::string& err) {
+std::unique_ptr<Backend> make_terminal_backend(const std::string& tty_path, std::string& err,
+                                               TerminalOptions options) {
   int in_fd = -1, out_fd = -1;
   if (!open_terminal(tty_path, in_fd, out_fd, err)) return nullptr;
   std::unique_ptr<TerminalLink> link = TerminalLink::take(in_fd, out_fd, err);
@@ -309,6 +397,7 @@ std::unique_ptr<Backend> make_terminal_backend(const std::string& tty_path, std:
   use_utf8_characters();
   // Installed first, the screen library leaves SIGWINCH to us (it could not size the
   // terminal through the pipe anyway).
+  make_resize_pipe();
   struct sigaction sa = {};
   sa.sa_handler = on_resize;
   sigemptyset(&sa.sa_mask);
@@ -323,7 +412,7 @@ std::unique_ptr<Backend> make_terminal_backend(const std::string& tty_path, std:
   set_term(screen);
   link->make_raw();
   configure_terminal();
-  return std::make_unique<TerminalBackend>(screen, std::move(link));
+  return std::make_unique<TerminalBackend>(screen, std::move(link), options);
 }
 
 }  // namespace console

@@ -209,6 +209,61 @@ TEST(Texts, BallTextsNameTheKnightAndFitTheBuffer) {
   EXPECT_LE(widest_line(from_dos_text(intro)), 79u);
 }
 
+// The installed ball texts, kingb_01.txt upwards.
+std::vector<std::string> ball_texts() {
+  std::vector<std::string> texts;
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kingb_%02d.txt", n);
+    std::string bytes;
+    if (!read_whole_file(kGame + name, bytes)) break;
+    texts.push_back(from_dos_text(bytes));
+  }
+  return texts;
+}
+
+// The words of `text` in lower case, colour codes taken out.
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '~') {
+      ++i;
+      words.emplace_back();
+    } else if (std::isalpha(c)) {
+      words.back() += static_cast<char>(std::tolower(c));
+    } else {
+      words.emplace_back();
+    }
+  }
+  words.erase(std::remove(words.begin(), words.end(), std::string()), words.end());
+  return words;
+}
+
+TEST(Texts, EveryBallTextFitsItsPageAndNamesNoCount) {
+  // The text is picked by the knighthood number over the installed files in turn, so a
+  // text that counts would be wrong for every knight after the last file.
+  static const std::set<std::string> kCounts = {
+      "once",   "twice", "thrice", "again",   "another", "first", "second", "third",
+      "fourth", "fifth", "sixth",  "seventh", "eighth",  "ninth", "tenth",  "one",
+      "two",    "three", "four",   "five",    "six",     "seven", "eight",  "nine",
+      "ten",    "times", "time",   "more",    "last"};
+  const std::vector<std::string> texts = ball_texts();
+  ASSERT_GE(texts.size(), 3u);
+  for (size_t n = 0; n < texts.size(); ++n) {
+    SCOPED_TRACE("ball text " + std::to_string(n + 1));
+    const std::string& text = texts[n];
+    // Shown on a cleared screen, then the pause two rows below: at most 20 lines keeps
+    // it on one page, under the <More> that putscol gives at the 21st line feed.
+    EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 20);
+    std::string named = text;
+    for (size_t at; (at = named.find('\x8E')) != std::string::npos;)
+      named.replace(at, 1, std::string(24, 'K'));
+    EXPECT_LE(widest_line(named), 79u);
+    for (const std::string& w : words_of(text)) EXPECT_EQ(kCounts.count(w), 0u) << w;
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Screens
 

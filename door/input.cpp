@@ -97,7 +97,12 @@ char* read_line(char* s, int size, bool printable_only) {
       continue;
     }
     if (printable_only && !console::is_printable(c)) continue;
-    if (len >= size - 1) continue;
+    if (len >= size - 1) {
+      // A text other callers see is full: the key beeps, so the caller knows it was not
+      // taken, and the line still ends only on Enter.
+      if (printable_only) TDPutch('\a');
+      continue;
+    }
     s[len++] = static_cast<char>(c & 0xFF);
     s[len] = 0;
     TDPutch(c & 0xFF);

@@ -7,7 +7,8 @@ int TDGetch();
 // backspace is taken as typed, control characters and ESC included.
 char* TDGets(char* s, int size);
 // The same, but only printable characters (console::is_printable) are taken and echoed;
-// control characters, ESC and keys without a character are dropped as they are typed.
+// control characters, ESC and keys without a character are dropped as they are typed,
+// and a character past the end of the line beeps instead of being taken.
 // For every text other callers will see: aliases, mail, talk, news.
 char* TDGetsPrintable(char* s, int size);
 // Shows a text file with the "<N>onstop or <ENTER> for more? " prompt every 22 lines.

@@ -55,6 +55,12 @@ void read_dat() {
   // reported now, not after his edits.
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(kQuestryFile, "r+b"));
   if (!f) cannot_open();
+  // Root opens any file for writing: one with no write bit for anyone is refused too, as
+  // its save would be.
+  if (const int refused = rewrite_refusal(kQuestryFile); refused != 0) {
+    errno = refused;
+    cannot_open();
+  }
   struct stat st {};
   if (fstat(fileno(f.get()), &st) != 0) cannot_open();
   if (st.st_size > kMaxBytes) too_large(static_cast<long>(st.st_size));
@@ -72,11 +78,19 @@ void read_dat() {
     whole = read_slot(f.get(), q.game[reads - 1]) == gameitem::kSize;
   }
   q.game_cnt = reads;
+  q.saved_game = q.game;
 }
 
 bool write_dat(std::string& err) {
   const size_t count = std::min<size_t>(static_cast<size_t>(q.game_cnt) + 1, q.game.size());
   std::string bytes = encode_records(q.game.data(), count);
   if (q.file_bytes.size() > bytes.size()) bytes += q.file_bytes.substr(bytes.size());
-  return write_file_atomic(kQuestryFile, bytes, &err);
+  if (!write_file_atomic(kQuestryFile, bytes, &err)) return false;
+  q.saved_game = q.game;
+  return true;
+}
+
+bool unsaved_changes() {
+  return encode_records(q.game.data(), q.game.size()) !=
+         encode_records(q.saved_game.data(), q.saved_game.size());
 }

@@ -1,6 +1,10 @@
 // Loading and saving questry.dat.
+#include <sys/stat.h>
+
 #include <functional>
 #include <map>
+#include <regex>
+#include <sstream>
 
 #include "questry/questry_testing.h"
 #include "records/posix_env.h"
@@ -11,7 +15,8 @@ namespace {
 using DatFile = QuestryTest;
 
 constexpr size_t kRecord = gameitem::kSize;
-constexpr int kQuitAndSave = 3;  // the key code that chooses the third option
+// Quit and save is chosen with Up (from the first option) and Enter: the key code 3 is
+// Ctrl-C, which saves nothing.
 
 TEST_F(DatFile, AMissingFileIsNamedAndNothingIsCreated) {
   const Outcome o = run();
@@ -27,13 +32,29 @@ TEST_F(DatFile, AFileThatCannotBeOpenedIsNamedWithTheReason) {
   EXPECT_EQ(o.message, "cannot open questry.dat: Is a directory");
 }
 
+// A questry.dat the sysop made read-only (no write bit for anyone, which holds for root
+// too) is refused at the start, as one he may not open for writing is, and kept.
+TEST_F(DatFile, AReadOnlyFileIsRefusedAtTheStartAndKept) {
+  const std::string content = random_bytes(2 * kRecord);
+  write_questry_bytes(content);
+  ASSERT_EQ(::chmod((dir_ + "/questry.dat").c_str(), 0444), 0);
+  keys({kUp, kEnter});  // Quit and save, should the editor open
+  const Outcome o = run();
+  EXPECT_EQ(o.code, 1);
+  EXPECT_EQ(o.message, "cannot open questry.dat: Permission denied");
+  EXPECT_EQ(questry_bytes(), content);
+  struct stat st;
+  ASSERT_EQ(::stat((dir_ + "/questry.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
 // The table has 50 slots: a larger file is refused whole, before a byte is read into it.
 TEST_F(DatFile, AFileOfMoreThanFiftyRecordsIsRefusedBeforeReading) {
   for (size_t bytes : {51 * kRecord, 50 * kRecord + 1, 60 * kRecord}) {
     SCOPED_TRACE(bytes);
     const std::string content = random_bytes(bytes);
     write_questry_bytes(content);
-    keys({kQuitAndSave});
+    keys({kUp, kEnter});
     const Outcome o = run();
     EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.message, "questry.dat is too large: " + std::to_string(bytes) +
@@ -72,7 +93,7 @@ TEST_F(DatFile, ASavedFileWithoutEditsIsTheFileRead) {
     SCOPED_TRACE(records);
     const std::string content = random_bytes(records * kRecord, static_cast<unsigned>(records));
     write_questry_bytes(content);
-    keys({kQuitAndSave});
+    keys({kUp, kEnter});
     const Outcome o = run();
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.message, "");
@@ -84,7 +105,7 @@ TEST_F(DatFile, ASavedFileWithoutEditsIsTheFileRead) {
 // could reach, at most two.
 TEST_F(DatFile, AShorterFileGrowsByEmptyRecords) {
   write_questry(samples(10));
-  keys({kQuitAndSave});
+  keys({kUp, kEnter});
   ASSERT_EQ(run().code, 0);
   const std::vector<gameitem> records = saved();
   ASSERT_EQ(records.size(), 12u);
@@ -98,7 +119,7 @@ TEST_F(DatFile, AShorterFileGrowsByEmptyRecords) {
 TEST_F(DatFile, ATrailingPartialRecordIsKept) {
   const std::string content = random_bytes(3 * kRecord + 100);
   write_questry_bytes(content);
-  keys({kQuitAndSave});
+  keys({kUp, kEnter});
   ASSERT_EQ(run().code, 0);
   const std::string bytes = questry_bytes();
   ASSERT_EQ(bytes.size(), 5 * kRecord);
@@ -109,7 +130,7 @@ TEST_F(DatFile, ATrailingPartialRecordIsKept) {
 // Quit and save goes through an atomic rewrite: no temporary is left beside the file.
 TEST_F(DatFile, TheSaveLeavesOnlyTheFile) {
   write_questry(samples(49));
-  keys({kQuitAndSave});
+  keys({kUp, kEnter});
   ASSERT_EQ(run().code, 0);
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir_))
@@ -124,7 +145,7 @@ TEST_F(DatFile, AFailedSaveIsReportedAndTheEditorGoesOn) {
   // The file's place is taken by a directory: the rename over it must fail.
   std::filesystem::remove(dir_ + "/questry.dat");
   std::filesystem::create_directory(dir_ + "/questry.dat");
-  keys({kQuitAndSave});
+  keys({kUp, kEnter});
   const Outcome o = edit_questry();
   ran_out(o);
   EXPECT_NE(text_at(10, 2).find("questry.dat could not be saved: cannot rename"), std::string::npos)
@@ -132,6 +153,31 @@ TEST_F(DatFile, AFailedSaveIsReportedAndTheEditorGoesOn) {
   EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/questry.dat"));
   EXPECT_EQ(std::filesystem::directory_iterator(dir_ + "/questry.dat"),
             std::filesystem::directory_iterator());
+}
+
+// The report of a failed save is wider than a row: it breaks between words, never inside
+// one (the path in it is a word too, unless it is longer than a whole row).
+TEST_F(DatFile, AFailedSaveReportBreaksBetweenWords) {
+  write_questry(samples(5));
+  ASSERT_EQ(load_questry().code, 0);
+  std::filesystem::remove(dir_ + "/questry.dat");
+  std::filesystem::create_directory(dir_ + "/questry.dat");
+  keys({kUp, kEnter});
+  ran_out(edit_questry());
+  std::string err;
+  ASSERT_FALSE(write_dat(err));
+  const std::string told = "questry.dat could not be saved: " + err +
+                           "\nThe file is as it was and your changes are kept. Press any key.";
+  // The temporary's name differs from save to save.
+  const std::regex tmp_name(R"(questry\.dat\.tmp\w+)");
+  std::vector<std::string> want, shown;
+  std::istringstream in_told(std::regex_replace(told, tmp_name, "TMP"));
+  for (std::string w; in_told >> w;) want.push_back(w);
+  std::string rows;
+  for (int r = 10; r <= 14; ++r) rows += row(r) + " ";
+  std::istringstream in_rows(std::regex_replace(rows, tmp_name, "TMP"));
+  for (std::string w; in_rows >> w;) shown.push_back(w);
+  EXPECT_EQ(shown, want) << row(10) << "\n" << row(11) << "\n" << row(12);
 }
 
 // The save under every fault of FaultEnv and every crash point of its rewrite: a failure is
@@ -151,7 +197,7 @@ TEST_F(DatFile, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
     Save s;
     s.before = questry_bytes();
     EXPECT_EQ(load_questry().code, 0);
-    keys({kQuitAndSave});
+    keys({kUp, kEnter});
     FaultEnv faults(posix_env());
     plan(faults);
     {

@@ -57,6 +57,10 @@ const FieldRow* field_for(int key) {
 void draw_field_menu() {
   clear_window(1, 1, 80, 25, kYellow, kBlue);
   conio::cursor_hidden(true);
+  // Which record is being edited, as the main menu says it, on the row above the menu's.
+  conio::gotoxy(36, 1);
+  put_format("Record %d", q.gameitm_);
+  conio::gotoxy(1, 1);
   for (const char* line : kMenuLines) {
     put_text("\n");
     put_text(line);

@@ -5,8 +5,8 @@ namespace {
 
 using EditRecord = QuestryTest;
 
-constexpr int kQuitAndSave = 3;
 constexpr int kWhiteOnBlack = 0x0F, kWhiteOnBlue = 0x1F, kYellowOnBlue = 0x1E;
+// Back from the field menu "Change record" is marked: Down marks Quit and save.
 
 TEST_F(EditRecord, TheRecordViewShowsEveryFieldOnALineOfItsOwn) {
   write_questry(samples(49));
@@ -38,7 +38,7 @@ TEST_F(EditRecord, TheFieldMenuListsTheFields) {
   write_questry(samples(49));
   keys({kDown, kEnter});
   ran_out(run());
-  const std::vector<std::string> want = {"",
+  const std::vector<std::string> want = {std::string(35, ' ') + "Record 0",
                                          "Enter (P)lace name",
                                          "Enter (S)tory line of Place",
                                          "Enter a (I)tem their",
@@ -51,6 +51,21 @@ TEST_F(EditRecord, TheFieldMenuListsTheFields) {
   for (size_t r = 0; r < want.size(); ++r)
     EXPECT_EQ(text_at(static_cast<int>(r) + 1), want[r]) << r + 1;
   EXPECT_EQ(attr_at(2, 1), kYellowOnBlue);
+}
+
+// The field menu names the record it edits where the main menu does, one row higher.
+TEST_F(EditRecord, TheFieldMenuSaysWhichRecordItEdits) {
+  for (int index : {3, 12, 48}) {
+    SCOPED_TRACE(index);
+    reset_questry();
+    write_questry(samples(49));
+    repeat(kRight, index);
+    keys({kDown, kEnter, 'X'});  // a key that is no field: the menu is drawn again
+    ran_out(run());
+    EXPECT_EQ(text_at(1, 36), "Record " + std::to_string(index));
+    EXPECT_EQ(attr_at(1, 36), kYellowOnBlue);
+    EXPECT_EQ(text_at(2), "Enter (P)lace name");
+  }
 }
 
 // A field key shows the field's value in rows 13 to 17 and asks on row 18.
@@ -101,7 +116,7 @@ TEST_F(EditRecord, AnythingButYLeavesTheFieldUntouched) {
     write_questry(samples(49));
     keys({kDown, kEnter, 'P', answer});
     line("0123456789");  // nothing of it is a field key
-    keys({'Q', kQuitAndSave});
+    keys({'Q', kDown, kEnter});
     ASSERT_EQ(run().code, 0);
     const std::vector<gameitem> records = saved();
     ASSERT_EQ(records.size(), 49u);
@@ -114,7 +129,7 @@ TEST_F(EditRecord, YesInEitherCaseEntersTheField) {
     write_questry(samples(49));
     keys({kRight, kDown, kEnter, 'p', yes});
     line("The Copper Kettle");
-    keys({'q', kQuitAndSave});
+    keys({'q', kDown, kEnter});
     ASSERT_EQ(run().code, 0);
     const std::vector<gameitem> records = saved();
     EXPECT_EQ(field_text(records.at(1).placename), "The Copper Kettle");

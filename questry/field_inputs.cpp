@@ -3,7 +3,6 @@
 // line feeds still to come, so the person's story always has its five lines and the answer
 // its two. Numbers are read as text and stored only when they fit their field.
 #include <cerrno>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -69,14 +68,19 @@ bool parse_amount(std::string_view text, int16_t& out) {
   return true;
 }
 
-// Whole text as a finite number that a float holds.
+// The most dollars a player can hold (the player editor's limit): a dearer item could
+// never be bought.
+constexpr double kMostPrice = 2000000.0;
+
+// Whole text as a price from 0 to kMostPrice. Below zero the game would pay the caller for
+// what he buys.
 bool parse_cost(std::string_view text, float& out) {
   const std::string s(trimmed(text));
   if (s.empty()) return false;
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
-  out = static_cast<float>(v);
+  if (*end != '\0' || !std::isfinite(v) || v < 0.0 || v > kMostPrice) return false;
+  out = v == 0.0 ? 0.0f : static_cast<float>(v);  // "-0" is stored as 0: no "-0.00" shown
   return true;
 }
 
@@ -131,5 +135,5 @@ void amount_item() {
 
 void cost_item() {
   number_into(record().amt_item, "\nEnter cost of item there. >", parse_cost,
-              "A number such as 12.50, please.");
+              "A price from 0 to 2000000, such as 12.50, please.");
 }

@@ -1,11 +1,12 @@
 // The eight field inputs, run through the field menu of record 5.
+#include <cmath>
 #include <cstring>
 
 #include "questry/questry_testing.h"
 
 namespace {
 
-constexpr int kQuitAndSave = 3;
+// Back from the field menu "Change record" is marked: Down marks Quit and save.
 
 class FieldInputs : public QuestryTest {
  protected:
@@ -17,7 +18,7 @@ class FieldInputs : public QuestryTest {
   }
   // Leaves the field menu, saves, and returns record 5 as saved.
   gameitem save() {
-    keys({'Q', kQuitAndSave});
+    keys({'Q', kDown, kEnter});
     const Outcome o = run();
     EXPECT_EQ(o.code, 0) << o.message;
     const std::vector<gameitem> records = saved();
@@ -221,6 +222,39 @@ TEST_F(FieldInputs, TheCostMustBeAFiniteNumberThatAFloatHolds) {
     EXPECT_EQ(r.amt_item, c.stored);
     only_field_changed(r, 518, 4);
   }
+}
+
+// A price below zero would pay the caller for what he buys; one above what a player can
+// hold in dollars could never be paid. Both are refused, explained and asked again.
+TEST_F(FieldInputs, ThePriceIsFromZeroToTheMostAPlayerHolds) {
+  struct {
+    std::vector<std::string> answers;
+    float stored;
+  } cases[] = {
+      {{"-12.50", "-0.01", "-1e30", "2000000.01", "5"}, 5.0f},
+      {{"2000000"}, 2000000.0f},
+      {{"-0"}, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.answers));
+    reset_questry();
+    enter('C');
+    for (const std::string& a : c.answers) line(a);
+    const gameitem r = save();
+    EXPECT_EQ(r.amt_item, c.stored);
+    EXPECT_FALSE(std::signbit(r.amt_item));  // the game would show "-0.00"
+    only_field_changed(r, 518, 4);
+  }
+}
+
+TEST_F(FieldInputs, ARefusedPriceIsExplainedAndAskedAgain) {
+  enter('C');
+  line("-12.50");
+  ran_out(run());
+  EXPECT_EQ(text_at(20), "Enter cost of item there. >-12.50");
+  EXPECT_EQ(text_at(21), "A price from 0 to 2000000, such as 12.50, please.");
+  EXPECT_EQ(text_at(22), "Enter cost of item there. >");
+  EXPECT_EQ(q.game[5].amt_item, 15.25f);
 }
 
 TEST_F(FieldInputs, TheCostPromptAndItsValueAfterwards) {

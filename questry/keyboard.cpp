@@ -5,6 +5,8 @@
 #include "console/conio.h"
 #include "console/end_signals.h"
 #include "console/key_wait.h"
+#include "console/leave_keys.h"
+#include "questry/questry.h"
 
 namespace {
 
@@ -24,6 +26,19 @@ void wait_for_key() {
   }
 }
 
+// A key as conio gives it, after the wait.
+int raw_key() {
+  wait_for_key();
+  return conio::getch();
+}
+
+// Ctrl-C or Ctrl-\: the run ends with questry.dat as it was, after a Y when the table holds
+// edits; any other answer returns to where the sysop was.
+void leave_without_saving() {
+  if (unsaved_changes() && !console::confirm_leaving(raw_key)) return;
+  end_questry(1, "questry: left without saving; questry.dat was left as it was");
+}
+
 }  // namespace
 
 void end_questry(int code, std::string message, int signal) {
@@ -31,8 +46,12 @@ void end_questry(int code, std::string message, int signal) {
 }
 
 int getch_key() {
-  wait_for_key();
-  return conio::getch();
+  for (;;) {
+    const bool scan_code_next = conio::state.pending_scan >= 0;
+    const int key = raw_key();
+    if (scan_code_next || !console::is_leave_key(key)) return key;
+    leave_without_saving();
+  }
 }
 
 int read_key() {

@@ -14,7 +14,8 @@
 [[noreturn]] void end_questry(int code, std::string message, int signal = 0);
 
 // One key as conio's getch gives it: a key without a character comes as 0, and the next
-// call gives its scan code.
+// call gives its scan code. Ctrl-C and Ctrl-\ are never given: they leave the editor
+// without saving (console/leave_keys.h), asking first when the table holds edits.
 int getch_key();
 // One whole key: its character 1-255, or 256 + the scan code for a key without one.
 int read_key();

@@ -43,7 +43,8 @@ int run_questry() {
   }
   {
     std::string err;
-    std::unique_ptr<console::Backend> terminal = console::make_terminal_backend("", err);
+    std::unique_ptr<console::Backend> terminal = console::make_terminal_backend(
+        "", err, {.keep_shell_screen = true, .need_whole_screen = true});
     if (!terminal) {
       report("questry: " + err, stderr);
       return 1;

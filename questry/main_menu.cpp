@@ -6,6 +6,7 @@
 #include "console/conio.h"
 #include "console/keys.h"
 #include "console/ui.h"
+#include "console/word_wrap.h"
 #include "questry/keyboard.h"
 #include "questry/questry.h"
 #include "questry/window_text.h"
@@ -67,7 +68,7 @@ void report_failed_save(const std::string& err) {
   conio::textcolor(kWhite);
   conio::textbackground(kRed);
   conio::gotoxy(2, 10);
-  put_text("questry.dat could not be saved: " + err);
+  put_text(console::wrap_words("questry.dat could not be saved: " + err, 80, 2, "\n"));
   put_text("\nThe file is as it was and your changes are kept. Press any key.");
   read_key();
   clear_to_blue();
@@ -145,7 +146,7 @@ int questry_menu() {
       q.option = q.option == 3 ? 1 : q.option + 1;
     } else if (key == kUp) {
       q.option = q.option == 1 ? 3 : q.option - 1;
-    } else if (key == kEnter || key == kRead || key == kChange || key == kQuit) {
+    } else if (key == kEnter || key == kRead || key == kChange) {  // 3 is Ctrl-C: no save
       if (act(key == kEnter ? q.option : key)) break;
     }
   }

@@ -105,7 +105,8 @@ TEST_F(MainMenu, TheLettersOfTheScanCodesActAsArrows) {
   EXPECT_EQ(q.option, 2);
 }
 
-// Enter acts on the marked option, and the key codes 1, 2 and 3 on their own option.
+// Enter acts on the marked option, and the key codes 1 and 2 on their own option (3 is
+// Ctrl-C, which leaves without saving).
 TEST_F(MainMenu, EnterAndTheKeyCodesOneToThreeChooseAnOption) {
   struct {
     std::vector<int> keys;

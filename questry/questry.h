@@ -25,6 +25,7 @@ struct QuestryState {
   int option = 1;                        // the marked option of the main menu: 1, 2 or 3
   std::string file_bytes;                // questry.dat as it was read: what lies past the records
                                          // written back is kept as it was
+  std::vector<gameitem> saved_game;      // the table as questry.dat last held it (read or saved)
 };
 extern QuestryState q;
 
@@ -61,6 +62,8 @@ void read_dat();
 // the file held past them (the 50th record of a full table is never selectable, and must
 // not be lost). False, `err` set and the file as it was when that fails.
 bool write_dat(std::string& err);
+// True when the table holds an edit that questry.dat does not have yet.
+bool unsaved_changes();
 // The main menu; returns 0 after Quit and save.
 int questry_menu();
 // Shows record i on the whole screen until a key is pressed.

@@ -43,20 +43,27 @@ class StorySetCopy {
   std::string shipped_;
 };
 
-// A private tmux server (its own socket) with one 80 x 25 pane: a shell prints a line
+// A private tmux server (its own socket) with one pane, 80 x 25 and of terminal type
+// tmux-256color unless a test says otherwise: a shell prints a line
 // of the sysop's own, runs questry in the story set's directory, and writes questry's exit
 // status (128 + the signal after one) to the file "rc".
 class QuestryPane {
  public:
-  explicit QuestryPane(const fs::path& dir) : dir_(dir) {
+  explicit QuestryPane(const fs::path& dir, const std::string& term = "tmux-256color",
+                       int cols = 80, int rows = 25)
+      : dir_(dir) {
     std::ofstream(dir_ / "tmux.conf") << "set -g status off\n";
     std::ofstream(dir_ / "pane.sh") << "cd '" << dir_.string() << "'\n"
                                     << "printf 'sysop screen\\n'\n"
                                     << "sh -c 'echo $$ > pid; exec " << QUESTRY_BINARY << "'\n"
                                     << "echo $? > rc\n"
                                     << "exec sleep 600\n";
-    tmux("-f '" + (dir_ / "tmux.conf").string() + "' new-session -d -x 80 -y 25 -s q " +
-         "'env LANG=C.UTF-8 TERM=tmux-256color sh " + (dir_ / "pane.sh").string() + "'");
+    tmux("-f '" + (dir_ / "tmux.conf").string() + "' new-session -d -x " + std::to_string(cols) +
+         " -y " + std::to_string(rows) + " -s q " + "'env LANG=C.UTF-8 TERM=" + term + " sh " +
+         (dir_ / "pane.sh").string() + "'");
+  }
+  void resize(int cols, int rows) const {
+    tmux("resize-window -t q -x " + std::to_string(cols) + " -y " + std::to_string(rows));
   }
 
   std::string tmux(const std::string& args) const { return server_.run(args); }
@@ -101,6 +108,28 @@ std::string placename(const std::string& file, int k) {
   gameitem r;
   decode(reinterpret_cast<const uint8_t*>(file.data()) + k * gameitem::kSize, r);
   return std::string(field_text(r.placename));
+}
+
+// Below 80 x 25 the size needed is shown and keys are not taken; the screen comes at once
+// when the terminal is resized. A terminal type without an alternate screen (the Linux
+// console's) gets the shell's screen back all the same.
+TEST(QuestryTerminal, WaitsForAWholeScreenAndGivesTheShellsScreenBack) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  StorySetCopy set;
+  QuestryPane pane(set.dir(), "linux", 80, 24);
+  ASSERT_TRUE(pane.wait_row(0, "The screen needs 80 x 25 characters; this one has 80 x 24."))
+      << pane.screen();
+  pane.keys("Down Down Enter");  // Quit and save, if they were taken: not taken
+  usleep(300 * 1000);            // read (and dropped) before the resize
+  pane.resize(80, 25);
+  ASSERT_TRUE(pane.wait_row(1, std::string(35, ' ') + "Record 0")) << pane.screen();
+  EXPECT_EQ(trimmed(pane.rows()[3]), " Read record");
+  pane.keys("Up Enter");
+  std::string rc;
+  ASSERT_TRUE(pane.wait_rc(rc)) << pane.screen();
+  EXPECT_EQ(rc, "0");
+  pane.expect_screen_given_back();
+  EXPECT_EQ(set.now(), set.shipped());
 }
 
 TEST(QuestryTerminal, ASysopPagesLooksEditsAndSaves) {
@@ -175,6 +204,33 @@ INSTANTIATE_TEST_SUITE_P(Signals, QuestrySignal, testing::Values(SIGTERM, SIGHUP
                                               : info.param == SIGHUP ? "HUP"
                                                                      : "INT");
                          });
+
+// On the real terminal Ctrl-C and Ctrl-\\ come as keys: after an edit they ask, and Y
+// leaves with the file as it was and the terminal given back.
+TEST(QuestryTerminal, CtrlCAndCtrlBackslashAskAndLeaveWithoutSaving) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* key : {"C-c", "'C-\\'"}) {
+    SCOPED_TRACE(key);
+    StorySetCopy set;
+    QuestryPane pane(set.dir());
+    ASSERT_TRUE(pane.wait_row(1, std::string(35, ' ') + "Record 0")) << pane.screen();
+    pane.keys("Down Enter p y");
+    ASSERT_TRUE(pane.wait_row(17, std::string(32, ' ') + "Enter Place name")) << pane.screen();
+    pane.text("Changed");
+    pane.keys("Enter q");
+    ASSERT_TRUE(pane.wait_row(1, std::string(35, ' ') + "Record 0")) << pane.screen();
+    pane.keys(key);
+    ASSERT_TRUE(
+        pane.wait_row(24, "There are changes that are not saved. Leave without saving? (Y/N)"))
+        << pane.screen();
+    pane.keys("y");
+    std::string rc;
+    ASSERT_TRUE(pane.wait_rc(rc)) << pane.screen();
+    EXPECT_EQ(rc, "1");
+    pane.expect_screen_given_back();
+    EXPECT_EQ(set.now(), set.shipped());
+  }
+}
 
 // Without a terminal: the file is checked first, then the terminal; neither end changes it.
 TEST(QuestryProgram, ReportsAMissingFileOrTerminalAndChangesNothing) {

@@ -29,6 +29,16 @@
 #include <string_view>
 #include <vector>
 
+// What Env::status tells of a file.
+struct FileStatus {
+  unsigned mode = 0644;  // its permission bits (07777)
+  unsigned uid = 0;      // its owner
+  unsigned gid = 0;      // its group
+  // True when this user may replace it. A file with no write bit for anyone is read-only
+  // for every user, root too: that is how a sysop says "leave it alone".
+  bool writable = true;
+};
+
 // A new file open for writing, from Env::create_temporary.
 class WritableFile {
  public:
@@ -72,10 +82,23 @@ class Env {
   // unspecified.
   virtual int read_file(const std::string& path, std::string& buffer) = 0;
 
-  // Makes a new file with a name of its own, mode 0644, open for writing: `path` comes in
-  // ending with six 'X's, which are replaced by the name made (as mkstemp does). Null with
-  // `error` set when it cannot (no such directory, a read-only one, no room).
-  virtual std::unique_ptr<WritableFile> create_temporary(std::string& path, int& error) = 0;
+  // Makes a new file with a name of its own, open for writing: `path` comes in ending with
+  // six 'X's, which are replaced by the name made (as mkstemp does). Its mode is 0644, or,
+  // when it is to replace a file (`replacing` not null), that file's mode, and its owner
+  // and group as far as this user may give them. Null with `error` set when it cannot (no
+  // such directory, a read-only one, no room).
+  virtual std::unique_ptr<WritableFile> create_temporary(std::string& path,
+                                                         const FileStatus* replacing,
+                                                         int& error) = 0;
+
+  // Fills `status` for the file at `path`, a symbolic link followed: 0, ENOENT when there
+  // is none, or the error that kept it from being looked at.
+  virtual int status(const std::string& path, FileStatus& status) = 0;
+
+  // The path that a symbolic link at `path` leads to at the end of its chain (a relative
+  // link taken from the link's own directory); `path` itself when it is no link. A rewrite
+  // replaces that file, so the link stays a link.
+  virtual std::string resolve_link(const std::string& path) = 0;
 
   // Renames `from` to `to`, replacing `to` when it exists, in one step: a reader sees the
   // old `to` or the new one, never neither. Durable only once the directory is flushed.

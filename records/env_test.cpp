@@ -30,7 +30,7 @@ class EnvContract : public ::testing::TestWithParam<Kind> {
   void put(const std::string& name, const std::string& bytes) {
     std::string tmp = dir_ + name + ".tmpXXXXXX";
     int error = 0;
-    auto file = env().create_temporary(tmp, error);
+    auto file = env().create_temporary(tmp, nullptr, error);
     ASSERT_TRUE(file) << error;
     ASSERT_EQ(file->write(bytes, error), static_cast<long>(bytes.size()));
     ASSERT_EQ(file->sync_and_close(), 0);
@@ -63,7 +63,8 @@ TEST_P(EnvContract, ATemporaryGetsANameOfItsOwnAndARenameReplaces) {
   put("f", "old");
   std::string a = dir_ + "f.tmpXXXXXX", b = a;
   int error = 0;
-  auto first = env().create_temporary(a, error), second = env().create_temporary(b, error);
+  auto first = env().create_temporary(a, nullptr, error),
+       second = env().create_temporary(b, nullptr, error);
   ASSERT_TRUE(first && second);
   EXPECT_NE(a, b);
   EXPECT_EQ(a.size(), (dir_ + "f.tmpXXXXXX").size());
@@ -82,7 +83,7 @@ TEST_P(EnvContract, ATemporaryGetsANameOfItsOwnAndARenameReplaces) {
 TEST_P(EnvContract, ATemporaryInNoDirectoryIsRefused) {
   std::string tmp = dir_ + "gone/f.tmpXXXXXX";
   int error = 0;
-  EXPECT_FALSE(env().create_temporary(tmp, error));
+  EXPECT_FALSE(env().create_temporary(tmp, nullptr, error));
   EXPECT_EQ(error, ENOENT);
 }
 

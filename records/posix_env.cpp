@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <thread>
 
@@ -105,15 +106,56 @@ int PosixEnv::read_file(const std::string& path, std::string& buffer) {
   return 0;
 }
 
-std::unique_ptr<WritableFile> PosixEnv::create_temporary(std::string& path, int& error) {
+std::unique_ptr<WritableFile> PosixEnv::create_temporary(std::string& path,
+                                                         const FileStatus* replacing, int& error) {
   const int fd = mkstemp(path.data());
   if (fd < 0) {
     error = errno;
     return nullptr;
   }
-  // mkstemp makes the file 0600; game files are shared by the sysop's tools.
-  fchmod(fd, 0644);
+  if (replacing) {
+    // The owner first: a change of owner clears the set-id bits the mode then restores.
+    // Only root may give a file away; anyone may give it a group he is in. What cannot be
+    // given stays this user's own, as a file he made.
+    if (fchown(fd, replacing->uid, replacing->gid) != 0 && fchown(fd, -1, replacing->gid) != 0) {
+      // Neither: the file keeps this user's own group.
+    }
+    fchmod(fd, replacing->mode & 07777);
+  } else {
+    // mkstemp makes the file 0600; game files are shared by the sysop's tools.
+    fchmod(fd, 0644);
+  }
   return std::make_unique<PosixFile>(fd);
+}
+
+int PosixEnv::status(const std::string& path, FileStatus& status) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  status.mode = st.st_mode & 07777;
+  status.uid = st.st_uid;
+  status.gid = st.st_gid;
+  // Root passes every access check, so for root the mode's write bits decide: a file that
+  // no one may write is left alone. Any other user is asked about as the kernel would.
+  status.writable = geteuid() == 0 ? (st.st_mode & 0222) != 0
+                                   : faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+  return 0;
+}
+
+std::string PosixEnv::resolve_link(const std::string& path) {
+  std::string p = path;
+  // As many links as the kernel follows; a longer chain (a loop) is left to fail as itself.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
+    if (n <= 0) return p;
+    target.resize(static_cast<size_t>(n));
+    if (target[0] != '/' && p.find('/') != std::string::npos)
+      target = directory_of(p) + "/" + target;
+    p = target;
+  }
+  return path;
 }
 
 int PosixEnv::rename(const std::string& from, const std::string& to) {

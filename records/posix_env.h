@@ -5,11 +5,14 @@
 #include "records/env.h"
 
 // Each call is the system calls it names (open, read, mkstemp, write, fsync, rename,
-// unlink, opendir, flock); it keeps no state of its own, so any thread may use it.
+// unlink, opendir, flock, stat, readlink); it keeps no state of its own, so any thread may use it.
 class PosixEnv : public Env {
  public:
   int read_file(const std::string& path, std::string& buffer) override;
-  std::unique_ptr<WritableFile> create_temporary(std::string& path, int& error) override;
+  std::unique_ptr<WritableFile> create_temporary(std::string& path, const FileStatus* replacing,
+                                                 int& error) override;
+  int status(const std::string& path, FileStatus& status) override;
+  std::string resolve_link(const std::string& path) override;
   int rename(const std::string& from, const std::string& to) override;
   void sync_directory(const std::string& dir) override;
   int append_file(const std::string& path, std::string_view bytes) override;

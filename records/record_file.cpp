@@ -50,11 +50,23 @@ int write_all(WritableFile& file, std::string_view bytes) {
 
 }  // namespace
 
-bool write_file_atomic(const std::string& path, std::string_view bytes, std::string* err) {
+int rewrite_refusal(const std::string& path) {
   Env& env = Env::current();
+  FileStatus status;
+  return env.status(env.resolve_link(path), status) == 0 && !status.writable ? EACCES : 0;
+}
+
+bool write_file_atomic(const std::string& path_given, std::string_view bytes, std::string* err) {
+  Env& env = Env::current();
+  // Through a link the file it leads to is replaced, so the link stays and shares the news.
+  const std::string path = env.resolve_link(path_given);
+  FileStatus old;
+  const bool replacing = env.status(path, old) == 0;
+  // The rename would replace a file its user may not write: it is refused as a write is.
+  if (replacing && !old.writable) return fail(err, "cannot write " + path, EACCES);
   std::string tmp = path + ".tmpXXXXXX";
   int error = 0;
-  std::unique_ptr<WritableFile> file = env.create_temporary(tmp, error);
+  std::unique_ptr<WritableFile> file = env.create_temporary(tmp, replacing ? &old : nullptr, error);
   if (!file) return fail(err, "cannot create a temporary file beside " + path, error);
   if ((error = write_all(*file, bytes)) != 0) {
     file->close();

@@ -48,7 +48,16 @@ class DirectorySyncBatch {
 
 // Replaces the file at `path` by `bytes` atomically (temporary file, fsync, rename).
 // On failure the old file is left as it was, `err` (if given) says why, and false returns.
+// The new file keeps the old one's mode, and its owner and group as far as this user may
+// give them. Through a symbolic link the file it leads to is replaced, the link kept. A
+// file its user may not write (see FileStatus::writable) is not replaced: that fails with
+// EACCES, as a write to it would.
 bool write_file_atomic(const std::string& path, std::string_view bytes, std::string* err = nullptr);
+
+// 0 when write_file_atomic may replace the file at `path` (or there is none yet), else the
+// error it would fail with (EACCES): for a tool that refuses a read-only file at its start,
+// before any edit is made.
+int rewrite_refusal(const std::string& path);
 
 // Removes the temporary files that a rewrite interrupted by a crash left in the directory
 // `prefix` (empty or ending with '/'). Only the holder of the game lock may call it: another
@@ -67,6 +76,13 @@ std::vector<R> decode_records(std::string_view bytes) {
   for (size_t i = 0; i < out.size(); ++i)
     decode(reinterpret_cast<const uint8_t*>(bytes.data()) + i * R::kSize, out[i]);
   return out;
+}
+
+// The bytes of `bytes` past its last whole record: a partial record that a rewrite puts
+// back after the records, so that no byte of the file is lost by being read and saved.
+template <class R>
+std::string partial_record(std::string_view bytes) {
+  return std::string(bytes.substr(bytes.size() / R::kSize * R::kSize));
 }
 
 // Encodes records back to back.

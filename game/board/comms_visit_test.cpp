@@ -77,6 +77,35 @@ TEST_P(CommsVisit, TheOpeningMenuReadsAndSendsWithoutAPurge) {
             kFirst + stored_message("~!BOB", "~!Ann~=", "50% of 100%s\r\n"));
 }
 
+TEST_P(CommsVisit, TheLastLineOfAMessageTakesNothingPastItsEnd) {
+  // The 20th line fills with a word that would wrap, then keys that are village commands
+  // (D the news, L a fight, Y the list): none leaves the message.
+  const std::string fitted = std::string(60, 'a') + " CARRIEDsellly";  // 74 characters
+  press_key();
+  menu("p");
+  menu("s");
+  type_line("1");
+  menu("y");
+  std::string body;
+  for (int i = 1; i <= 19; ++i) {
+    type_line("line " + std::to_string(i));
+    body += "line " + std::to_string(i) + "\r\n";
+  }
+  type_line(fitted + "DLY");
+  menu("q");
+  press_key();
+  ASSERT_EQ(play(), 0);
+  EXPECT_EQ(read_file("zorvmess.txt"), stored_message("~!BOB", "~!Ann~=", body + fitted + "\r\n"));
+  EXPECT_EQ(count_sent("\a"), 3);  // one beep for each key past the end
+  const size_t line = sent().find(fitted), sent_to = sent().find("Message sent to");
+  ASSERT_NE(line, std::string::npos) << sent();
+  ASSERT_NE(sent_to, std::string::npos) << sent();
+  EXPECT_EQ(
+      sent().substr(line + fitted.size(), sent_to - line - fitted.size()).find_first_of("DLY"),
+      std::string::npos);
+  EXPECT_NE(sent().find("Kill_message"), std::string::npos) << "the visit ended with Q";
+}
+
 TEST_P(CommsVisit, APurgeThatFailsIsReportedAndTheStatisticsAreStillWritten) {
   // Bob's long message makes the rewrite larger than a file may grow in this test.
   const std::string mail =

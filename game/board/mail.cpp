@@ -38,7 +38,9 @@ std::string typed_body() {
   while (lines < kMaxTypedLines) {
     if (ended_with == -1) putscol("~!->", 0, 0);
     set_colour(kWhite);
-    ended_with = get_ln(kMargin, line);
+    // The last line takes nothing past its end: a carried word would have no line to
+    // go to, and the keys after it would reach the menu.
+    ended_with = lines + 1 < kMaxTypedLines ? get_ln(kMargin, line) : get_last_ln(kMargin, line);
     if (line == "\n") {
       // Enter on an empty line ends the message; a line left empty by a carried word
       // is no line at all (an empty line would end the message in the file).
@@ -48,7 +50,6 @@ std::string typed_body() {
     body += line;
     ++lines;
   }
-  if (lines == kMaxTypedLines && ended_with == 0) TDPuts("\n");
   reset_line_editor();
   return body;
 }
@@ -104,6 +105,24 @@ bool try_append_mail(const std::string& message_lines) {
 void append_mail(const std::string& message_lines) {
   if (!try_append_mail(message_lines))
     fatal_file_error("\nFile not found", "cannot append to " + game_path(kMailFile));
+}
+
+void keep_notice_for_exit(const std::string& message_lines) {
+  g.kept_notices.push_back(message_lines);
+}
+
+int retry_kept_notices() {
+  int logged = 0;
+  for (const std::string& notice : g.kept_notices) {
+    if (try_append_mail(notice)) continue;
+    std::string text = notice;
+    while (text.ends_with('\n')) text.pop_back();
+    sysop_error("cannot append this notice to " + game_path(kMailFile) +
+                " at the exit either; it said:\n" + text);
+    ++logged;
+  }
+  g.kept_notices.clear();
+  return logged;
 }
 
 int write_mes() {

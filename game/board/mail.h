@@ -33,6 +33,14 @@ bool try_append_mail(const std::string& message_lines);
 // try_append_mail, and when the file cannot be written: "\nFile not found" and exit code 1.
 void append_mail(const std::string& message_lines);
 
+// Keeps a notice (a whole message) whose append failed, so that the exit tries it again.
+void keep_notice_for_exit(const std::string& message_lines);
+
+// At the exit: appends each kept notice. One that still cannot be written goes whole to
+// the board's log on standard error, so that what the victim lost is written down where
+// the sysop can find it. Returns how many went to the log.
+int retry_kept_notices();
+
 // Main menu S: chooses a player and lets the caller type him a message.
 int write_mes();
 

@@ -66,6 +66,13 @@ TEST_F(TalkWall, ARemarkHoldsAtMostFortyNineCharacters) {
   EXPECT_EQ(text(kTalkFile), "~!Ann says \"" + std::string(49, 'r') + "\"\n");
 }
 
+TEST_F(TalkWall, KeysPastTheEndOfARemarkBeepAndOnlyEnterEndsIt) {
+  keys(std::string(49, 'r') + "DLY\r ");
+  add_talk();
+  EXPECT_EQ(text(kTalkFile), "~!Ann says \"" + std::string(49, 'r') + "\"\n");
+  EXPECT_NE(seen().find(std::string(49, 'r') + "\a\a\a\n"), std::string::npos) << seen();
+}
+
 TEST_F(TalkWall, ATrimThatCannotRewriteEndsAndLeavesTheWall) {
   write_text(kTalkFile, wall_of(27));
   keys("    ");

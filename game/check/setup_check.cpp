@@ -236,6 +236,16 @@ void check_charset(bool local, Report& r) {
 
 // ---- zorv.cfg and the game directory ---------------------------------------------------
 
+// A hand-edited zorv.cfg may hold a number of fights that has no monster rewards.
+void check_fights_max(int fights_max, Report& r) {
+  const int read_as = reward_fights_of(fights_max);
+  if (read_as == fights_max) return;
+  r.fail("zorv.cfg: " + std::to_string(fights_max) +
+             " fights a day have no monster rewards of their own; a won fight pays as with " +
+             std::to_string(read_as) + " a day",
+         "set Max fights with zorvcfg to 15, 20 or 25");
+}
+
 bool check_zorv_cfg(config& conf, Report& r) {
   std::string path = find_install_file("", "zorv.cfg");
   std::string bytes;
@@ -253,6 +263,7 @@ bool check_zorv_cfg(config& conf, Report& r) {
   decode(reinterpret_cast<const uint8_t*>(bytes.data()), conf);
   r.ok("zorv.cfg: " + std::to_string(bytes.size()) + " bytes, " + std::to_string(conf.max_users) +
        " players at most, " + std::to_string(conf.fights_max) + " fights a day");
+  check_fights_max(conf.fights_max, r);
   std::string dir(field_text(conf.zorv_path));
   if (!dir.empty() && !dir.ends_with('/'))
     r.fail("zorv.cfg: game path " + dir + " does not end with /", "set it again with zorvcfg");
@@ -295,6 +306,21 @@ void check_file(const std::string& prefix, const std::string& name, size_t recor
            "copy it again from the installation");
 }
 
+// A level file of whole records but too few of them is whole: what it lacks is monsters.
+void check_level_file(const std::string& dir, int level, Report& r, std::string& missing) {
+  const std::string name = level_file_name(level);
+  const long size = file_size(find_install_file(dir, name));
+  const long count = size / static_cast<long>(monster::kSize);
+  if (size > 0 && size % static_cast<long>(monster::kSize) == 0 && count < kFewestMonsters) {
+    r.fail(name + ": " + std::to_string(count) + (count == 1 ? " monster" : " monsters") +
+               "; the hills need at least " + std::to_string(kFewestMonsters),
+           "add monsters to level " + std::to_string(level) +
+               " with zorvcfg, or copy the file again from the installation");
+    return;
+  }
+  check_file(dir, name, monster::kSize, kFewestMonsters * monster::kSize, r, missing);
+}
+
 void check_game_files(const config& conf, Report& r) {
   std::string missing;
   for (const char* base : kScreens)
@@ -305,9 +331,7 @@ void check_game_files(const config& conf, Report& r) {
       check_file("", "zrvkey" + std::to_string(k) + ext, 0, 1, r, missing);
   check_file("", "zorvint.txt", 0, 1, r, missing);
   const std::string dir(field_text(conf.zorv_path));
-  for (int level = 1; level <= 12; ++level)
-    check_file(dir, level_file_name(level), monster::kSize, kFewestMonsters * monster::kSize, r,
-               missing);
+  for (int level = 1; level <= 12; ++level) check_level_file(dir, level, r, missing);
   std::vector<std::string> sets = match_install_files(dir, "item_??.dat");
   if (sets.empty())
     missing += (missing.empty() ? "" : ", ") + std::string("item_01.dat (a story set)");

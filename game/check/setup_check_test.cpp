@@ -95,6 +95,12 @@ struct Fault {
   const char* says;
 };
 
+void write_fights_max(const std::string& dir, int fights) {
+  config c = sample_config(dir);
+  c.fights_max = static_cast<int16_t>(fights);
+  write_records(dir + "zorv.cfg", &c, 1);
+}
+
 class SetupCheckFault : public SetupCheck, public ::testing::WithParamInterface<Fault> {};
 
 const Fault kFaults[] = {
@@ -122,6 +128,16 @@ const Fault kFaults[] = {
      "item_02.dat: 11675 bytes is not a whole file"},
     {"NoScreen", [](SetupCheck&, const std::string& d) { fs::remove(d + "airport3.asc"); },
      "game files missing: airport3.asc"},
+    {"ShortLevelFile",
+     [](SetupCheck&, const std::string& d) { fs::resize_file(d + "level_03.dat", 3 * 98); },
+     "level_03.dat: 3 monsters; the hills need at least 4"},
+    {"FightsPerDayWithoutRewards",
+     [](SetupCheck&, const std::string& d) { write_fights_max(d, 7); },
+     "zorv.cfg: 7 fights a day have no monster rewards of their own; "
+     "a won fight pays as with 10 a day"},
+    {"FightsPerDayNearerTheTop", [](SetupCheck&, const std::string& d) { write_fights_max(d, 23); },
+     "zorv.cfg: 23 fights a day have no monster rewards of their own; "
+     "a won fight pays as with 25 a day"},
 };
 
 TEST_P(SetupCheckFault, IsNamedAndFails) {

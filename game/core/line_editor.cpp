@@ -11,6 +11,7 @@ namespace {
 constexpr int kBackspace = 8;
 constexpr int kDelete = 127;  // what today's terminals send for the backspace key
 constexpr int kEnter = 13;
+constexpr char kBeep = '\a';
 // Counting to 50000 took a few milliseconds on a fast machine of its day.
 constexpr int kPauseMs = 5;
 
@@ -94,7 +95,12 @@ void clr_eol(int curpos, int pos, int line_pos, std::string& s) {
 
 void reset_line_editor() { g.editor = LineEditorState{}; }
 
-int get_ln(int rmargin, std::string& s) {
+namespace {
+
+// One line of the editor. A line that is not the last ends by itself at the margin; the
+// last line of a text refuses every character past the margin with a beep and ends only on
+// Enter, so that nothing typed after it is lost or taken by the menu that follows.
+int edit_line(int rmargin, std::string& s, bool last) {
   LineEditorState& e = g.editor;
   s = e.ln_pos != 0 ? e.first_word : std::string();
   for (;;) {
@@ -104,16 +110,25 @@ int get_ln(int rmargin, std::string& s) {
       continue;
     }
     if (e.ch == kEnter) return end_line(s);
+    if (!storable(e.ch)) continue;  // the space is storable too
+    if (last && e.curpos >= rmargin) {
+      TDPutch(kBeep);
+      continue;
+    }
     if (e.ch == ' ')
       space(s);
-    else if (storable(e.ch))
-      character(s, e.ch);
     else
-      continue;
-    if (e.curpos < rmargin) continue;
+      character(s, e.ch);
+    if (last || e.curpos < rmargin) continue;
     if (e.pos != 0) return carry_word(s);
     return end_line(s);
   }
 }
+
+}  // namespace
+
+int get_ln(int rmargin, std::string& s) { return edit_line(rmargin, s, false); }
+
+int get_last_ln(int rmargin, std::string& s) { return edit_line(rmargin, s, true); }
 
 void short_pause() { TDDelay(kPauseMs); }

@@ -14,6 +14,11 @@
 // (the editor has then already shown "~!->" and that word).
 int get_ln(int rmargin, std::string& s);
 
+// Reads the last line of a text into `s` as get_ln does, but nothing moves on at the
+// margin: a character past it beeps and is not taken, and only Enter ends the line
+// (returns -1).
+int get_last_ln(int rmargin, std::string& s);
+
 // Takes the carried word off the screen (back onto the line's last space, then blanks)
 // and ends `s` with a line feed where that space was.
 void clr_eol(int curpos, int pos, int line_pos, std::string& s);

@@ -41,6 +41,7 @@ void user_read(const std::string& bytes) {
   for (size_t i = 0; i < count; ++i)
     store_player_bytes(static_cast<int>(i), data + i * user_base::kSize);
   g.user_cnt = static_cast<int>(count);
+  g.user_tail = partial_record<user_base>(bytes);
 }
 
 void openfile() {
@@ -62,6 +63,7 @@ void openfile() {
     fatal_file_error("cannot open file\n", dir + ": not writable");
   g.user_cnt = 0;
   g.cur_user = 0;
+  g.user_tail.clear();
   new_user();
 }
 
@@ -69,7 +71,7 @@ void user_write() {
   std::vector<user_base> out;
   for (int i = 0; i < g.user_cnt; ++i) out.push_back(user_rec(i));
   std::string err;
-  if (!write_records(player_file(), out.data(), out.size(), &err))
+  if (!write_file_atomic(player_file(), encode_records(out.data(), out.size()) + g.user_tail, &err))
     fatal_write_error("\nCant open " + player_file(), err);
   sysop_note("\nSaving userbase.dat day is " + std::to_string(g.now_date) + " ");
 }

@@ -31,6 +31,15 @@ int clock_rand() {
   return zrand();
 }
 
+int fresh_clock_rand() {
+  const long long second = clock_now().wall_seconds();
+  if (second != g.rand_seed_second) {
+    g.rand_seed_second = second;
+    zsrand(static_cast<unsigned>(second));
+  }
+  return zrand();
+}
+
 void draw_blow_numbers(int n[4]) {
   zsrand(static_cast<unsigned>(clock_now().wall_seconds()));
   for (int k = 0; k < 4; ++k) n[k] = zrand() % 5;

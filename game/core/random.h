@@ -11,6 +11,10 @@ void zsrand(unsigned seed);
 int zrand();
 // Seeds from the clock, then draws.
 int clock_rand();
+// Seeds from the clock only when its whole second has changed since this function last
+// seeded, then draws: two draws within one second are the first and the next number of
+// that second's sequence, not the same number twice (the darts, where keys come quickly).
+int fresh_clock_rand();
 // The four numbers 0 to 4 of one exchange of blows in a fight, seeded from the clock:
 // [0] and [3] for the defender's blow, [2] and [1] for the attacker's.
 void draw_blow_numbers(int n[4]);

@@ -5,7 +5,10 @@
 
 #include "game/core/fail.h"
 #include "game/core/place.h"
+#include "game/core/state.h"
+#include "records/env.h"
 #include "records/field.h"
+#include "records/install_files.h"
 
 namespace {
 
@@ -32,6 +35,18 @@ bool mend(const user_base& u, const Field& f) {
   return true;
 }
 
+// A level past the twelve is kept while its monster file is installed (a sysop may add
+// levels); one with no file would end every visit, so it is brought to the nearest of the
+// twelve.
+bool mend_level(user_base& u) {
+  if (u.level >= 1 && u.level <= kLevels) return false;
+  if (u.level > kLevels &&
+      Env::current().exists(find_install_file(game_dir(), level_file_name(u.level))))
+    return false;
+  const int16_t nearest = static_cast<int16_t>(u.level < 1 ? 1 : kLevels);
+  return mend(u, {"level", u.level, 1, kLevels, nearest});
+}
+
 }  // namespace
 
 int repair_damaged_record(user_base& u) {
@@ -46,6 +61,7 @@ int repair_damaged_record(user_base& u) {
   };
   int mended = 0;
   for (const Field& f : fields) mended += mend(u, f) ? 1 : 0;
+  mended += mend_level(u) ? 1 : 0;
   for (int slot = 1; slot <= kQuestSlots; ++slot) {
     const std::string name = "item[" + std::to_string(slot) + "]";
     mended += mend(u, {name.c_str(), u.item[slot], 0, kLevels, 0}) ? 1 : 0;

@@ -6,7 +6,8 @@
 // outside its range would send the caller to a file that does not exist, or end his visit
 // at every call; zorvcfg does not edit all of them. Such a field is set to the value a new
 // player has, and the sysop is told which field of whose record was mended (never the
-// caller). The level is left alone: a sysop may install monster files beyond level_12.dat.
+// caller). A level past the twelve is kept while its monster file is installed (a sysop may add
+// levels beyond level_12.dat); without one it is brought to the nearest of the twelve.
 #pragma once
 
 #include "records/records.h"

@@ -18,6 +18,7 @@ struct GameState {
   std::vector<user_base> user;
   int user_cnt = 0;
   int cur_user = 0;
+  std::string user_tail;  // bytes after the last whole record of userbase.dat, kept
 
   // Story-line table (used when ems is 0).
   std::vector<gameitem> game;
@@ -40,6 +41,7 @@ struct GameState {
   int level_ = 1;
   int user_hp = 30;
   int readmessage = 0;
+  std::vector<std::string> kept_notices;  // notices whose append failed, for the exit
   int mail_shown = 0;  // how many of the caller's messages the mail reader has shown
   LineEditorState editor;
   int void_user = 0;
@@ -62,7 +64,8 @@ struct GameState {
   RecordView<user_base> user_view;  // the player record reached last in et2
   RecordView<gameitem> game_view;   // the story-line record reached last in et1
 
-  unsigned long rand_next = 1;  // the random generator's state (game/core/random.h)
+  unsigned long rand_next = 1;      // the random generator's state (game/core/random.h)
+  long long rand_seed_second = -1;  // the clock's second fresh_clock_rand last seeded from
   GameResources resources;
 
   bool operator==(const GameState&) const = default;

@@ -348,9 +348,12 @@ int send_kill_message(int account, std::int32_t Gold, std::int32_t Exp, FightPla
       body += line;
     }
   }
-  if (try_append_mail(mail_message(alias_of(victim), "`", body))) return 1;
-  // The fight stands without its notice: a full or read-only disk must not undo it.
+  const std::string notice = mail_message(alias_of(victim), "`", body);
+  if (try_append_mail(notice)) return 1;
+  // The fight stands without its notice: a full or read-only disk must not undo it. The
+  // exit tries the notice again, and logs it whole if it still cannot be written.
   TDPuts(kNoticeNotSent);
   sysop_error("cannot append the fight's notice to " + game_path(kMailFile));
+  keep_notice_for_exit(notice);
   return 0;
 }

@@ -51,7 +51,8 @@ inline constexpr const char* kNoticeNotSent = "\nThe notice of this fight could 
 // Appends the mail notice of a fight to victim `account`: where it was and who won, the
 // gold and experience moved, the slot that changed hands (0 for none). When the victim won
 // `him` receives the attacker's object pronoun. Returns 1, or 0 when the mail file cannot
-// be written: the caller is told in one line, the board's log gets the path, and the fight
-// goes on (its moves are already stored).
+// be written: the caller is told in one line, the board's log gets the path, the notice is
+// kept for the exit to try again (keep_notice_for_exit), and the fight goes on (its moves
+// are already stored).
 int send_kill_message(int account, std::int32_t Gold, std::int32_t Exp, FightPlace place,
                       Winner winner, std::string& him, int gotItem);

@@ -7,6 +7,8 @@
 #include "game/core/gold.h"
 #include "game/testing/city_session.h"
 #include "records/field.h"
+#include "records/posix_env.h"
+#include "records/testing/fault_env.h"
 #include "testsupport/read_only.h"
 
 namespace {
@@ -364,6 +366,59 @@ TEST_P(PlayerFight, UnwritableMailStillSavesTheFight) {
   EXPECT_EQ(v.experience, 1111);
   EXPECT_EQ(a.item[1], 1);
   EXPECT_EQ(a.user_fights, 1);
+}
+
+// A notice whose append fails is tried again at the exit; one that cannot be written even
+// then goes whole to the board's log, so the victim's loss is written down somewhere.
+TEST_P(PlayerFight, AnUnwrittenNoticeIsTriedAgainAtTheExitThenLogged) {
+  const std::string notice =
+      "~!VIC\r\n`\r\n~!Ann~= killed you in a battle at the airport.\r\n"
+      "You lost 300 gold pieces and 123 experience.\r\nYou also lost your brass lamp.\r\n\r\n";
+  struct Case {
+    const char* what;
+    Fault fault;
+    bool mailed;  // the retry at the exit wrote it
+  } cases[] = {
+      {"the append fails once", Fault::kIoError, true},
+      {"the mail file stays read-only", Fault::kReadOnlyFile, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int notice_write = -1;
+    for (bool faulty : {false, true}) {
+      TearDown();
+      SetUp();
+      draws({4});
+      Fight f = strong_attacker(1);
+      write_players({f.attacker, f.victim});
+      enter();
+      keys("lya  q ");
+      FaultEnv faults(posix_env());
+      if (faulty) faults.fail_write(notice_write, c.fault);
+      testing::internal::CaptureStderr();
+      {
+        EnvScope scope(faults);
+        EXPECT_EQ(play(), 0);
+      }
+      const std::string log = testing::internal::GetCapturedStderr();
+      if (!faulty) {
+        for (size_t w = 0; w < faults.writes().size(); ++w)
+          if (faults.writes()[w].data.find("killed you in a battle") != std::string::npos)
+            notice_write = static_cast<int>(w);
+        ASSERT_GE(notice_write, 0);
+        continue;
+      }
+      EXPECT_TRUE(saw(kNoticeNotSent));
+      EXPECT_EQ(saved(1).money, 0u);  // the fight stands
+      EXPECT_EQ(saved(0).money, 800u);
+      const std::string mail = file_exists("zorvmess.txt") ? read_file("zorvmess.txt") : "";
+      EXPECT_EQ(mail, c.mailed ? notice : "") << log;
+      for (const char* line :
+           {"~!VIC", "~!Ann~= killed you in a battle at the airport.",
+            "You lost 300 gold pieces and 123 experience.", "You also lost your brass lamp."})
+        EXPECT_EQ(log.find(line) != std::string::npos, !c.mailed) << line << "\n" << log;
+    }
+  }
 }
 
 ZORV_BOTH_STORES(PlayerFight);

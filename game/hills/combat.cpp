@@ -1,5 +1,6 @@
 #include "game/hills/combat.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "door/door.h"
@@ -29,23 +30,39 @@ Encounter encounter_of(int draw, int mon_cnt) {
   return Encounter::monster;
 }
 
+namespace {
+
+// Gold and experience per level for the bands T <= 4L, 4L < T <= 8L and T > 8L. The row
+// for 25 is four fifths of the row for 20, so that a day of 25 fights pays about what a
+// day of 20 does.
+struct RewardRow {
+  int fights_max;
+  int band[3][2];
+};
+constexpr RewardRow kRewardRows[] = {
+    {10, {{320, 160}, {320, 200}, {400, 240}}},
+    {15, {{214, 110}, {240, 136}, {270, 160}}},
+    {20, {{160, 80}, {180, 100}, {200, 120}}},
+    {25, {{128, 64}, {144, 80}, {160, 96}}},
+};
+
+const RewardRow& reward_row(int fights_max) {
+  const RewardRow* nearest = &kRewardRows[0];
+  for (const RewardRow& row : kRewardRows)
+    if (std::abs(row.fights_max - fights_max) < std::abs(nearest->fights_max - fights_max))
+      nearest = &row;
+  return *nearest;
+}
+
+}  // namespace
+
+int reward_fights_of(int fights_max) { return reward_row(fights_max).fights_max; }
+
 Reward monster_reward(int fights_max, int level, int toughness) {
-  // Gold and experience per level for the bands T <= 4L, 4L < T <= 8L and T > 8L.
-  struct Row {
-    int fights_max;
-    int band[3][2];
-  };
-  static const Row kTable[] = {
-      {10, {{320, 160}, {320, 200}, {400, 240}}},
-      {15, {{214, 110}, {240, 136}, {270, 160}}},
-      {20, {{160, 80}, {180, 100}, {200, 120}}},
-  };
   const int band = toughness > 8 * level ? 2 : toughness > 4 * level ? 1 : 0;
-  for (const Row& row : kTable)
-    if (row.fights_max == fights_max)
-      return {static_cast<std::int32_t>(row.band[band][0] * level),
-              static_cast<std::int32_t>(row.band[band][1] * level)};
-  return {};
+  const RewardRow& row = reward_row(fights_max);
+  return {static_cast<std::int32_t>(row.band[band][0] * level),
+          static_cast<std::int32_t>(row.band[band][1] * level)};
 }
 
 FightSides sides_of(const user_base& u, const monster& m) {

@@ -26,9 +26,12 @@ struct Reward {
   std::int32_t gold = 0;
   std::int32_t exp = 0;
 };
+// The fights a day whose rewards pay at `fights_max`: the table has rows for 10, 15, 20
+// and 25 (the values zorvcfg offers, and 10), and any other value is paid as the nearest
+// of them, the lower one on a tie.
+int reward_fights_of(int fights_max);
 // The reward of a monster of toughness `toughness` (mstrenth + mdefence) on `level`,
-// with `fights_max` fights a day: the table exists for 10, 15 and 20 only, anything else
-// is worth nothing.
+// with `fights_max` fights a day, read as reward_fights_of(fights_max).
 Reward monster_reward(int fights_max, int level, int toughness);
 
 // Both sides of one encounter.

@@ -30,11 +30,38 @@ TEST(MonsterReward, BandsAtTheirEdgesForEachFightsPerDay) {
   }
 }
 
-TEST(MonsterReward, OtherFightsPerDayAreWorthNothing) {
-  for (int f : {0, 5, 25, 11}) {
-    const Reward r = monster_reward(f, 4, 30);
-    EXPECT_EQ(r.gold, 0) << f;
-    EXPECT_EQ(r.exp, 0) << f;
+TEST(MonsterReward, EveryFightsPerDayTheSetUpOffersPays) {
+  // zorvcfg steps through 15, 20 and 25; 25 pays four fifths of 20 a fight, so a day of
+  // fights is worth about what a day of 20 is.
+  struct {
+    int fights_max, level, toughness;
+    std::int32_t gold, exp;
+  } cases[] = {
+      {25, 3, 12, 384, 192}, {25, 3, 13, 432, 240}, {25, 3, 25, 480, 288},
+      {15, 1, 2, 214, 110},  {20, 1, 2, 160, 80},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fights_max << " L" << c.level << " T" << c.toughness);
+    EXPECT_EQ(reward_fights_of(c.fights_max), c.fights_max);
+    const Reward r = monster_reward(c.fights_max, c.level, c.toughness);
+    EXPECT_EQ(r.gold, c.gold);
+    EXPECT_EQ(r.exp, c.exp);
+  }
+}
+
+TEST(MonsterReward, OtherFightsPerDayPayAsTheNearestThatHasARow) {
+  struct {
+    int fights_max, read_as;
+  } cases[] = {{5, 10},  {0, 10},  {-3, 10}, {7, 10},  {12, 10},
+               {13, 15}, {18, 20}, {23, 25}, {30, 25}, {32767, 25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fights_max);
+    EXPECT_EQ(reward_fights_of(c.fights_max), c.read_as);
+    const Reward r = monster_reward(c.fights_max, 4, 30);
+    const Reward nearest = monster_reward(c.read_as, 4, 30);
+    EXPECT_GT(r.gold, 0);
+    EXPECT_EQ(r.gold, nearest.gold);
+    EXPECT_EQ(r.exp, nearest.exp);
   }
 }
 

@@ -117,6 +117,39 @@ TEST_P(QuestVisit, ADeadPlayerIsRefusedUntilTheNextDay) {
   EXPECT_EQ(saved().village, 1);
 }
 
+// Whatever fights a day zorv.cfg holds, a won fight pays: 25 at its own rate, a value
+// without a row of its own (a hand-edited 5) as the nearest that has one.
+TEST_P(QuestVisit, AWonFightPaysAtEveryFightsPerDay) {
+  struct {
+    int fights_max;
+    const char* receipt;
+    std::int32_t gold, exp;
+  } cases[] = {
+      {25, "You receive 64 experience and 128 in gold", 128, 64},
+      {5, "You receive 160 experience and 320 in gold", 320, 160},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fights_max);
+    new_visit();
+    conf.fights_max = static_cast<int16_t>(c.fights_max);
+    write_config();
+    save_player();
+    std::vector<monster> weak(12, make_monster("hill goblin", 10, 1, 1));
+    ASSERT_TRUE(write_records(dir_ + "level_01.dat", weak.data(), weak.size()));
+    script_random();
+    random.encounter(5);
+    random.attack(0, 0, 4, 0);  // 24 of 10: dead
+    keys(" ph ga rq ");
+    EXPECT_EQ(play(), 0);
+    EXPECT_TRUE(saw("You killed the hill goblin")) << plain();
+    EXPECT_TRUE(saw(c.receipt)) << plain();
+    const user_base u = saved();
+    EXPECT_EQ(u.money, ann.money + static_cast<std::uint32_t>(c.gold));
+    EXPECT_EQ(u.experience, ann.experience + c.exp);
+    EXPECT_EQ(u.fights, c.fights_max - 1);
+  }
+}
+
 TEST_P(QuestVisit, TheThreeItemsAndTheRightKeyOpenTheGateAndTheKingPromotes) {
   ann.experience = 2000;
   for (int k = 1; k <= 4; ++k) ann.item[k] = 1;

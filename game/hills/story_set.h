@@ -12,6 +12,6 @@ int find_file(std::string& filename, int won, const std::string& pre);
 
 // Loads the story set for the caller's games_won + 1 into the story-line table (et1 or
 // g.game) and sets g.item_size; an incomplete last record is left out. Without a story
-// set at all, or when the chosen file cannot be read: a note on the local console naming
-// it, exit code 1.
+// set at all, when the chosen file cannot be read, or when a record of it has a price
+// below zero: a note on the local console naming it, exit code 1.
 int open_game();

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+
 #include "ems/emssubr.h"
 #include "game/testing/session.h"
 #include "records/field.h"
+#include "records/record_file.h"
 
 namespace {
 
@@ -167,6 +170,50 @@ TEST_F(StorySet, AChosenFileThatCannotBeReadIsNamed) {
   play();
   const std::string local = testing::internal::GetCapturedStderr();
   EXPECT_NE(local.find("cant open " + dir_ + "item_02.dat"), std::string::npos) << local;
+}
+
+// A price below zero would pay the caller for what he buys: the set is refused at the
+// start of the visit, with the record named for the sysop, as an unreadable set is. So
+// is a price that is no number. The player is saved as he was.
+TEST_F(StorySet, ASetWithANegativePriceIsRefusedWithTheRecordNamed) {
+  struct {
+    float price;
+    const char* shown;
+  } cases[] = {{-12.5f, "-12.50"}, {-0.01f, "-0.01"}, {std::nanf(""), "nan"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    TearDown();  // each case a visit of its own
+    SetUp();
+    std::vector<gameitem> set;
+    for (int k = 0; k < 49; ++k) set.push_back(make_story_record(k));
+    set[7].amt_item = c.price;
+    write_file("item_01.dat", encode_records(set.data(), set.size()));
+    user_base u = make_player("Ann Smith", "~!Bob", 0);
+    u.currency = 40.0f;
+    write_players({u});
+    keys(" ");
+    testing::internal::CaptureStderr();
+    const int code = play();
+    const std::string local = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);  // the exit handler has run
+    EXPECT_NE(local.find(dir_ + "item_01.dat: record 7 (item 7) has the price " +
+                         std::string(c.shown) + "; a price is 0 or more. Mend it with questry."),
+              std::string::npos)
+        << local;
+    EXPECT_EQ(players().at(0).currency, 40.0f);
+  }
+}
+
+// A free item is no fault.
+TEST_F(StorySet, APriceOfZeroIsTaken) {
+  std::vector<gameitem> set;
+  for (int k = 0; k < 3; ++k) set.push_back(make_story_record(k));
+  set[1].amt_item = 0.0f;
+  write_file("item_01.dat", encode_records(set.data(), set.size()));
+  caller_with(0);
+  EXPECT_EQ(open_game(), 0);
+  EXPECT_EQ(g.item_size, 3);
+  EXPECT_EQ(game_rec(1).amt_item, 0.0f);
 }
 
 }  // namespace

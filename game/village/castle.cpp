@@ -182,7 +182,12 @@ void dub_knight() {
   for (int k = 1; k <= 4; ++k) u.item[k] = 0;
   press_any_key(2);
   kingsball(name);
-  if (cur().games_won == 1) contest();
+  // The contest clears the screen: the ball's last lines stay until the caller has read
+  // them. A later ball is followed by the audience's own pause.
+  if (cur().games_won == 1) {
+    press_any_key(2);
+    contest();
+  }
 }
 
 void show_castle() {

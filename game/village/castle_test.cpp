@@ -207,6 +207,21 @@ TEST_F(King, AKnighthoodResetsThePlayerAndGivesTheBall) {
   EXPECT_EQ(std::string(field_text(g.mon[0].mdes)), "monster 1.0");
 }
 
+TEST_F(King, TheFirstBallEndsWithAPauseBeforeTheContest) {
+  write_file("kingb_01.txt", "The hall cries:\r\n\"SIR \x8e!\"\r\n");
+  ready(12);
+  keys("          ");
+  king();
+  const std::string out = sent();
+  const size_t end = out.find(wire("\"SIR Bob!\"\n"));
+  const size_t contest = out.find("THE GREYSTANE TOURNEY");
+  ASSERT_NE(end, std::string::npos);
+  ASSERT_NE(contest, std::string::npos);
+  // The last line of the ball stays on the screen until the caller presses a key.
+  EXPECT_NE(out.substr(end, contest - end).find("Press any key to continue"), std::string::npos)
+      << out.substr(end, contest - end);
+}
+
 TEST_F(King, TheNinthAndLaterKnighthoodsGiveKing) {
   for (int16_t won : {8, 9, 20}) {
     SCOPED_TRACE(won);

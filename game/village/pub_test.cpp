@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <vector>
+
 #include "game/core/gold.h"
 #include "game/core/random.h"
 #include "game/testing/direct_call.h"
@@ -105,6 +108,48 @@ TEST_F(PubVisit, TheTalkWallIsReadInThePub) {
   EXPECT_NE(sent().find("Al says \"hello\""), std::string::npos) << sent();
 }
 
+// The points of each toss a caller saw, in order, and whose they were.
+struct Toss {
+  bool babs;
+  int points;
+};
+std::vector<Toss> tosses_seen(const std::string& sent) {
+  static const std::regex kToss(
+      "(You|Babs) toss(?:es)? the dart at the dart board\\.\n\r(?:You|Babs) "
+      "(miss|hit(?:s)? the bull's eye|hit(?:s)? the board for ([0-9]))");
+  std::vector<Toss> seen;
+  for (auto m = std::sregex_iterator(sent.begin(), sent.end(), kToss); m != std::sregex_iterator();
+       ++m) {
+    const std::string what = (*m)[2];
+    const int points = what == "miss"                           ? 0
+                       : what.find("bull") != std::string::npos ? 5
+                                                                : std::stoi((*m)[3]);
+    seen.push_back({(*m)[1] == "Babs", points});
+  }
+  return seen;
+}
+
+// A quick hand: every key of the game within the same second of the clock. The tosses
+// must still be drawn one by one, not all alike, or every turn is a tie and Babs wins.
+TEST_F(PubVisit, TossesWithinOneSecondAreDrawnEachAnew) {
+  write_bob(1000);
+  keys(" pp", 300);
+  keys("p100\r" + std::string(80, ' ') + "rq ", 0);
+  EXPECT_EQ(play(), 0);
+  const std::vector<Toss> seen = tosses_seen(sent());
+  ASSERT_GE(seen.size(), 8u) << sent();
+  int ties = 0, turns = 0, differ_from_last = 0;
+  for (size_t k = 1; k < seen.size(); ++k) {
+    if (seen[k].points != seen[k - 1].points) ++differ_from_last;
+    if (k % 2 == 1) {
+      ++turns;
+      if (seen[k].points == seen[k - 1].points) ++ties;
+    }
+  }
+  EXPECT_GT(differ_from_last, 0) << sent();
+  EXPECT_LT(ties, turns) << sent();
+}
+
 // The pub's operations called directly, for a level-2 caller.
 class Pub : public DirectCall {
  public:
@@ -116,17 +161,24 @@ class Pub : public DirectCall {
     table({u});
     g.level_ = 2;
   }
-  // Every random draw from now on (the keys are already queued, so the clock stands
-  // still) comes from the first whole second, 20 or more seconds on, whose first draw
-  // satisfies `wanted`.
+  void TearDown() override {
+    set_random_source(nullptr);
+    DirectCall::TearDown();
+  }
+  // Every random draw from now on is the same number, the first that satisfies `wanted`.
   void draws_where(bool (*wanted)(int draw)) {
-    for (int64_t k = 20;; ++k) {
-      clock.now_ms = k * 1000;
-      zsrand(static_cast<unsigned>(clock.wall_seconds()));
-      if (wanted(zrand())) return;
+    for (same.number = 0; !wanted(same.number); ++same.number) {
     }
+    set_random_source(&same);
   }
   std::string news() const { return file_exists("zorvnews.txt") ? read_file("zorvnews.txt") : ""; }
+
+  // Draws one number whatever the seed.
+  struct SameNumber : RandomSource {
+    void seed(unsigned) override {}
+    int next() override { return number; }
+    int number = 0;
+  } same;
 };
 
 TEST_F(Pub, ExactlyThePriceBuysOneLessDoesNot) {

@@ -33,6 +33,8 @@ TEST_F(DamagedRecord, EachFieldIsMendedAndTheVisitReachesTheVillage) {
       {"armor", [](user_base& u) { u.armor = 0; }, [](const user_base& u) { return u.armor; }, 1},
       {"item[2]", [](user_base& u) { u.item[2] = 40; },
        [](const user_base& u) { return u.item[2]; }, 0},
+      {"level", [](user_base& u) { u.level = 13; }, [](const user_base& u) { return u.level; }, 12},
+      {"level", [](user_base& u) { u.level = 0; }, [](const user_base& u) { return u.level; }, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);

@@ -141,6 +141,65 @@ TEST_P(DataSafety, AnUnreadableDataFileEndsTheStartUpAndIsKept) {
   }
 }
 
+// A file the sysop made read-only (no write bit for anyone) is not replaced by the game's
+// own copy: its rewrite fails as a write to it would, is told so, and the file is kept
+// with its mode.
+TEST_P(DataSafety, AReadOnlyDataFileIsToldAndKept) {
+  struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"userbase.dat", "Cant open "},
+      {"dstats.dat", "Can't open "},
+      {"zorvnews.txt", "zorvnews.txt not found"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TearDown();
+    SetUp();
+    write_players({make_player("Ann Smith", "~!Bob", 0)});
+    write_stats(zero_record<date_stats>());
+    write_file("zorvnews.txt", "6\r\n~!Bob ~&was killed by a monster of the hills\r\n");
+    const std::string before = read_file(c.file);
+    ASSERT_EQ(::chmod((dir_ + c.file).c_str(), 0444), 0);
+    keys(" pq ");  // the last key answers the pause after a failed save
+    testing::internal::CaptureStderr();
+    play();
+    const std::string why = testing::internal::GetCapturedStderr();
+    EXPECT_NE(sent().find(c.message), std::string::npos) << sent();
+    EXPECT_NE(why.find(c.file + std::string(": Permission denied")), std::string::npos) << why;
+    EXPECT_EQ(read_file(c.file), before);
+    struct stat st;
+    ASSERT_EQ(::stat((dir_ + c.file).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    for (const auto& [name, bytes] : directory(*this))
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  }
+}
+
+// A partial record after the last player is no player, and the save puts it back after
+// them as it was, also when a new player registers before it.
+TEST_P(DataSafety, TheBytesAfterTheLastWholePlayerAreKept) {
+  write_players({make_player("Ann Smith", "~!Bob", 0), make_player("Cy Jones", "~^Cy", 1)});
+  const std::string tail(100, 'x');
+  write_file("userbase.dat", read_file("userbase.dat") + tail);
+  keys(" q");
+  EXPECT_EQ(play(), 0);
+  std::string saved = read_file("userbase.dat");
+  EXPECT_EQ(saved.size(), 1052u);
+  EXPECT_EQ(saved.substr(2 * user_base::kSize), tail);
+  EXPECT_EQ(players().size(), 2u);
+  start_new_visit();
+  write_door_sys("Dee Newcomer");
+  keys("  y");
+  keys("Dee\ry");
+  keys("m q");
+  play();
+  saved = read_file("userbase.dat");
+  ASSERT_EQ(players().size(), 3u);
+  EXPECT_EQ(saved.substr(3 * user_base::kSize), tail);
+}
+
 TEST_P(DataSafety, AnUnreadableScreenFileEndsTheCallWithItsName) {
   write_players({make_player("Ann Smith", "~!Bob", 0)});
   ::unlink((dir_ + "zorvmen1.ans").c_str());

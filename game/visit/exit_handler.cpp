@@ -17,8 +17,8 @@
 
 namespace {
 
-// The exit handler's writes after the player file: both bulletins, the purge of the mail
-// shown, the statistics, then the stores are released.
+// The exit handler's writes after the player file: both bulletins, the kept notices, the
+// purge of the mail shown, the statistics, then the stores are released.
 void write_bulletins_and_statistics() {
   g.ansi = 1;
   putscol("Writing ansi player list to file bull.ans", 5, 0);
@@ -28,6 +28,7 @@ void write_bulletins_and_statistics() {
   TDPrintf("\ndata_list");
   write_bulletin(std::string(field_text(g.conf.bull_path_txt)));
   write_scoreboard();
+  retry_kept_notices();
   // A purge that fails is reported and leaves the mail as it was; the exit goes on, so
   // the statistics are still written.
   if (g.readmessage) {

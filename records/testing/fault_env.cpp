@@ -219,7 +219,8 @@ int FaultEnv::read_file(const std::string& path, std::string& buffer) {
   return base_.read_file(path, buffer);
 }
 
-std::unique_ptr<WritableFile> FaultEnv::create_temporary(std::string& path, int& error) {
+std::unique_ptr<WritableFile> FaultEnv::create_temporary(std::string& path,
+                                                         const FileStatus* replacing, int& error) {
   const int index = static_cast<int>(writes_.size());
   writes_.push_back({WriteRecord::kRewrite, rewritten_file(path), bytes_written_, 0, {}, false, 0});
   start_write(index, writes_.back().path);
@@ -231,7 +232,7 @@ std::unique_ptr<WritableFile> FaultEnv::create_temporary(std::string& path, int&
     note_error(index, error);
     return nullptr;
   }
-  std::unique_ptr<WritableFile> file = base_.create_temporary(path, error);
+  std::unique_ptr<WritableFile> file = base_.create_temporary(path, replacing, error);
   if (!file) {
     note_error(index, error);
     return nullptr;
@@ -324,6 +325,12 @@ int FaultEnv::remove(const std::string& path) {
   temporary_write_.erase(key(path));
   return error;
 }
+
+int FaultEnv::status(const std::string& path, FileStatus& status) {
+  return base_.status(path, status);
+}
+
+std::string FaultEnv::resolve_link(const std::string& path) { return base_.resolve_link(path); }
 
 bool FaultEnv::exists(const std::string& path) { return base_.exists(path); }
 

@@ -100,7 +100,10 @@ class FaultEnv : public Env {
   bool crashed() const { return crashed_; }
 
   int read_file(const std::string& path, std::string& buffer) override;
-  std::unique_ptr<WritableFile> create_temporary(std::string& path, int& error) override;
+  std::unique_ptr<WritableFile> create_temporary(std::string& path, const FileStatus* replacing,
+                                                 int& error) override;
+  int status(const std::string& path, FileStatus& status) override;
+  std::string resolve_link(const std::string& path) override;
   int rename(const std::string& from, const std::string& to) override;
   void sync_directory(const std::string& dir) override;
   int append_file(const std::string& path, std::string_view bytes) override;

@@ -101,6 +101,53 @@ std::map<std::string, std::string> MemEnv::files() const {
   return files_;
 }
 
+void MemEnv::set_status(const std::string& path, unsigned mode, unsigned uid, unsigned gid) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  FileStatus& s = statuses_[normal(path)];
+  s.mode = mode & 07777;
+  s.uid = uid;
+  s.gid = gid;
+}
+
+void MemEnv::add_link(const std::string& path, const std::string& target) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  const std::string p = normal(path);
+  const size_t slash = p.rfind('/');
+  links_[p] = target.starts_with('/') || slash == std::string::npos
+                  ? normal(target)
+                  : normal(p.substr(0, slash) + "/" + target);
+}
+
+bool MemEnv::is_link(const std::string& path) const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return links_.count(normal(path)) > 0;
+}
+
+std::string MemEnv::resolve_locked(const std::string& path) const {
+  std::string p = normal(path);
+  for (int hops = 0; hops < 40; ++hops) {
+    auto it = links_.find(p);
+    if (it == links_.end()) return p;
+    p = it->second;
+  }
+  return normal(path);
+}
+
+std::string MemEnv::resolve_link(const std::string& path) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return links_.count(normal(path)) ? resolve_locked(path) : path;
+}
+
+int MemEnv::status(const std::string& path, FileStatus& status) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  const std::string p = resolve_locked(path);
+  if (!files_.count(p) && !is_directory(p)) return ENOENT;
+  auto it = statuses_.find(p);
+  status = it == statuses_.end() ? FileStatus{} : it->second;
+  status.writable = (status.mode & 0222) != 0;
+  return 0;
+}
+
 bool MemEnv::locked(const std::string& path) const {
   std::lock_guard<std::mutex> hold(mutex_);
   return locks_.count(normal(path)) > 0;
@@ -109,13 +156,14 @@ bool MemEnv::locked(const std::string& path) const {
 int MemEnv::read_file(const std::string& path, std::string& buffer) {
   std::lock_guard<std::mutex> hold(mutex_);
   if (is_directory(path)) return EISDIR;
-  auto it = files_.find(normal(path));
+  auto it = files_.find(resolve_locked(path));
   if (it == files_.end()) return ENOENT;
   buffer.assign(it->second);
   return 0;
 }
 
-std::unique_ptr<WritableFile> MemEnv::create_temporary(std::string& path, int& error) {
+std::unique_ptr<WritableFile> MemEnv::create_temporary(std::string& path,
+                                                       const FileStatus* replacing, int& error) {
   std::lock_guard<std::mutex> hold(mutex_);
   if (!path.ends_with("XXXXXX")) {
     error = EINVAL;
@@ -132,6 +180,7 @@ std::unique_ptr<WritableFile> MemEnv::create_temporary(std::string& path, int& e
   } while (files_.count(normal(name)));
   path = name;
   files_[normal(path)];
+  if (replacing) statuses_[normal(path)] = *replacing;
   return std::make_unique<File>(*this, path);
 }
 
@@ -144,6 +193,13 @@ int MemEnv::rename(const std::string& from, const std::string& to) {
   std::string bytes = std::move(it->second);
   files_.erase(it);
   files_[normal(to)] = std::move(bytes);
+  links_.erase(normal(to));
+  statuses_.erase(normal(to));
+  auto status = statuses_.find(normal(from));
+  if (status != statuses_.end()) {
+    statuses_[normal(to)] = status->second;
+    statuses_.erase(normal(from));
+  }
   return 0;
 }
 
@@ -151,9 +207,10 @@ void MemEnv::sync_directory(const std::string&) {}
 
 int MemEnv::append_file(const std::string& path, std::string_view bytes) {
   std::lock_guard<std::mutex> hold(mutex_);
-  if (is_directory(path)) return EISDIR;
-  if (!directory_of_exists(path)) return ENOENT;
-  files_[normal(path)].append(bytes);
+  const std::string p = resolve_locked(path);
+  if (is_directory(p)) return EISDIR;
+  if (!directory_of_exists(p)) return ENOENT;
+  files_[p].append(bytes);
   return 0;
 }
 
@@ -166,12 +223,15 @@ int MemEnv::remove(const std::string& path) {
     directories_.erase(p);
     return 0;
   }
+  if (links_.erase(p) > 0) return 0;
+  statuses_.erase(p);
   return files_.erase(p) > 0 ? 0 : ENOENT;
 }
 
 bool MemEnv::exists(const std::string& path) {
   std::lock_guard<std::mutex> hold(mutex_);
-  return is_directory(path) || files_.count(normal(path)) > 0;
+  const std::string p = resolve_locked(path);
+  return is_directory(p) || files_.count(p) > 0;
 }
 
 std::vector<std::string> MemEnv::list_directory(const std::string& dir) {
@@ -190,6 +250,7 @@ std::vector<std::string> MemEnv::list_directory(const std::string& dir) {
     }
   };
   add_children(files_);
+  add_children(links_);
   add_children(directories_);
   return names;
 }
