@@ -100,7 +100,7 @@ void CfgTest::with_file_size_limit(long bytes, const std::function<void()>& body
 
 void CfgTest::each_fault_of_the_save(const std::string& file, const std::function<void()>& prepare,
                                      const std::function<int()>& edit,
-                                     const std::function<void(int code)>& told) {
+                                     const std::function<void(int code)>& told, bool saved_again) {
   struct Run {
     int code = 0;
     std::string before, after;
@@ -152,8 +152,21 @@ void CfgTest::each_fault_of_the_save(const std::string& file, const std::functio
       EXPECT_EQ(r.code, reference.code);
       continue;
     }
-    EXPECT_NE(r.writes.at(static_cast<size_t>(index)).error, 0);
-    EXPECT_EQ(r.after, r.before);
+    const WriteRecord& failed = r.writes.at(static_cast<size_t>(index));
+    EXPECT_NE(failed.error, 0);
+    EXPECT_FALSE(failed.renamed);
+    if (saved_again) {
+      // A full disk or a read-only file stays so: the second save fails as well.
+      const bool lasting = fault == Fault::kNoSpace || fault == Fault::kNoSpaceMidway ||
+                           fault == Fault::kReadOnlyFile || fault == Fault::kReadOnlyDirectory;
+      bool written_again = false;
+      for (size_t j = static_cast<size_t>(index) + 1; j < r.writes.size(); ++j)
+        written_again |= r.writes[j].path.ends_with(file) && r.writes[j].renamed;
+      EXPECT_EQ(written_again, !lasting);
+      EXPECT_EQ(r.after, written_again ? reference.after : r.before);
+    } else {
+      EXPECT_EQ(r.after, r.before);
+    }
     told(r.code);
   }
   std::map<std::string, int> outcomes;

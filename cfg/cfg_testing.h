@@ -66,10 +66,12 @@ class CfgTest : public ::testing::Test {
   // files and queues the keys, `edit` runs the editor and returns its exit code. After a
   // failed write the file is the old one, no temporary is left and `told(code)` checks what
   // the sysop was told; after a crash the file is the old one or the new one, whole, and
-  // both come.
+  // both come. With `saved_again` the keys save a second time after the failure: the failed
+  // write is never renamed over the file, and the second save puts the changes in, unless
+  // the fault lasts (a full disk, a read-only file or directory) and it fails too.
   void each_fault_of_the_save(const std::string& file, const std::function<void()>& prepare,
                               const std::function<int()>& edit,
-                              const std::function<void(int code)>& told);
+                              const std::function<void(int code)>& told, bool saved_again = false);
 
   // Runs the whole program on the script (zorv.cfg opened first); returns the exit code.
   int run();

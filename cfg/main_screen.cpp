@@ -3,12 +3,14 @@
 #include <iterator>
 #include <string>
 
+#include "cfg/config_file.h"
 #include "cfg/item_names.h"
 #include "cfg/line_input.h"
 #include "cfg/monster_editor.h"
 #include "cfg/player_editor.h"
 #include "cfg/screen_areas.h"
 #include "cfg/state.h"
+#include "cfg/unsaved_changes.h"
 #include "console/conio.h"
 #include "console/keys.h"
 #include "records/field.h"
@@ -19,7 +21,7 @@ namespace {
 
 constexpr int kUp = console::scan::Up, kPageUp = console::scan::PgUp, kLeft = console::scan::Left,
               kRight = console::scan::Right, kDown = console::scan::Down,
-              kEnter = console::key::Enter;
+              kEnter = console::key::Enter, kEsc = console::key::Esc;
 constexpr int kLevelRow = 11, kQuitRow = 12;
 constexpr int kPathField = sizeof(config::zorv_path);
 
@@ -82,6 +84,8 @@ void draw_main(int selected) {
     kMainRows[k - 1].value();
   }
   conio::clreol();
+  use_window(2, kQuitRow + 5, 38, kQuitRow + 6, kYellow, kBlue);
+  conio::cputs("Esc leaves without saving");
   if (!state.saving_off.empty()) {
     use_window(2, 20, 79, 21, kWhite, kRed);
     conio::cputs("Saving is off: this directory cannot be written, so changes are not kept.");
@@ -123,6 +127,28 @@ void number_row(int k, const char* prompt, int right, int lenght, const char* na
   conio::cursor_hidden(true);
 }
 
+// Ouit and save: writes zorv.cfg. A write that fails is told, and the sysop stays on the
+// main screen with his settings, to mend the cause and save again. With saving off there
+// is nothing to try: it leaves, and the shell is told why nothing was saved.
+bool save_config() {
+  if (!state.saving_off.empty()) return true;
+  std::string err;
+  if (write_dat(err)) return true;
+  notice(failed_save_text(config_path(), err));
+  return false;
+}
+
+// Esc: leaves without writing zorv.cfg, at once when nothing was changed, otherwise only
+// after the sysop answers Y.
+bool leave_without_saving() {
+  if (!config_unsaved()) return true;
+  open_prompt();
+  conio::cputs("Leave without saving your changes? (Y/N)");
+  const int answer = whole_key_code();
+  close_prompt();
+  return answer == 'Y' || answer == 'y';
+}
+
 }  // namespace
 
 void print_dat() {
@@ -130,15 +156,20 @@ void print_dat() {
   conio::clrscr();
   conio::cursor_hidden(true);
   int selected = 1;
-  for (;;) {
+  for (int previous = -1;;) {
     draw_main(selected);
     const int c = key_code();
+    // Esc is a key of its own, never the scan code after a 0.
+    const bool esc = c == kEsc && previous != 0;
+    previous = c;
+    if (esc && leave_without_saving()) return;
     if (selected == kLevelRow && c == kLeft && state.level_ > 1) --state.level_;
     if (selected == kLevelRow && c == kRight && state.level_ < 12) ++state.level_;
     if (c == kDown) selected = selected % kQuitRow + 1;
     if (c == kUp) selected = selected == 1 ? kQuitRow : selected - 1;
     if (c == kEnter) {
-      if (selected == kQuitRow) return;
+      if (selected == kQuitRow && save_config()) return;
+      if (selected == kQuitRow) continue;
       kMainRows[selected - 1].enter();
     }
   }

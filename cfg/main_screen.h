@@ -4,7 +4,9 @@
 
 namespace cfg {
 
-// The main screen loop; returns when Enter is pressed on the last row.
+// The main screen loop; returns when Enter on the last row has saved zorv.cfg (a save that
+// fails is told, and the loop goes on with the settings kept), or when Esc leaves without
+// saving (asked Y/N first when a setting was changed).
 void print_dat();
 
 // The setting rows: each asks for its value in the prompt area and stores it in

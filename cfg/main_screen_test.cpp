@@ -141,6 +141,8 @@ TEST_F(MainScreen, LayoutCellByCell) {
     EXPECT_TRUE(attrs(s, r, 2, 34, k == 2 ? 0x7E : 0x1E));
     EXPECT_TRUE(attrs(s, r, 35, 80, 0x1E));
   }
+  EXPECT_EQ(s.row_text(17), pad(" Esc leaves without saving", 80));
+  EXPECT_TRUE(attrs(s, 17, 2, 80, 0x1E));
   EXPECT_FALSE(s.cursor_visible);
   // At the end the screen is as it was at the start, and the cursor shown.
   EXPECT_EQ(screen().row_text(4), std::string(80, ' '));
@@ -436,22 +438,35 @@ TEST_F(MainScreen, AnUnreadableConfigurationIsReportedAndKept) {
   EXPECT_TRUE(script.at_key.empty());  // no screen was shown
 }
 
-TEST_F(MainScreen, AFailedSaveIsToldAndTheOldFileKept) {
+TEST_F(MainScreen, AFailedSaveIsToldAndTheSettingsStayForTheNextSave) {
   const config c = sample();
   write_config(c);
   enter_row(3);
   type("42");
   keys({kEnter});
   quit_from(3);
-  int code = 0;
-  with_file_size_limit(1000, [&] { code = run(); });
-  EXPECT_EQ(code, 1);
-  EXPECT_NE(message.find("; zorv.cfg keeps what it held"), std::string::npos) << message;
+  keys({' '});
+  bool still_open = false;
+  with_file_size_limit(1000, [&] {
+    try {
+      run();
+    } catch (const ScriptRanOut&) {
+      still_open = true;
+    }
+  });
+  EXPECT_TRUE(still_open);
+  const std::string rows = one_line(script.at_key.back(), 22, 25);
+  EXPECT_NE(rows.find("Cannot write zorv.cfg: "), std::string::npos) << rows;
+  EXPECT_NE(rows.find("File too large. It keeps what it held; your changes stay to save again."),
+            std::string::npos)
+      << rows;
   EXPECT_EQ(read_file("zorv.cfg"), encode_records(&c, 1));
+  EXPECT_EQ(state.conf.max_users, 42);
 }
 
-// The save under every fault and crash point: a failure is told and keeps the old file; a
-// crash leaves the old file or the new one, whole.
+// The save under every fault and crash point: a failure is told with the file and the
+// reason and keeps the old file, and the main screen stays with the settings, which the
+// next save writes; a crash leaves the old file or the new one, whole.
 TEST_F(MainScreen, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
   each_fault_of_the_save(
       "zorv.cfg",
@@ -461,12 +476,70 @@ TEST_F(MainScreen, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
         type("42");
         keys({kEnter});
         quit_from(3);
+        keys({' ', kEnter});  // the failure told, then Ouit and save once more
       },
-      [&] { return run(); },
-      [&](int code) {
-        EXPECT_EQ(code, 1);
-        EXPECT_NE(message.find("; zorv.cfg keeps what it held"), std::string::npos) << message;
-      });
+      [&] {
+        try {
+          return run();
+        } catch (const ScriptRanOut&) {
+          return 2;  // the second save failed too, or came after a crash: still open
+        }
+      },
+      [&](int) {
+        EXPECT_EQ(message, "");
+        const size_t keys_read = script.at_key.size();
+        ASSERT_GE(keys_read, 2u);
+        const console::Screen& notice = script.at_key[keys_read - 2];
+        const std::string rows = one_line(notice, 22, 25);
+        EXPECT_NE(rows.find("Cannot write zorv.cfg: "), std::string::npos) << rows;
+        EXPECT_EQ(text(script.at_key.back(), 6, 39, 43), ": 42 ");
+      },
+      true);
+}
+
+// Esc on the main screen leaves without saving: at once when nothing was changed (a new
+// zorv.cfg is not even made), after a Y when something was; any other answer stays, with
+// the changes.
+TEST_F(MainScreen, EscLeavesWithoutSaving) {
+  constexpr int kEsc = 27;
+  const config c = sample();
+  struct Case {
+    const char* what;
+    bool file;
+    std::vector<int> keys;
+    int asked_at;  // the key read while the question was shown; -1 when not asked
+  } cases[] = {
+      {"nothing changed", true, {kEsc}, -1},
+      // The installation's settings of a new zorv.cfg are not in a file yet: Y leaves them.
+      {"a new directory", false, {kEsc, 'y'}, -1},
+      {"changed, then N and Y",
+       true,
+       {kDown, kDown, kEnter, '4', '2', kEnter, kEsc, 'n', kEsc, 'Y'},
+       7},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TearDown();
+    script.keys.clear();
+    script.at_key.clear();
+    SetUp();
+    if (k.file) write_config(c);
+    for (int key : k.keys) keys({key});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(script.at_key.size(), k.keys.size());
+    if (k.file) {
+      EXPECT_EQ(read_file("zorv.cfg"), encode_records(&c, 1));
+    } else {
+      EXPECT_FALSE(exists("zorv.cfg"));
+    }
+    if (k.asked_at < 0) continue;
+    const console::Screen& asked = at_key(static_cast<size_t>(k.asked_at));
+    EXPECT_EQ(asked.row_text(22), pad("Leave without saving your changes? (Y/N)", 80));
+    const console::Screen& stayed = at_key(static_cast<size_t>(k.asked_at) + 1);
+    EXPECT_EQ(text(stayed, 6, 39, 43), ": 42 ");
+    EXPECT_EQ(stayed.row_text(22), std::string(80, ' '));
+  }
 }
 
 TEST_F(MainScreen, AShortConfigurationIsReportedAndKept) {

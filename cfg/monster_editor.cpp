@@ -176,7 +176,7 @@ int Write_dat() {
     note_monsters_saved();
     return 0;
   }
-  notice("\n\nCannot write " + path + ": " + err + ". It keeps what it held.");
+  notice(failed_save_text(path, err));
   return 1;
 }
 
@@ -204,11 +204,14 @@ void mon_cfg() {
     if (c == kDown) selected = selected % kQuitRow + 1;
     if (c == kUp) selected = selected == 1 ? kQuitRow : selected - 1;
     if (c == kEnter) {
-      if (selected == kQuitRow) break;
+      // A save that failed keeps the editor open, the edits in it, to be saved again.
+      if (selected == kQuitRow) {
+        if (Write_dat() == 0) break;
+        continue;
+      }
       act(selected, a, counters);
     }
   }
-  Write_dat();
   use_window(1, 1, 80, 25, kWhite, kBlue);
   conio::clrscr();
 }

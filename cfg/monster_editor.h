@@ -1,7 +1,8 @@
 // The monster editor: the twelve monsters of one level file, level_NN.dat in the game
 // directory, where zorv reads them.
 //
-// The file is rewritten atomically when the sysop leaves. zorv must not run meanwhile:
+// The file is rewritten atomically when the sysop leaves; a save that fails leaves him in
+// the editor with his edits. zorv must not run meanwhile:
 // the editor holds the game lock while it is open.
 #pragma once
 
@@ -23,7 +24,7 @@ int Read_dat();
 
 // Writes the level file from state.mon: its state.mon_cnt monsters (those read and those
 // added with Insert); all twelve for a file that did not exist. 0 when written; 1, after a
-// message and a key, when it cannot be, and the old file is kept.
+// message and a key, when it cannot be: the old file is kept, and state.mon the edits.
 int Write_dat();
 
 // Sets the label of monster `i` to "monster " and its number.

@@ -312,23 +312,35 @@ TEST_F(MonsterEditor, NotWhileZorvIsRunning) {
   EXPECT_FALSE(exists("level_03.dat"));
 }
 
-TEST_F(MonsterEditor, AFailedWriteIsToldAndTheOldFileKept) {
+TEST_F(MonsterEditor, AFailedWriteIsToldAndTheEditsStayForTheNextSave) {
   write_monsters("level_03.dat", monsters(3, 12));
   const std::string before = read_file("level_03.dat");
   select(4);
   keys({kEnter});
   quit();
   keys({' '});
-  with_file_size_limit(500, mon_cfg);
+  bool still_open = false;
+  with_file_size_limit(500, [&] {
+    try {
+      mon_cfg();
+    } catch (const ScriptRanOut&) {
+      still_open = true;
+    }
+  });
+  EXPECT_TRUE(still_open);
   // The notice breaks between words: its rows, read as one line, hold the message.
-  EXPECT_NE(one_line(script.at_key.back(), 22, 25).find("Cannot write " + dir_ + "level_03.dat: "),
+  const std::string rows = one_line(script.at_key.back(), 22, 25);
+  EXPECT_NE(rows.find("Cannot write " + dir_ + "level_03.dat: "), std::string::npos) << rows;
+  EXPECT_NE(rows.find("File too large. It keeps what it held; your changes stay to save again."),
             std::string::npos)
-      << one_line(script.at_key.back(), 22, 25);
+      << rows;
   EXPECT_EQ(read_file("level_03.dat"), before);
+  EXPECT_EQ(state.mon[0].mhitpt, 30);
 }
 
-// The save under every fault and crash point: a failure is told and keeps the old file; a
-// crash leaves the old file or the new one, whole.
+// The save under every fault and crash point: a failure is told and keeps the old file, and
+// the editor stays open with the edits, which the next save writes; a crash leaves the old
+// file or the new one, whole.
 TEST_F(MonsterEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
   each_fault_of_the_save(
       "level_03.dat",
@@ -337,18 +349,25 @@ TEST_F(MonsterEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
         select(4);
         keys({kEnter, kEnter});  // hit points 60: the file changes
         quit();
-        keys({' '});
+        keys({' ', kEnter});  // the failure told, then Quit and save once more
       },
       [&] {
-        mon_cfg();
+        try {
+          mon_cfg();
+        } catch (const ScriptRanOut&) {
+          return 2;  // the second save failed too, or came after a crash: still open
+        }
         return 0;
       },
       [&](int) {
+        const size_t keys_read = script.at_key.size();
+        ASSERT_GE(keys_read, 2u);
         // The reason names the temporary too, so the message may take two rows.
-        std::string rows;
-        for (int row = 22; row <= 25; ++row) rows += script.at_key.back().row_text(row);
+        const std::string rows = one_line(script.at_key[keys_read - 2], 22, 25);
         EXPECT_NE(rows.find("Cannot write " + dir_ + "level_03.dat: "), std::string::npos) << rows;
-      });
+        EXPECT_EQ(text(script.at_key.back(), 7, 28, 33), ": 60  ");  // the edit kept
+      },
+      true);
 }
 
 TEST_F(MonsterEditor, FileNamesOfTheLevels) {

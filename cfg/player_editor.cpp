@@ -275,7 +275,7 @@ int openfile() {
   }
   state.user = decode_records<user_base>(bytes);
   state.user_cnt = static_cast<int>(count);
-  state.user_tail = partial_record<user_base>(bytes);
+  note_players_read(bytes);
   state.lev.clear();
   state.hold2.clear();
   state.hold3.clear();
@@ -286,21 +286,21 @@ int openfile() {
     state.hold3.push_back(u.seen_3);
     state.hold4.push_back(u.seen_4);
   }
-  note_players_saved();
   return 1;
 }
 
-void user_write() {
+bool user_write() {
+  // Only the players that were changed are put in; with none, the file stays untouched.
+  if (changed_players() == 0) return true;
   const std::string path = player_file();
+  const std::string bytes = players_to_write();
   std::string err;
-  const std::string bytes =
-      encode_records(state.user.data(), static_cast<size_t>(state.user_cnt)) + state.user_tail;
   if (write_file_atomic(path, bytes, &err)) {
-    note_players_saved();
-    return;
+    note_players_saved(bytes);
+    return true;
   }
-  notice("\nCant open " + path);
-  end_cfg(1, err);
+  notice(failed_save_text(path, err));
+  return false;
 }
 
 void user_cfg() {
@@ -320,11 +320,14 @@ void user_cfg() {
     if (c == kDown) selected = selected % kQuitRow + 1;
     if (c == kUp) selected = selected == 1 ? kQuitRow : selected - 1;
     if (c == kEnter || c == kPageUp || c == kPageDown) {
-      if (selected == kQuitRow) break;
+      // A save that failed keeps the editor open, the changes in it, to be saved again.
+      if (selected == kQuitRow) {
+        if (user_write()) break;
+        continue;
+      }
       kPlayerRows[selected - 1].act(n, c);
     }
   }
-  user_write();
   use_window(1, 1, 80, 25, kWhite, kBlue);
   conio::clrscr();
 }

@@ -1,8 +1,8 @@
 // The player editor: every record of userbase.dat, one player at a time, in 21 rows.
 //
-// The whole file is read when the editor opens and written back, atomically, when the
-// sysop leaves with "Quit & save". zorv must not run meanwhile: the editor holds the
-// game lock while it is open.
+// The whole file is read when the editor opens, and the players changed are written back,
+// atomically, when the sysop leaves with "Quit & save"; a save that fails leaves him in the editor.
+// zorv must not run meanwhile: the editor holds the game lock while it is open.
 #pragma once
 
 #include <string>
@@ -20,9 +20,11 @@ void user_cfg();
 // than kMaxPlayers (the file is then left as it is).
 int openfile();
 
-// Writes the state.user_cnt records back; when that fails, says so, waits for a key and
-// ends the program with exit code 1 (the old file is kept).
-void user_write();
+// Writes back the players that were changed, every other byte of the file as it was read
+// (nothing at all when none was changed); true when written. When that fails, says so
+// (the file and the reason), waits for a key and returns false: the old file is kept and
+// state.user still holds the changes.
+bool user_write();
 
 // `num` + `amount` with `ch` 73 (Page Up), at most 2,000,000; `num` - `amount` with 81
 // (Page Down), at least 0; otherwise `num`. A `num` above 2,000,000 (gold the game allows

@@ -2,6 +2,7 @@
 #include "cfg/player_editor.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -9,8 +10,10 @@
 #include "cfg/state.h"
 #include "records/field.h"
 #include "records/game_lock.h"
+#include "records/posix_env.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
+#include "records/testing/fault_env.h"
 
 namespace cfg {
 namespace {
@@ -427,6 +430,15 @@ TEST_F(PlayerEditor, PlayersWrapBothWaysAndTheHeaderIsRedrawn) {
   EXPECT_EQ(at_key(11).row_text(1), pad(std::string(35, ' ') + "User 0", 80));
 }
 
+TEST_F(PlayerEditor, AFileWithNothingChangedIsLeftAsItIs) {
+  write_players({bob(0), bob(1)});
+  write_file("userbase.dat", read_file("userbase.dat") + "half a record");
+  const std::string before = read_file("userbase.dat");
+  quit();
+  edit();
+  EXPECT_EQ(read_file("userbase.dat"), before);
+}
+
 // A partial record after the last player is no player, and goes back after them as it was.
 TEST_F(PlayerEditor, TheBytesAfterTheLastWholeRecordAreKept) {
   write_players({bob(0), bob(1)});
@@ -506,7 +518,34 @@ TEST_F(PlayerEditor, AGameDirectoryThatIsNotThere) {
   EXPECT_FALSE(exists("gone"));
 }
 
-TEST_F(PlayerEditor, AFailedWriteEndsTheProgramAndKeepsTheFile) {
+// A refused editor names who holds the lock, as the holder wrote it into the lock file.
+TEST_F(PlayerEditor, ARefusalNamesTheHolderOfTheLock) {
+  const std::string pid = std::to_string(getpid());
+  const struct {
+    const char* holder;
+    std::string told;
+  } cases[] = {
+      {"zorv", "Zorv (process " + pid +
+                   ") is running in this game directory. Edit again when it has ended."},
+      {"zorvcfg", "Another zorvcfg (process " + pid +
+                      ") is editing this game directory. Edit again when it has ended."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.holder);
+    write_players({bob(0)});
+    script.at_key.clear();
+    GameLock other;
+    ASSERT_TRUE(other.try_acquire(dir_));
+    other.tell_holder(c.holder);
+    keys({' '});
+    user_cfg();
+    EXPECT_EQ(one_line(at_key(0), 24, 25), c.told + " ");  // broken between words
+  }
+}
+
+// A save that fails is told with the file and the reason and keeps the old file; the
+// editor stays open with the changes, and a second save, once the cause is gone, writes them.
+TEST_F(PlayerEditor, AFailedSaveIsToldAndTheChangesStayForTheNextSave) {
   write_players({bob(0), bob(1)});
   const std::string before = read_file("userbase.dat");
   select(9);
@@ -517,17 +556,23 @@ TEST_F(PlayerEditor, AFailedWriteEndsTheProgramAndKeepsTheFile) {
   with_file_size_limit(600, [&code] {
     try {
       user_cfg();
-    } catch (const ProgramEnded& end) {
-      code = end.code;
+    } catch (const ScriptRanOut&) {
+      code = 2;  // still open, waiting for the sysop
     }
   });
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(script.at_key.back().row_text(23), pad("Cant open " + dir_ + "userbase.dat", 80));
+  EXPECT_EQ(code, 2);
+  const std::string rows = one_line(script.at_key.back(), 22, 25);
+  EXPECT_NE(rows.find("Cannot write " + dir_ + "userbase.dat: "), std::string::npos) << rows;
+  EXPECT_NE(rows.find("File too large. It keeps what it held; your changes stay to save again."),
+            std::string::npos)
+      << rows;
   EXPECT_EQ(read_file("userbase.dat"), before);
+  EXPECT_EQ(state.user.at(0).money, bob(0).money + 1000);
 }
 
-// The save under every fault and crash point: a failure ends the program, is told and keeps
-// the old file; a crash leaves the old file or the new one, whole.
+// The save under every fault and crash point: a failure is told with the file and the
+// reason and keeps the old file, and the editor stays open with the changes, which the next
+// save writes; a crash leaves the old file or the new one, whole.
 TEST_F(PlayerEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
   each_fault_of_the_save(
       "userbase.dat",
@@ -536,20 +581,57 @@ TEST_F(PlayerEditor, EveryFaultOfTheSaveKeepsAWholeFileAndIsTold) {
         select(9);
         keys({kPgUp});
         quit();
-        keys({' '});
+        keys({' ', kEnter});  // the failure told, then Quit & save once more
       },
       [&] {
         try {
           user_cfg();
-        } catch (const ProgramEnded& end) {
-          return end.code;
+        } catch (const ScriptRanOut&) {
+          return 2;  // the second save failed too, or came after a crash: still open
         }
         return 0;
       },
-      [&](int code) {
-        EXPECT_EQ(code, 1);
-        EXPECT_EQ(script.at_key.back().row_text(23), pad("Cant open " + dir_ + "userbase.dat", 80));
-      });
+      [&](int) {
+        const size_t keys_read = script.at_key.size();
+        ASSERT_GE(keys_read, 2u);
+        const console::Screen& notice = script.at_key[keys_read - 2];
+        const std::string rows = one_line(notice, 22, 25);
+        EXPECT_NE(rows.find("Cannot write " + dir_ + "userbase.dat: "), std::string::npos) << rows;
+        const console::Screen& back = script.at_key.back();  // the editor again
+        EXPECT_EQ(back.row_text(1), pad(std::string(35, ' ') + "User 0", 80));
+        EXPECT_EQ(text(back, 8, 1, 20), "Gold on hand: 1500  ");
+      },
+      true);
+}
+
+// Quit & save writes only the players that were changed: every other byte of the file, a
+// part record at its end among them, stays as it was; with nothing changed nothing is written.
+TEST_F(PlayerEditor, OnlyTheChangedRecordsAreWritten) {
+  write_players({bob(0), bob(1), bob(2)});
+  write_file("userbase.dat", read_file("userbase.dat") + "part of a record");
+  const std::string before = read_file("userbase.dat");
+  keys({kRight});
+  select(9);
+  keys({kPgUp});
+  quit();
+  user_cfg();
+  const std::string after = read_file("userbase.dat");
+  const size_t size = user_base::kSize;
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, size), before.substr(0, size));
+  EXPECT_EQ(after.substr(2 * size), before.substr(2 * size));
+  EXPECT_EQ(read_players().at(1).money, bob(1).money + 1000);
+
+  restart_rows();
+  script.at_key.clear();
+  FaultEnv faults(posix_env());
+  quit();
+  {
+    EnvScope scope(faults);
+    user_cfg();
+  }
+  EXPECT_TRUE(faults.writes().empty());
+  EXPECT_EQ(read_file("userbase.dat"), after);
 }
 
 TEST(AddSub, Bounds) {

@@ -37,22 +37,15 @@ int edit_configuration(int today, std::string& message) {
     const int row = UICursorRow(), col = UICursorColumn();
     conio::textcolor(kYellow);
     state.today_date = today;
-    print_dat();
-    int code = 0;
-    std::string err;
-    if (!state.saving_off.empty()) {
-      message = "zorv.cfg was not saved: " + state.saving_off;
-    } else if (!write_dat(err)) {
-      message = err + "; zorv.cfg keeps what it held";
-      code = 1;
-    }
+    print_dat();  // it leaves once zorv.cfg is saved, or without saving
+    if (!state.saving_off.empty()) message = "zorv.cfg was not saved: " + state.saving_off;
     conio::clrscr();
     conio::window(1, 1, 80, 25);
     conio::cursor_hidden(false);
     conio::restore_screen(saved);
     UICursorMove(row, col);
     UIRefresh();
-    return code;
+    return 0;
   } catch (const ProgramEnded& end) {
     message = end.message;
     return end.code;

@@ -93,9 +93,11 @@ TEST_F(Program, AReadOnlyConfigurationIsRefusedAndKept) {
     ASSERT_EQ(chmod((dir_ + "zorv.cfg").c_str(), mode), 0);
     console::HeadlessBackend terminal;
     for (int key : set_42_and_quit) terminal.push_key(key);
+    // The failed save is told on the screen, which stays; Esc (27) and Y then leave unsaved.
+    for (int key : {int{' '}, 27, int{'y'}}) terminal.push_key(key);
     std::string told;
-    EXPECT_EQ(run_on_terminal(terminal, kToday, told), 1);
-    EXPECT_EQ(told, "cannot write zorv.cfg: Permission denied; zorv.cfg keeps what it held");
+    EXPECT_EQ(run_on_terminal(terminal, kToday, told), 0);
+    EXPECT_EQ(told, "");
     EXPECT_EQ(read_file("zorv.cfg"), before);
     struct stat st;
     ASSERT_EQ(stat((dir_ + "zorv.cfg").c_str(), &st), 0);

@@ -38,6 +38,11 @@ void notice(const std::string& text) {
   close_prompt();
 }
 
+std::string failed_save_text(const std::string& path, const std::string& err) {
+  return "\nCannot write " + path + ": " + err +
+         ". It keeps what it held; your changes stay to save again.";
+}
+
 std::string end_in(const std::string& text, size_t width) {
   if (text.size() <= width || width < 3) return text;
   return "..." + text.substr(text.size() - (width - 3));

@@ -27,6 +27,10 @@ void close_prompt();
 // area again.
 void notice(const std::string& text);
 
+// The notice of a save that failed: the file, the reason (`err`), and that the old file
+// and the changes are both kept, so the sysop can mend the cause and save again.
+std::string failed_save_text(const std::string& path, const std::string& err);
+
 // The editors' help: `first` in black on light grey from row 23, then `line24` in red
 // at the start of row 24, the rest of that row cleared.
 void show_help(const char* first, const std::string& line24);

@@ -23,8 +23,8 @@ struct CfgState {
   // they were read (one per player), which undo the Jewel and Sword rows.
   std::vector<user_base> user;
   int user_cnt = 0;
-  std::string user_tail;  // bytes after the last whole record of userbase.dat, kept
   std::vector<int16_t> lev, hold2, hold3, hold4;
+  std::string user_file;  // userbase.dat as read or last written (unsaved_changes.h)
 
   // The monster editor: one level file. `mon_cnt` monsters are shown and written: those
   // read, and those the sysop added; the slots after them are blank.

@@ -75,6 +75,16 @@ class ZorvcfgPane {
     return pid;
   }
   std::string screen() const { return server_.screen("cfg"); }
+  // A second zorvcfg in the same game directory, in a session of its own named `name`.
+  void start_another(const std::string& name) const {
+    std::ofstream(dir_ + name + ".sh")
+        << "exec env LANG=C.UTF-8 TERM=tmux-256color " << ZORVCFG_BINARY << "\n";
+    tmux("new-session -d -x 80 -y 25 -s " + name + " -c " + dir_ + " 'sh " + name + ".sh'");
+  }
+  // Waits until session `name` shows `text` anywhere.
+  bool shows_in(const std::string& name, const std::string& text) const {
+    return eventually([&] { return server_.screen(name).find(text) != std::string::npos; });
+  }
 
   const std::string dir_ = temp_.prefix();
 
@@ -207,6 +217,25 @@ INSTANTIATE_TEST_SUITE_P(Signals, ZorvcfgSignal, ::testing::Values(SIGINT, SIGTE
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });
+
+// Two sysops at once: while one zorvcfg has the player editor open, the other is told that
+// it is another zorvcfg that holds the game directory, with its process id.
+TEST_F(Zorvcfg, ASecondZorvcfgIsToldWhichHoldsTheLock) {
+  const config c = sample_config(pane.dir_);
+  ASSERT_TRUE(write_records(pane.dir_ + "zorv.cfg", &c, 1));
+  const user_base u = sample_player("Ann Smith", "~!Bob", 0);
+  ASSERT_TRUE(write_records(pane.dir_ + "userbase.dat", &u, 1));
+  pane.start();
+  ASSERT_TRUE(pane.shows(1, "ZORV Configuration")) << pane.screen();
+  pane.keys("Down Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(pane.shows(0, "User 0")) << pane.screen();
+  pane.start_another("two");
+  ASSERT_TRUE(pane.shows_in("two", "ZORV Configuration")) << pane.tmux("capture-pane -p -t two");
+  pane.tmux("send-keys -t two Down Down Down Down Down Down Down Enter");
+  const std::string told = "Another zorvcfg (process " + std::to_string(pane.pid()) +
+                           ") is editing this game directory.";
+  EXPECT_TRUE(pane.shows_in("two", told)) << pane.tmux("capture-pane -p -t two");
+}
 
 // On the real terminal Ctrl-C and Ctrl-\\ come as keys: after a change they ask on the
 // bottom row, and Y leaves with zorv.cfg as it was and the terminal given back.

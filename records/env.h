@@ -59,6 +59,13 @@ class WritableFile {
 class FileLock {
  public:
   virtual ~FileLock() = default;
+  // Replaces what the lock file holds by `note` (who holds the lock), for a program that
+  // is refused the lock to read with read_file. 0 when written. A lock without a file of
+  // its own keeps no note.
+  virtual int write_note(std::string_view note) {
+    (void)note;
+    return 0;
+  }
 };
 
 class Env {

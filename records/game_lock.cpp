@@ -1,6 +1,9 @@
 #include "records/game_lock.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <sstream>
 
 bool GameLock::try_acquire(const std::string& prefix) {
   if (lock_) return true;
@@ -19,3 +22,17 @@ bool GameLock::acquire_within(const std::string& prefix, int timeout_ms) {
 }
 
 void GameLock::release() { lock_.reset(); }
+
+void GameLock::tell_holder(const std::string& program) {
+  if (lock_) lock_->write_note(program + " " + std::to_string(::getpid()) + "\n");
+}
+
+bool read_lock_holder(const std::string& prefix, LockHolder& holder) {
+  std::string note;
+  if (Env::current().read_file(game_lock_path(prefix), note) != 0) return false;
+  std::istringstream in(note);
+  LockHolder read;
+  if (!(in >> read.program >> read.pid) || read.pid <= 0) return false;
+  holder = read;
+  return true;
+}

@@ -57,6 +57,13 @@ class PosixLock : public FileLock {
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
   }
+  // Written in place: the flock is on this very file, so it is never replaced by a rename.
+  int write_note(std::string_view note) override {
+    if (::ftruncate(fd_, 0) != 0) return errno;
+    const ssize_t w = ::pwrite(fd_, note.data(), note.size(), 0);
+    if (w < 0) return errno;
+    return static_cast<size_t>(w) == note.size() ? 0 : EIO;
+  }
 
  private:
   int fd_;

@@ -24,6 +24,7 @@ constexpr int kRefusalPauseMs = 3000;
 void take_game_lock() {
   errno = 0;
   if (lock().try_acquire(game_dir())) {
+    lock().tell_holder("zorv");  // so that an editor refused the lock can say who has it
     // A copy killed in the middle of a rewrite left its temporary file behind.
     remove_stale_temporaries(game_dir());
     return;
