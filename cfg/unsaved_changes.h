@@ -3,9 +3,9 @@
 //
 // Each table is compared with a copy taken when it was last read from its file or written
 // to it, so no edit needs to set a flag, and an edit undone counts as no change. The
-// configuration and monster copies start as reset_state leaves the tables (a new zorv.cfg
-// is all zero); the player table is compared with the bytes of userbase.dat as the editor
-// read them, so that a save puts in only the changed records, every other byte as it was.
+// configuration and monster copies start as reset_state leaves the tables; the player table is
+// compared with the bytes of userbase.dat as the editor read them, so that a save puts in only the
+// changed records, every other byte as it was.
 #pragma once
 
 #include <string>

@@ -203,7 +203,10 @@ TEST_F(FieldInputs, ARefusedAmountIsExplainedAndAskedAgain) {
   EXPECT_EQ(field_text(q.game[5].helpname), "Person 5");
 }
 
-TEST_F(FieldInputs, TheCostMustBeAFiniteNumberThatAFloatHolds) {
+// The cost is a finite number a float holds. A price below zero would pay the caller for
+// what he buys; one above what a player can hold in dollars could never be paid. Both are
+// refused, explained and asked again.
+TEST_F(FieldInputs, TheCostIsAFiniteNumberFromZeroToTheMostAPlayerHolds) {
   struct {
     std::vector<std::string> answers;
     float stored;
@@ -212,25 +215,6 @@ TEST_F(FieldInputs, TheCostMustBeAFiniteNumberThatAFloatHolds) {
       {{"0"}, 0.0f},
       {{"nan", "inf", "1e39", "-1e39", "twelve", "12,50", "3.75"}, 3.75f},
       {{""}, 15.25f},  // an empty answer keeps the price
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.answers));
-    reset_questry();
-    enter('C');
-    for (const std::string& a : c.answers) line(a);
-    const gameitem r = save();
-    EXPECT_EQ(r.amt_item, c.stored);
-    only_field_changed(r, 518, 4);
-  }
-}
-
-// A price below zero would pay the caller for what he buys; one above what a player can
-// hold in dollars could never be paid. Both are refused, explained and asked again.
-TEST_F(FieldInputs, ThePriceIsFromZeroToTheMostAPlayerHolds) {
-  struct {
-    std::vector<std::string> answers;
-    float stored;
-  } cases[] = {
       {{"-12.50", "-0.01", "-1e30", "2000000.01", "5"}, 5.0f},
       {{"2000000"}, 2000000.0f},
       {{"-0"}, 0.0f},

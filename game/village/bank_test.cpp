@@ -7,8 +7,31 @@
 
 namespace {
 
+// A visit to the bank with `keys` from Bob's balances, and the balances it leaves.
+struct BankCase {
+  const char* what;
+  uint32_t money, bank;
+  std::string keys;
+  uint32_t money_after, bank_after;
+  const char* refusal;  // shown once when set
+};
+
 class Banks : public Session {
  public:
+  void visit_bank(const BankCase& c) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    write_players({bob(c.money, c.bank)});
+    keys(" pb" + c.keys + "rq ");
+    EXPECT_EQ(play(), 0);
+    const user_base u = players().at(0);
+    EXPECT_EQ(u.money, c.money_after);
+    EXPECT_EQ(u.bank, c.bank_after);
+    if (c.refusal) {
+      EXPECT_EQ(count_sent(c.refusal), 1u) << sent();
+    }
+  }
   void SetUp() override {
     Session::SetUp();
     caller_answers_ansi(false);
@@ -40,13 +63,7 @@ TEST_F(Banks, TheVillageBanksScreen) {
 }
 
 TEST_F(Banks, DepositsAndWithdrawals) {
-  struct Case {
-    const char* what;
-    uint32_t money, bank;
-    std::string keys;
-    uint32_t money_after, bank_after;
-    const char* refusal;  // shown once when set
-  } cases[] = {
+  const BankCase cases[] = {
       {"deposit all", 300, 50, "da", 0, 350, nullptr},
       {"deposit all with nothing on hand", 0, 50, "da", 0, 50, nullptr},
       {"deposit some: one more is refused, the whole gold on hand is not", 300, 50, "dj301\r300\r",
@@ -62,20 +79,7 @@ TEST_F(Banks, DepositsAndWithdrawals) {
        "\n\rYou don't have that much gold in the bank to withdraw."},
       {"withdraw, another key", 10, 4000, "wd", 10, 4000, nullptr},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    write_players({bob(c.money, c.bank)});
-    keys(" pb" + c.keys + "rq ");
-    EXPECT_EQ(play(), 0);
-    const user_base u = players().at(0);
-    EXPECT_EQ(u.money, c.money_after);
-    EXPECT_EQ(u.bank, c.bank_after);
-    if (c.refusal) {
-      EXPECT_EQ(count_sent(c.refusal), 1u) << sent();
-    }
-  }
+  for (const BankCase& c : cases) visit_bank(c);
 }
 
 // No balance wraps past the most gold it can hold: a move that would not fit is refused.
@@ -85,13 +89,7 @@ TEST_F(Banks, NoBalanceGoesPastTheMostGold) {
   const char* const kHandsFull = "\n\rYou can't carry that much more gold.";
   const char* const kNotOnHand = "\n\rYou don't have that much gold on you to deposit.";
   const char* const kNotInBank = "\n\rYou don't have that much gold in the bank to withdraw.";
-  struct Case {
-    const char* what;
-    uint32_t money, bank;
-    std::string keys;
-    uint32_t money_after, bank_after;
-    const char* refusal;  // shown once when set
-  } cases[] = {
+  const BankCase cases[] = {
       {"deposit all into a bank without room", 4000000000u, 4000000000u, "da", 4000000000u,
        4000000000u, kBankFull},
       {"deposit some: one more than the room is refused, the room is not", 500, 4294967000u,
@@ -110,20 +108,7 @@ TEST_F(Banks, NoBalanceGoesPastTheMostGold) {
       {"withdraw a number past the 32-bit range from a bank that covers 2147483647", 0, 4000000000u,
        "wj4294967297\r", 2147483647u, 1852516353u, nullptr},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    write_players({bob(c.money, c.bank)});
-    keys(" pb" + c.keys + "rq ");
-    EXPECT_EQ(play(), 0);
-    const user_base u = players().at(0);
-    EXPECT_EQ(u.money, c.money_after);
-    EXPECT_EQ(u.bank, c.bank_after);
-    if (c.refusal) {
-      EXPECT_EQ(count_sent(c.refusal), 1u) << sent();
-    }
-  }
+  for (const BankCase& c : cases) visit_bank(c);
 }
 
 TEST_F(Banks, TheDepositAndWithdrawalQuestions) {
