@@ -123,3 +123,12 @@ void close_local_console() {
   own_backend.reset();
   own_is_terminal = false;
 }
+
+void leave_local_console_to_shell() {
+  if (!own_is_terminal || ui.backend != own_backend.get()) return;
+  // The screen library's goodbye would draw on the shell's terminal and set its mode: the
+  // backend is kept, untouched, until the program ends.
+  static_cast<void>(own_backend.release());
+  open_headless();
+  ui.backend = own_backend.get();
+}

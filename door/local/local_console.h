@@ -26,3 +26,7 @@ bool local_keyboard_gone();
 // Gives back a terminal the door opened (its screen cells stay in ui.screen) and clears
 // ui.backend if it was that terminal; a backend set from outside is left alone.
 void close_local_console();
+
+// Lets the door's local terminal go without a byte or a mode change on it, for a program
+// about to end while the sysop's shell runs there; the local screen goes on in memory.
+void leave_local_console_to_shell();

@@ -1,7 +1,11 @@
 // The sysop's function keys and the drop to a shell.
 #include "door/local/sysop_keys.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "console/end_signals.h"
 #include "console/ui.h"
 #include "door/exit.h"
+#include "door/local/local_console.h"
 #include "door/local/mirror.h"
 #include "door/local/statusline.h"
 #include "door/local/sysop_notes.h"
@@ -22,20 +28,66 @@
 
 namespace {
 
+constexpr int kShellLookMs = 100;
+
 enum Key { kAltD = 288, kF6 = 320, kF7 = 321, kF9 = 323, kF10 = 324, kHome = 327 };
+
+// How a run of the shell ended for the door.
+enum class ShellEnd { kExited, kLeftRunning };
+
+// True when `fd` is the door's own controlling terminal: a local logon's terminal.
+bool is_door_terminal(int fd) { return tcgetsid(fd) >= 0; }
+
+// In the shell's child: a session of its own, with the sysop's terminal (opened afresh
+// from `path`) made its controlling terminal. The door's session may have the caller's
+// line as its terminal (a board that forks a pty for the door): in it, /dev/tty, a
+// password prompt and job control would be the caller's, and his hang-up would end the
+// shell. Should the terminal be another session's already, the shell has none, which
+// still keeps it off the caller's line.
+void take_terminal_of_its_own(const char* path) {
+  setsid();
+  const int fd = ::open(path, O_RDWR | O_CLOEXEC);
+  if (fd < 0) return;
+  ioctl(fd, TIOCSCTTY, 0);
+  ::close(fd);
+}
+
+// Waits for the shell, looking at the end signals as every wait of the door does. A shell
+// in a session of its own is left to the sysop when the caller hangs up; one in the
+// door's session (a local logon's terminal) is sent SIGHUP and waited for.
+ShellEnd wait_for_shell(pid_t pid, bool own_session) {
+  bool told = false;
+  for (;;) {
+    int status;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) return ShellEnd::kExited;
+    if (hangup_signalled) {
+      if (own_session) return ShellEnd::kLeftRunning;
+      if (!told) told = kill(pid, SIGHUP) == 0;
+    }
+    // The shell's end is looked for every tenth of a second; a signal wakes the wait at
+    // once, but once noted its pipe stays readable and is no longer waited on.
+    pollfd p{console::end_signal_fd(), POLLIN, 0};
+    ::poll(&p, p.fd >= 0 && !hangup_signalled ? 1 : 0, kShellLookMs);
+  }
+}
 
 // The shell runs on the sysop's terminal only (never on the door's standard input and
 // output, which may be the caller's line). Like system(), the door ignores the
-// terminal's interrupt and quit keys while it waits; a hang-up ends the shell too.
-void run_shell(int in_fd, int out_fd) {
+// terminal's interrupt and quit keys while it waits.
+ShellEnd run_shell(int in_fd, int out_fd) {
   const char* shell = std::getenv("SHELL");
   if (!shell || !*shell) shell = "/bin/sh";
+  char path[256];
+  const bool own_session = !is_door_terminal(in_fd) && ttyname_r(in_fd, path, sizeof path) == 0;
   struct sigaction ignore = {}, old_int, old_quit;
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
+  ShellEnd end = ShellEnd::kExited;
   pid_t pid = fork();
   if (pid == 0) {
+    if (own_session) take_terminal_of_its_own(path);
     dup2(in_fd, 0);
     dup2(out_fd, 1);
     dup2(out_fd, 2);
@@ -43,15 +95,10 @@ void run_shell(int in_fd, int out_fd) {
     execl(shell, shell, static_cast<char*>(nullptr));
     _exit(127);
   }
-  if (pid > 0) {
-    int status;
-    bool told = false;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      if (hangup_signalled && !told) told = kill(pid, SIGHUP) == 0;
-    }
-  }
+  if (pid > 0) end = wait_for_shell(pid, own_session);
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
+  return end;
 }
 
 void say_on_terminal(int fd, const char* text) {
@@ -103,10 +150,13 @@ void DropToShell() {
   UIRefresh();
   if (ui.backend) ui.backend->suspend();
   if (terminal_out >= 0) say_on_terminal(terminal_out, "Type EXIT to return to the door.....\n");
-  if (td.TDDropToDOS)
+  if (td.TDDropToDOS) {
     td.TDDropToDOS();
-  else
-    run_shell(terminal_in, terminal_out);
+  } else if (run_shell(terminal_in, terminal_out) == ShellEnd::kLeftRunning) {
+    // The caller has hung up: he is saved now, and the terminal stays the shell's.
+    leave_local_console_to_shell();
+    end_program(0);
+  }
   if (have_cwd && chdir(cwd) != 0) {
     // The directory went away while the sysop was out; stay where the shell left us.
   }

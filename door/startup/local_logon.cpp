@@ -6,6 +6,8 @@
 
 #include "console/keys.h"
 #include "console/ui.h"
+#include "door/clock.h"
+#include "door/exit.h"
 #include "door/local/local_console.h"
 #include "door/startup/startup_error.h"
 #include "door/state.h"
@@ -13,6 +15,8 @@
 namespace {
 
 constexpr size_t kNameMax = 80;
+// A wait for a key looks again at least this often (an Esc the terminal holds back).
+constexpr int kLongestWaitMs = 1000;
 using console::key::Enter;
 using console::key::Esc;
 
@@ -42,11 +46,27 @@ bool keyboard_hung_up() {
          !(p.revents & POLLIN);
 }
 
+// SIGHUP or SIGTERM ends the logon as it ends a visit: no player has been made yet.
+void end_if_signalled() {
+  if (hangup_signalled) end_program(0);
+}
+
+// Waits as the door's key wait does, on the console and the end signals' pipe at once: a
+// signal ends the logon at once, and a terminal that has hung up is dropped (its
+// descriptor would stay readable for ever) and ends it too.
 int next_key() {
-  if (!local_console_has_keyboard()) keyboard_gone();
-  int key = UIGetKey();
-  if (key == Esc && keyboard_hung_up()) keyboard_gone();
-  return key;
+  for (;;) {
+    end_if_signalled();
+    if (!local_console_has_keyboard()) keyboard_gone();
+    if (UIKeyPressed()) {
+      int key = UIGetKey();
+      if (key == Esc && keyboard_hung_up()) keyboard_gone();
+      return key;
+    }
+    const int fd = local_console_wait_fd();
+    if (fd < 0) keyboard_gone();
+    clock_now().wait_input(&fd, 1, kLongestWaitMs);
+  }
 }
 
 std::string read_name_from_console() {
@@ -72,6 +92,7 @@ std::string read_name_from_stream() {
   std::string line;
   int c;
   while ((c = std::fgetc(in)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+  end_if_signalled();  // a signal cuts the read short: what was typed is no name
   if (c == EOF && line.empty()) keyboard_gone();
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line.substr(0, kNameMax);

@@ -5,6 +5,7 @@
 #include "door/door.h"
 #include "game/core/colour_text.h"
 #include "game/core/fail.h"
+#include "game/core/pause.h"
 #include "game/core/player_list.h"
 #include "game/core/record_store.h"
 #include "game/core/shared_io.h"
@@ -95,7 +96,9 @@ int int_dbase(const std::string& alias, const std::string& gender) {
 }
 
 int new_user() {
-  TDGetch();
+  // The key that leads from the opening screen to the user list is asked for, so a new
+  // caller does not take the wait for a door that has hung.
+  press_any_key(2);
   TDClrScr();
   if (g.user_cnt >= g.conf.max_users) refuse_full_table();
   TDPrintf("\nYou are not on the user list. Do you want to play y/n >");

@@ -36,6 +36,21 @@ TEST_P(Visit, NewCallerRegistersAndSleepsInTheVillage) {
   EXPECT_NE(sent().find("Returning to Test Board"), std::string::npos);
 }
 
+// After the opening screen the new caller is asked for the key that leads to the
+// registration, so the door is not taken for hung while it waits.
+TEST_P(Visit, ANewCallerIsAskedForTheKeyBeforeTheUserList) {
+  caller_answers_ansi(false);
+  register_and_sleep(*this);
+  EXPECT_EQ(play(), 0);
+  const std::string& got = sent();
+  const size_t opening = got.find("ZORV opening");
+  const size_t user_list = got.find("You are not on the user list");
+  ASSERT_NE(opening, std::string::npos) << got;
+  ASSERT_NE(user_list, std::string::npos) << got;
+  const std::string between = got.substr(opening, user_list - opening);
+  EXPECT_NE(between.find("Press any key to continue"), std::string::npos) << between;
+}
+
 TEST_P(Visit, SleeperIsGreetedWithTheWakeUpLineNextTime) {
   auto u = make_player("ann smith", "~!Bob", 0);  // the board's name differs in case
   u.village = 1;

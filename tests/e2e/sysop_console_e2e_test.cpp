@@ -315,6 +315,48 @@ TEST_F(SysopPaneTest, WhenTheSysopsTerminalHangsUpTheCallGoesOnWithoutSpinning) 
   ASSERT_EQ(game.players().size(), 1u);
 }
 
+// A board that forks a pty for the door (the caller's pty is its standard input, output,
+// error and controlling terminal) and a second pty as LOCAL_CONSOLE: the sysop's shell has
+// the console as its controlling terminal, so /dev/tty in it is the sysop's and never the
+// caller's, and the caller's hang-up saves him at once and leaves the shell running.
+TEST_F(BoardPtyTest, TheSysopsShellHasTheLocalConsoleAsItsTerminal) {
+  int console = -1, console_end = -1;
+  ASSERT_EQ(openpty(&console, &console_end, nullptr, nullptr, nullptr), 0);
+  fcntl(console, F_SETFD, FD_CLOEXEC);
+  game.door_cfg("GAP", {std::string("LOCAL_CONSOLE=") + ptsname(console)});
+  close(console_end);  // the door opens it itself; nothing else holds it
+  zorv = Zorv::on_pty(game.path(), {"door.cfg"}, master, {"TERM=xterm", "SHELL=/bin/sh"});
+  std::string sysop;
+  answer_ansi(master, master, got);
+  register_caller(master, master, got, "Raven", "\r");
+  ASSERT_TRUE(read_until(console, sysop, "[HOME] For Help")) << sysop;
+  send_all(console,
+           "\x1b"
+           "d");  // Alt+D
+  ASSERT_TRUE(read_until(console, sysop, "Type EXIT to return to the door.....")) << sysop;
+  ASSERT_TRUE(read_until(master, got, "Your sysop has dropped to DOS.....")) << got;
+  const size_t caller_from = got.size(), sysop_from = sysop.size();
+  send_all(console, "echo TTY-$((6*7)) > /dev/tty; head -c 6 /dev/tty; echo READ-$((6*7))\n");
+  ASSERT_TRUE(read_until(console, sysop, "TTY-42", 10, sysop_from)) << sysop;
+  send_all(master, "caller");  // what the caller types meanwhile is not the shell's
+  read_for(master, got, 300);
+  send_all(console, "sysop!\n");
+  ASSERT_TRUE(read_until(console, sysop, "sysop!READ-42", 10, sysop_from)) << sysop;
+  EXPECT_EQ(sysop.find("job control", sysop_from), std::string::npos) << sysop;
+  close(master);  // the caller hangs up during the shell
+  master = -1;
+  EXPECT_EQ(zorv->wait(), 0);
+  ASSERT_EQ(game.players().size(), 1u);  // saved
+  send_all(console, "echo STILL-$((6*7))\n");
+  EXPECT_TRUE(read_until(console, sysop, "STILL-42", 10, sysop_from)) << sysop;
+  for (const char* shells : {"TTY-42", "READ-42", "STILL-42", "Type EXIT", "$ "})
+    EXPECT_EQ(got.find(shells, caller_from), std::string::npos)
+        << "the caller got " << shells << ":\n"
+        << got;
+  send_all(console, "exit\n");
+  close(console);
+}
+
 // A LOCAL_CONSOLE terminal nobody reads: its output is held before the door starts.
 TEST_F(LogTest, ASysopsTerminalNobodyReadsNeverHoldsTheCallerUp) {
   int master = -1, slave = -1;

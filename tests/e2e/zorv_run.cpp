@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,19 +200,26 @@ Zorv::~Zorv() {
 int Zorv::wait(int seconds) {
   if (status_ != -1) return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   for (int i = 0; i < seconds * 100; ++i) {
-    int st;
-    if (waitpid(pid_, &st, WNOHANG) == pid_) {
-      status_ = st;
-      return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
+    if (reap(WNOHANG)) return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   kill(pid_, SIGKILL);
-  waitpid(pid_, &status_, 0);
+  reap(0);
   return -1;
 }
 
+bool Zorv::reap(int options) {
+  int st;
+  rusage used{};
+  if (wait4(pid_, &st, options, &used) != pid_) return false;
+  status_ = st;
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  ended_cpu_seconds_ = seconds(used.ru_utime) + seconds(used.ru_stime);
+  return true;
+}
+
 double Zorv::cpu_seconds() const {
+  if (status_ != -1) return ended_cpu_seconds_;
   // The scheduler's own count of each thread's time on a processor, in nanoseconds:
   // finer than the clock ticks of /proc/PID/stat, which only show hundredths of a second.
   long long ns = 0;

@@ -65,11 +65,14 @@ class Zorv {
   // Waits for the end (at most `seconds`, then SIGKILL and -1); the exit code.
   int wait(int seconds = 20);
   pid_t pid() const { return pid_; }
-  // User plus system processor time so far, in seconds.
+  // User plus system processor time so far, in seconds; after the end, the whole run's.
   double cpu_seconds() const;
 
  private:
   Zorv() = default;
+  // Reaps the child, keeping its status and processor time; false while it runs.
+  bool reap(int options);
   pid_t pid_ = -1;
   int status_ = -1;
+  double ended_cpu_seconds_ = 0;
 };
