@@ -98,7 +98,10 @@ void append_utf8(std::string& out, char32_t u);
 // What a program asks of the terminal beyond drawing the screen.
 struct TerminalOptions {
   // The shell's screen comes back at the end (and after a shell run) also where the
-  // terminal type names no alternate screen: the usual one is asked for then.
+  // terminal type names no alternate screen: the usual one is asked for then, and on a
+  // Linux virtual console, which has none, the console's own screen is read at the start
+  // and written back (console/vt_screen_save.h). Where that screen cannot be read or
+  // written, one line on standard error says so once the terminal is back.
   bool keep_shell_screen = false;
   // Below 80 x 25 the terminal shows the size needed instead of the screen and keys are
   // not taken; the screen comes back as soon as the terminal is large enough.

@@ -23,6 +23,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/terminal_link.h"
+#include "console/vt_screen_save.h"
 
 namespace console {
 
@@ -135,6 +136,7 @@ class TerminalBackend : public Backend {
  public:
   TerminalBackend(SCREEN* screen, std::unique_ptr<TerminalLink> link, TerminalOptions options)
       : screen_(screen), link_(std::move(link)), options_(options) {
+    keep_console_screen();  // before the first drawing reaches the terminal
     palette_.init();
     own_alternate_ = options_.keep_shell_screen && !names_alternate_screen();
     enter_alternate();
@@ -146,7 +148,12 @@ class TerminalBackend : public Backend {
     endwin();
     leave_alternate();
     link_->drain(kGoodbyeMs);
+    put_back_console_screen();  // after the library's last output, which would move the cursor
     delscreen(screen_);
+    link_.reset();  // the terminal's own mode back before the note
+    if (!console_note_.empty())
+      std::fprintf(stderr, "%s: the shell's screen could not be put back (%s)\n",
+                   program_invocation_short_name, console_note_.c_str());
   }
 
   void present(const Screen& screen) override {
@@ -201,11 +208,13 @@ class TerminalBackend : public Backend {
     endwin();
     leave_alternate();
     link_->drain(kGoodbyeMs);
+    put_back_console_screen();
     link_->restore_mode();
   }
 
   void resume() override {
     set_term(screen_);
+    keep_console_screen();  // what the shell left is what comes back after
     link_->make_raw();
     refresh();
     enter_alternate();
@@ -239,6 +248,19 @@ class TerminalBackend : public Backend {
   // After endwin, so that the library's last output lands on the alternate screen.
   void leave_alternate() {
     if (own_alternate_) std::fputs(kLeaveAlternate, link_->library_output());
+  }
+
+  // A Linux virtual console has no alternate screen: the shell's screen is read from the
+  // console itself and written back at the end. Elsewhere nothing is kept here.
+  void keep_console_screen() {
+    if (!options_.keep_shell_screen) return;
+    std::string err;
+    console_screen_ = VtScreenSave::take(link_->out_fd(), err);
+    console_note_ = err;  // empty when kept, or when the terminal is no virtual console
+  }
+  void put_back_console_screen() {
+    std::string err;
+    if (console_screen_ && !console_screen_->put_back(err)) console_note_ = err;
   }
 
   bool too_small() const {
@@ -311,6 +333,8 @@ class TerminalBackend : public Backend {
   bool drawn_ = false;
   int cursor_visibility_ = -1;
   std::deque<int> keys_;
+  std::unique_ptr<VtScreenSave> console_screen_;  // the shell's, on a Linux virtual console
+  std::string console_note_;  // why that screen was not kept or put back; empty for no failure
 };
 
 // Characters are drawn as Unicode: the character type must be UTF-8 even when the
