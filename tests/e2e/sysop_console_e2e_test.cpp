@@ -94,6 +94,10 @@ void wrong_drop_file_directory(GameDir& game, const std::string& console) {
   game.write("door.cfg", "GAP\r\n" + game.path() + "nodes/node7\r\nLine Test BBS\r\nSam\r\n0\r\n" +
                              "LOCAL_CONSOLE=" + console + "\r\n");
 }
+void more_players_than_the_table_takes(GameDir& game, const std::string& console) {
+  game.door_cfg("GAP", {"LOCAL_CONSOLE=" + console});
+  game.write("userbase.dat", std::string(103 * 476, '\0'));  // 103 players; the table has 102
+}
 
 class StartUpFaultTest : public BoardPtyTest, public testing::WithParamInterface<StartUpFault> {
  protected:
@@ -129,7 +133,10 @@ TEST_P(StartUpFaultTest, ReachesTheConsoleAndTheLogNeverTheCaller) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartUpFaultTest,
     testing::Values(StartUpFault{"WrongDropFileDirectory", wrong_drop_file_directory, false,
-                                 "/NODES/NODE7/DOOR.SYS not found!", "[-]"}),
+                                 "/NODES/NODE7/DOOR.SYS not found!", "[-]"},
+                    StartUpFault{"MorePlayersThanTheTableTakes", more_players_than_the_table_takes,
+                                 true, "userbase.dat holds 103 players, more than the 102",
+                                 "[Ann Teller]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every way out gives the caller's terminal back in the mode it had before: quit, time
