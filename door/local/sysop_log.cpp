@@ -45,8 +45,8 @@ std::string log_text(std::string_view line) {
 // The whole of `bytes` in one write, the file opened afresh (a FIFO without a reader, or a
 // file on a full disk, fails at once instead of holding the call up). 0 or the errno.
 int append_once(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                        0644);
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
   if (fd < 0) return errno;
   const ssize_t n = ::write(fd, bytes.data(), bytes.size());
   const int error = n < 0 ? errno : static_cast<size_t>(n) == bytes.size() ? 0 : ENOSPC;

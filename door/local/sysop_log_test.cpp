@@ -43,7 +43,8 @@ TEST_F(SysopLog, KeepsEachLineWithTheTimeTheNodeAndTheCaller) {
       {"a start-up error before the drop file", "", 1,
        "\376 ERROR: /BBS/NODE7/DOOR.SYS not found!\a\a\n",
        " node - [-] \u25a0 ERROR: /BBS/NODE7/DOOR.SYS not found!\n"},
-      {"a note of two lines, blank lines left out", "Ann Smith", 3, "\n ems drivers found\n\nSaving ",
+      {"a note of two lines, blank lines left out", "Ann Smith", 3,
+       "\n ems drivers found\n\nSaving ",
        " node 3 [Ann Smith] ems drivers found\n@ node 3 [Ann Smith] Saving\n"},
       {"nothing but line ends", "Ann Smith", 3, "\n\r\n", ""},
   };
