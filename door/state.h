@@ -98,6 +98,12 @@ struct DoorState {
   std::string scoreboard;
   // CHARSET=: "AUTO" (asked of the caller's terminal), "CP437" or "UTF8".
   std::string charset = "AUTO";
+  // LOG=: empty for zorv.log in the game directory, "NONE" for none, else the log's path.
+  std::string log_setting;
+  // The log is written from the start-up on (door/local/sysop_log.h); a failure to write
+  // it has been said once.
+  bool log_started = false;
+  bool log_failed = false;
 
   // The command line (door_config.h) and what DOOR32.SYS said about the line.
   std::vector<std::string> arguments;

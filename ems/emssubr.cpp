@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "ems/driver.h"
 
@@ -152,13 +153,18 @@ void etclose(etbl& e) {
 }
 
 int err(const char* s, ...) {
-  std::fputs("\nTerminated: ", stderr);
+  char what[256];
   va_list args;
   va_start(args, s);
-  std::vfprintf(stderr, s, args);
+  std::vsnprintf(what, sizeof what, s, args);
   va_end(args);
-  std::fputs("\n", stderr);
-  std::fflush(stderr);
+  const std::string text = std::string("\nTerminated: ") + what + "\n";
+  if (ems_globals.report != nullptr) {
+    ems_globals.report(text.c_str());
+  } else {
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+  }
   if (emshandle != 0) {
     ems_free(emshandle);
     emshandle = 0;

@@ -12,7 +12,8 @@
 // at the same time; two records of the same table at once need a copy of one of them.
 //
 // Every driver call stores its status byte in ems_err. Failures are reported through
-// err() on the error output; no function here ends the program.
+// err() (on the error output unless the program names another place for the report); no
+// function here ends the program.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,9 @@ struct EmsState {
   uint8_t ems_err = 0;     // status byte of the last driver call; 255 when no driver
   etbl et1 = kEt1Initial;  // story-line table
   etbl et2 = kEt2Initial;  // player table
+  // Where err() sends its report; null: the error output. The program sets it so that the
+  // report reaches the sysop and never the caller's line.
+  void (*report)(const char* text) = nullptr;
   bool operator==(const EmsState&) const = default;
 };
 
@@ -95,7 +99,7 @@ uint8_t* etmap(etbl& e, int ndx);
 // table makes no driver call). emshandle is cleared when it named this table.
 void etclose(etbl& e);
 
-// Writes "\nTerminated: ", `s` formatted with the arguments like printf, and "\n" to the
-// error output, then releases emshandle (and sets it to 0). Returns 0; it does not end
-// the program.
+// Reports "\nTerminated: ", `s` formatted with the arguments like printf, and "\n" (to
+// ems_globals.report when set, else to the error output), then releases emshandle (and
+// sets it to 0). Returns 0; it does not end the program.
 [[gnu::format(printf, 1, 2)]] int err(const char* s, ...);

@@ -5,6 +5,7 @@
 #include "door/line/connection_serial.h"
 #include "door/line/connection_stdio.h"
 #include "door/line/connection_telnet.h"
+#include "door/local/sysop_notes.h"
 
 std::unique_ptr<Connection> open_line(const LineChoice& line) {
   switch (line.kind) {
@@ -14,7 +15,7 @@ std::unique_ptr<Connection> open_line(const LineChoice& line) {
       std::string err;
       std::unique_ptr<SerialConnection> serial = SerialConnection::open(line.device, err);
       // The caller then has no carrier; the sysop finds the reason in the board's log.
-      if (!serial) std::fprintf(stderr, "zorv: %s\n", err.c_str());
+      if (!serial) board_log_line("zorv: " + err + "\n");
       return serial;
     }
     case LineKind::kNone: break;

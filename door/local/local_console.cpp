@@ -13,6 +13,7 @@
 #include "console/screen.h"
 #include "console/ui.h"
 #include "door/line/line_choice.h"
+#include "door/local/sysop_notes.h"
 #include "door/state.h"
 
 namespace {
@@ -86,8 +87,7 @@ void open_local_console() {
     own_backend = console::make_terminal_backend(path, err);
     own_is_terminal = own_backend != nullptr;
     // An unusable terminal must not keep the caller out: the run goes on headless.
-    if (!own_backend)
-      std::fprintf(stderr, "zorv: local console %s: %s\n", path.c_str(), err.c_str());
+    if (!own_backend) board_log_line("zorv: local console " + path + ": " + err + "\n");
   }
   if (!own_backend) open_headless();
   ui.backend = own_backend.get();

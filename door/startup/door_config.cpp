@@ -44,6 +44,17 @@ void set_charset(const std::string& value, const std::string& shown) {
   td.charset = word;
 }
 
+void set_log(const std::string& value, const std::string& shown) {
+  if (value.empty()) fail("Invalid value for LOG in " + shown);
+  td.log_setting = upper_ascii(value) == "NONE" ? "NONE" : value;
+}
+
+bool is_log_setting(const std::string& line) {
+  const std::string text = StripSpaces(line);
+  const size_t eq = text.find('=');
+  return eq != std::string::npos && upper_ascii(StripSpaces(text.substr(0, eq))) == "LOG";
+}
+
 void read_drop_file_of(const std::string& board_type) {
   if (!td.doorfilepath.ends_with('/')) td.doorfilepath += '/';
   std::string type = upper_ascii(board_type);
@@ -78,6 +89,8 @@ void apply_config_setting(const std::string& line, const std::string& shown) {
     set_scoreboard(value, shown);
   } else if (eq != std::string::npos && name == "CHARSET") {
     set_charset(value, shown);
+  } else if (eq != std::string::npos && name == "LOG") {
+    set_log(value, shown);
   } else {
     fail("Unknown setting " + drop_text(text) + " in " + shown);
   }
@@ -96,6 +109,9 @@ void ReadConfigFile() {
   td.TDBBSName = drop_text(file.line(3));
   td.TDSysopName = drop_text(file.line(4));
   td.TDLockedBaudRate = drop_number32(file.line(5));
+  // LOG first, so that an error in any other setting goes to the log the file names.
+  for (int n = 6; n <= file.count(); ++n)
+    if (is_log_setting(file.line(n))) apply_config_setting(file.line(n), file.shown());
   for (int n = 6; n <= file.count(); ++n) apply_config_setting(file.line(n), file.shown());
   if (local_logon_requested()) {
     door32_line = Door32Line{};

@@ -2,7 +2,7 @@
 //
 // Lines 1-5: board type, drop-file directory, board name, sysop name, locked port speed.
 // Any further lines are NAME=VALUE settings (CONNECTION, LOCAL_CONSOLE, SCOREBOARD,
-// CHARSET), so a five-line file from an old installation still works.
+// CHARSET, LOG), so a five-line file from an old installation still works.
 #pragma once
 
 #include <string>

@@ -12,6 +12,7 @@
 #include "door/line/line_choice.h"
 #include "door/local/local_console.h"
 #include "door/local/statusline.h"
+#include "door/local/sysop_log.h"
 #include "door/output.h"
 #include "door/slice.h"
 #include "door/startup/door_config.h"
@@ -60,6 +61,7 @@ void blank_local_screen() {
 
 void TDInitialize(int argc, char* argv[]) {
   set_command_line(argc, argv);
+  start_sysop_log();  // every start-up error from here on is logged
   detect_multitasker();
   UIInitialize();
   ReadConfigFile();

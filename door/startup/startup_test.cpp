@@ -103,6 +103,21 @@ TEST_P(StartupFailureTest, EndsWithItsMessage) {
   EXPECT_EQ(start(args), 1);
   EXPECT_EQ(err, message);  // the board's log; standard output may be the caller's line
   EXPECT_TRUE(caller.sent.empty());
+  std::string logged = message.substr(1);  // the sysop's log: after the mark, without bells
+  logged.erase(logged.find_first_of("\n\a"));
+  EXPECT_NE(dir.read("zorv.log").find(logged), std::string::npos) << dir.read("zorv.log");
+}
+
+// LOG is read before the other settings, so an error in one of them is in the log it names.
+TEST_F(StartupTest, AnErrorInASettingGoesToTheLogTheFileNames) {
+  dir.write("door.cfg", door_config("GAP", dir.path(),
+                                    {"CHARSET=latin1", "log = " + dir.prefix() + "board.log"}));
+  type_on_stdin("Ann\n");
+  EXPECT_EQ(start({dir.prefix() + "door.cfg", "LOCAL"}), 1);
+  EXPECT_NE(dir.read("board.log").find("ERROR: Invalid value latin1 for CHARSET"),
+            std::string::npos)
+      << dir.read("board.log");
+  EXPECT_EQ(dir.read("zorv.log"), "");
 }
 
 const std::vector<std::string> kGapLocal = {"GAP", "DIR", "Mill", "Sam", "0"};
@@ -144,6 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
                     with(kGapLocal, "CHARSET=latin1"),
                     {"CFG", "LOCAL"},
                     "\376 ERROR: Invalid value latin1 for CHARSET in CFG!\a\a\n"},
+        FailureCase{"EmptyLog",
+                    with(kGapLocal, "LOG="),
+                    {"CFG", "LOCAL"},
+                    "\376 ERROR: Invalid value for LOG in CFG!\a\a\n"},
         FailureCase{"ConsoleNotADevice",
                     with(kGapLocal, "LOCAL_CONSOLE=pts/3"),
                     {"CFG", "LOCAL"},

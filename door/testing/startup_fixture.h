@@ -49,8 +49,10 @@ class StartupFixture : public DoorFixture {
   }
   // Runs TDInitialize with "zorv" and `args`; returns the exit code when it ended the
   // program. What it wrote to standard output is in `out`, to standard error in `err`.
+  // The sysop's log of these start-ups goes to the test's directory, not the test runner's.
   std::optional<int> start(const std::vector<std::string>& args) {
     CommandLine line(args);
+    if (td.log_setting.empty()) td.log_setting = dir.prefix() + "zorv.log";
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     std::optional<int> code = run([&] { TDInitialize(line.argc(), line.argv()); });

@@ -49,6 +49,12 @@ void fatal_local(std::string_view message, int pause_ms) {
   end_program(1);
 }
 
+void fatal_startup_error(std::string_view line) {
+  startup_error_line(line);
+  TDPrintf("\n\nZorv cannot open its game files right now. Please tell the sysop.\n");
+  end_program(1);
+}
+
 void sysop_note(std::string_view message) { local_console_note(message); }
 
 void sysop_error(std::string_view message) {

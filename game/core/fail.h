@@ -11,12 +11,16 @@
 // | fatal_then_pause   | the caller; the reason (if any): stderr   | the standard    | 1    |
 // |                    |                                           | "Press any key" |      |
 // | fatal_local        | the sysop's console only (sysop_note)     | a pause (ms)    | 1    |
+// | fatal_startup_error| the sysop (a start-up error); the caller: | goes on to the  | 1    |
+// |                    | the game cannot be played now             | end             |      |
 // | sysop_note         | the sysop's console only (see below)      | goes on         | -    |
 // | sysop_error        | standard error (the board's log)          | goes on         | -    |
 //
-// Expanded-memory failures keep their own report on standard error ("\nTerminated: ",
-// ems/emssubr.h). Once the exit handler is installed, ending with exit code 1 still runs
-// it, so the player is saved; before that nothing is written.
+// Expanded-memory failures keep their own report ("\nTerminated: ", ems/emssubr.h), which
+// goes where board_log_line sends it (door/local/sysop_notes.h). Everything that goes to
+// standard error here goes there only when that is not the caller's line, and is also
+// appended to the sysop's log file (door/local/sysop_log.h). Once the exit handler is installed,
+// ending with exit code 1 still runs it, so the player is saved; before that nothing is written.
 #pragma once
 
 #include <string_view>
@@ -41,6 +45,12 @@
 // A failure only the sysop can mend (configuration, installation, lock file): `message`
 // on the sysop's console, never to the caller; a pause, exit code 1.
 [[noreturn]] void fatal_local(std::string_view message, int pause_ms = 0);
+
+// A start-up failure found once the caller is on the line (the game lock cannot be opened,
+// a player file the table cannot take): `line` goes where every start-up error goes (the
+// local console, standard error unless that is the caller's line, the sysop's log), and
+// the caller is told only that the game cannot be played now; exit code 1.
+[[noreturn]] void fatal_startup_error(std::string_view line);
 
 // A note for the sysop's console, never for the caller (what the game printed on its
 // standard output under DOS: loaders, expanded memory, saving): on the local screen, and

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "door/door.h"
-#include "door/local/sysop_notes.h"
+#include "game/core/fail.h"
 #include "game/core/state.h"
 #include "records/game_lock.h"
 #include "records/record_file.h"
@@ -33,10 +33,8 @@ void take_game_lock() {
     // A read-only game directory, a lock file the door may not open: the sysop must
     // learn of it from the board's log, and the caller why he is back at once.
     const std::string why = std::strerror(errno);
-    startup_error_line("\376 ERROR: cannot open the game lock " + game_path("zorv.lck") + ": " +
-                       why + "!\a\a\n");
-    TDPrintf("\n\nZorv cannot open its game files right now. Please tell the sysop.\n");
-    end_program(1);
+    fatal_startup_error("\376 ERROR: cannot open the game lock " + game_path("zorv.lck") + ": " +
+                        why + "!\a\a\n");
   }
   TDPrintf("\n\nZorv is being played on another node right now.");
   TDPrintf("\nPlease come back in a few minutes.\n");

@@ -35,8 +35,15 @@ int find_player(const std::string& name) {
 
 void user_read(const std::string& bytes) {
   // A file with more players than the table was made for (the sysop lowered the limit)
-  // keeps them all: the array grows rather than dropping players at the next save.
+  // keeps them all: the array grows rather than dropping players at the next save. The
+  // expanded-memory table cannot grow: such a file ends the start-up, and the sysop is
+  // told why, before anything is loaded or written.
   const size_t count = bytes.size() / user_base::kSize;
+  const int room = player_table_room();
+  if (room > 0 && count > static_cast<size_t>(room))
+    fatal_startup_error("\376 ERROR: " + player_file() + " holds " + std::to_string(count) +
+                        " players, more than the " + std::to_string(room) +
+                        " the player table takes!\a\a\n");
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   for (size_t i = 0; i < count; ++i)
     store_player_bytes(static_cast<int>(i), data + i * user_base::kSize);

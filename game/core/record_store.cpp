@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "door/door.h"
+#include "door/local/sysop_notes.h"
 #include "ems/emssubr.h"
 #include "game/core/fail.h"
 #include "game/core/state.h"
@@ -80,6 +81,9 @@ int open_table(etbl& table) {
   return 0;
 }
 
+// The expanded-memory layer's reports are the sysop's, never the caller's.
+void report_to_the_sysop(const char* text) { board_log_line(text); }
+
 }  // namespace
 
 user_base& user_rec(int i) { return player_slot(checked_player_index(i)); }
@@ -92,6 +96,7 @@ const gameitem& game_rec(int k) {
 }
 
 void open_record_stores() {
+  ems_globals.report = report_to_the_sysop;
   et_restore();
   g.user_view = {};
   g.game_view = {};
@@ -105,6 +110,8 @@ void open_record_stores() {
   }
   register_exit_routine(release_record_stores);
 }
+
+int player_table_room() { return g.ems2 ? et2.e_ecnt : 0; }
 
 void release_record_stores() {
   if (g.ems) etclose(et1);

@@ -38,6 +38,10 @@ void open_record_stores();
 // is not open is left alone, so it may be called more than once.
 void release_record_stores();
 
+// How many players the player table takes: the elements of the expanded-memory table
+// (the player limit rounded up to whole pages), or 0 when the table is an array that grows.
+int player_table_room();
+
 // Copies the file bytes of one record into element `index` + 1 of the player table (or
 // the array) and of the story-line table, for the loaders. A failed map reports
 // "Etmap failed for %d" and ends the program with exit code 1.

@@ -200,8 +200,9 @@ TEST_F(RecordStore, AnEarlyEndReleasesTheTables) {
   EXPECT_FALSE(file_exists("userbase.dat"));
 }
 
-// More players than the expanded-memory table has elements: the loader stops with a
-// map failure before anything is written.
+// More players than the expanded-memory table has elements: the loader says so, for the
+// sysop only, before anything is loaded or written; the caller is told the game cannot
+// be played now.
 TEST_F(RecordStore, APlayerFileLargerThanTheTableEndsTheStartUp) {
   std::vector<user_base> ps;
   for (int i = 0; i < 103; ++i) ps.push_back(make_player("P" + std::to_string(i), "~!P", i));
@@ -210,8 +211,15 @@ TEST_F(RecordStore, APlayerFileLargerThanTheTableEndsTheStartUp) {
   keys(" ");
   const Outputs out = play_capturing(*this);
   EXPECT_EQ(out.code, 1);
-  EXPECT_NE(out.errors.find("\nTerminated: Etmap failed for 102\n"), std::string::npos)
+  EXPECT_NE(out.errors.find("\376 ERROR: " + dir_ +
+                            "userbase.dat holds 103 players, more than the 102 the player "
+                            "table takes!\a\a\n"),
+            std::string::npos)
       << out.errors;
+  EXPECT_EQ(out.errors.find("Terminated"), std::string::npos) << out.errors;
+  EXPECT_EQ(count_sent("Zorv cannot open its game files right now. Please tell the sysop."), 1u)
+      << sent();
+  EXPECT_EQ(sent().find("players"), std::string::npos) << sent();
   EXPECT_EQ(read_file("userbase.dat"), before);
   EXPECT_EQ(emm::driver().open_handles(), 0);
 }

@@ -46,8 +46,11 @@ std::string tail(const std::string& sent) {
 
 bool is_temporary(const std::string& name) { return name.find(".tmp") != std::string::npos; }
 
-// The lock file and the temporaries are no game files: they hold no game's data.
-bool is_game_file(const std::string& name) { return !is_temporary(name) && name != "zorv.lck"; }
+// The lock file, the sysop's log and the temporaries are no game files: they hold no
+// game's data. The log is written past the Env, so no fault of the Env reaches it.
+bool is_game_file(const std::string& name) {
+  return !is_temporary(name) && name != "zorv.lck" && name != "zorv.log";
+}
 
 // Mail for Bob, with three messages for Ann among it. A crash point falls inside each
 // write whatever its size, so the files are small enough for a visit per case.

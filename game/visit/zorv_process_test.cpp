@@ -124,7 +124,8 @@ TEST_F(ZorvRun, OfTwoCopiesStartedAtOnceExactlyOnePlays) {
 }
 
 // A DOOR.SYS cut short or full of noise: start-up ends with 1 (its message is the sysop's),
-// the caller is sent nothing, and the game directory is not touched.
+// the caller is sent nothing, and the game directory is not touched but for the line the
+// sysop's log gains.
 TEST_F(ZorvRun, ABadDropFileEndsTheStartUpAndTouchesNothing) {
   const std::string good = read_file("DOOR.SYS");
   std::string noisy = good.substr(0, good.size() / 3);
@@ -134,11 +135,16 @@ TEST_F(ZorvRun, ABadDropFileEndsTheStartUpAndTouchesNothing) {
                                  noisy, std::string("\xff\xfb\x01\x1b[\x00\r\n", 9)}) {
     SCOPED_TRACE(bad.size());
     write_file("DOOR.SYS", bad);
-    const auto before = files_in(dir_);
+    auto before = files_in(dir_);
     ZorvProcess z(dir_);
     EXPECT_EQ(z.wait_exit(), 1);
     EXPECT_EQ(z.output(), "");
-    EXPECT_EQ(files_in(dir_), before);
+    auto after = files_in(dir_);
+    const std::string logged = after["zorv.log"].substr(before["zorv.log"].size());
+    EXPECT_NE(logged.find("/DOOR.SYS!"), std::string::npos) << logged;
+    before.erase("zorv.log");
+    after.erase("zorv.log");
+    EXPECT_EQ(after, before);
   }
 }
 

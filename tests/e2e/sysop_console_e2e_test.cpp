@@ -79,6 +79,66 @@ TEST_F(BoardPtyTest, AStartUpErrorIsNotSentToTheCaller) {
   EXPECT_EQ(got.find("not found"), std::string::npos) << got;
 }
 
+// A start-up that fails under a pty-forking board, with a second pty as the sysop's
+// LOCAL_CONSOLE: the caller gets nothing of the failure, the console shows why, and the
+// log in the game directory keeps the line with the node and the caller.
+struct StartUpFault {
+  const char* name;
+  void (*prepare)(GameDir& game, const std::string& console);
+  bool reaches_the_opening_screen;
+  const char* why;     // on the sysop's console and in zorv.log
+  const char* caller;  // the log line's caller
+};
+
+void wrong_drop_file_directory(GameDir& game, const std::string& console) {
+  game.write("door.cfg", "GAP\r\n" + game.path() + "nodes/node7\r\nLine Test BBS\r\nSam\r\n0\r\n" +
+                             "LOCAL_CONSOLE=" + console + "\r\n");
+}
+void more_players_than_the_table_takes(GameDir& game, const std::string& console) {
+  game.door_cfg("GAP", {"LOCAL_CONSOLE=" + console});
+  game.write("userbase.dat", std::string(103 * 476, '\0'));  // 103 players; the table has 102
+}
+
+class StartUpFaultTest : public BoardPtyTest, public testing::WithParamInterface<StartUpFault> {
+ protected:
+  void TearDown() override {
+    for (int fd : {console_master, console_slave})
+      if (fd >= 0) close(fd);
+    BoardPtyTest::TearDown();
+  }
+  int console_master = -1, console_slave = -1;
+};
+
+TEST_P(StartUpFaultTest, ReachesTheConsoleAndTheLogNeverTheCaller) {
+  const StartUpFault& fault = GetParam();
+  ASSERT_EQ(openpty(&console_master, &console_slave, nullptr, nullptr, nullptr), 0);
+  fault.prepare(game, ptsname(console_master));
+  start();
+  if (fault.reaches_the_opening_screen) {
+    answer_ansi(master, master, got);
+    send_all(master, " ");
+  }
+  read_for(master, got, 1500);
+  EXPECT_EQ(zorv->wait(), 1);
+  for (const char* sysops : {fault.why, "ERROR", "Terminated", "EMS"})
+    EXPECT_EQ(got.find(sysops), std::string::npos) << "the caller got " << sysops << ":\n" << got;
+  std::string console;
+  read_for(console_master, console, 300);
+  EXPECT_NE(console.find(fault.why), std::string::npos) << console;
+  const std::string log = game.read("zorv.log");
+  EXPECT_NE(log.find(fault.why), std::string::npos) << log;
+  EXPECT_NE(log.find(fault.caller), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartUpFaultTest,
+    testing::Values(StartUpFault{"WrongDropFileDirectory", wrong_drop_file_directory, false,
+                                 "/NODES/NODE7/DOOR.SYS not found!", "[-]"},
+                    StartUpFault{"MorePlayersThanTheTableTakes", more_players_than_the_table_takes,
+                                 true, "userbase.dat holds 103 players, more than the 102",
+                                 "[Ann Teller]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Every way out gives the caller's terminal back in the mode it had before: quit, time
 // used up, the game in use on another node, a fatal error, SIGTERM.
 struct WayOut {
