@@ -232,6 +232,34 @@ INSTANTIATE_TEST_SUITE_P(Speeds, DetectAnsiSilenceTest,
                          testing::Values(SilenceCase{1200, 6000}, SilenceCase{2400, 3000},
                                          SilenceCase{38400, 3000}));
 
+// Bytes that keep coming every half second after the probe (a caller typing over the
+// answer, line noise) must not hold the door at its first step: the detection ends within
+// the answer's wait and two seconds more, as with an answer or none.
+struct StreamCase {
+  const char* what;
+  std::string first;  // at 200 ms, before the half-second stream
+  char stream;
+  int answer;
+};
+
+class DetectAnsiStreamTest : public StartupFixture,
+                             public testing::WithParamInterface<StreamCase> {};
+
+TEST_P(DetectAnsiStreamTest, EndsWhileBytesKeepComing) {
+  const StreamCase& c = GetParam();
+  remote(2400);
+  caller.push(c.first, 200);
+  for (int64_t at = 500; at <= 75000; at += 500) caller.push(std::string(1, c.stream), at);
+  EXPECT_EQ(TDDetectANSI(), c.answer);
+  EXPECT_LE(clock.now_ms, 5000);
+  EXPECT_FALSE(caller.incoming.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, DetectAnsiStreamTest,
+                         testing::Values(StreamCase{"an answer, then keys", "\033[12;40R", 'a', 1},
+                                         StreamCase{"escapes of line noise", "\033", '\033', 1},
+                                         StreamCase{"line noise without an escape", "~", '~', 0}));
+
 TEST_F(StartupTest, DetectAnsiTakesAnythingButEscapeAsNoAnswer) {
   remote();
   caller.push("^[[6n", 100);
