@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "door/line/line_choice.h"
 #include "door/startup/drop_reader.h"
 #include "door/startup/dropfiles.h"
 #include "door/startup/local_logon.h"
@@ -15,11 +16,16 @@ namespace {
   startup_fail(std::string(1, kMark) + " ERROR: " + what + "!\a\a\n");
 }
 
+bool is_address(const std::string& value) {
+  std::string host, port;
+  return split_address(value, host, port);
+}
+
 void set_connection(const std::string& value, const std::string& shown) {
   std::string word = upper_ascii(value);
   if (word == "STDIO" || word == "TTY") {
     td.connection_setting = word;
-  } else if (value.rfind("/dev/", 0) == 0) {
+  } else if (value.rfind("/dev/", 0) == 0 || is_address(value)) {
     td.connection_setting = value;
   } else {
     fail("Invalid value " + value + " for CONNECTION in " + shown);
@@ -42,6 +48,19 @@ void set_charset(const std::string& value, const std::string& shown) {
   if (word != "AUTO" && word != "CP437" && word != "UTF8")
     fail("Invalid value " + value + " for CHARSET in " + shown);
   td.charset = word;
+}
+
+// --connect HOST:PORT anywhere after the door file's name: the board passes its port for
+// each call, so it overrides the door file's CONNECTION.
+void apply_connect_option() {
+  for (int n = 2; n < command_line_count(); ++n) {
+    if (command_line_argument(n) != "--connect") continue;
+    const std::string value = command_line_argument(n + 1);
+    if (!is_address(value))
+      fail("--connect takes HOST:PORT, not " + (value.empty() ? "nothing" : drop_text(value)));
+    td.connection_setting = value;
+    ++n;
+  }
 }
 
 void read_drop_file_of(const std::string& board_type) {
@@ -97,6 +116,7 @@ void ReadConfigFile() {
   td.TDSysopName = drop_text(file.line(4));
   td.TDLockedBaudRate = drop_number32(file.line(5));
   for (int n = 6; n <= file.count(); ++n) apply_config_setting(file.line(n), file.shown());
+  apply_connect_option();
   if (local_logon_requested()) {
     door32_line = Door32Line{};
     local_logon();

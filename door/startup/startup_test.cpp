@@ -140,6 +140,18 @@ INSTANTIATE_TEST_SUITE_P(
                     with(kGapLocal, "CONNECTION=modem"),
                     {"CFG", "LOCAL"},
                     "\376 ERROR: Invalid value modem for CONNECTION in CFG!\a\a\n"},
+        FailureCase{"ConnectionWithoutPort",
+                    with(kGapLocal, "CONNECTION=127.0.0.1:"),
+                    {"CFG", "LOCAL"},
+                    "\376 ERROR: Invalid value 127.0.0.1: for CONNECTION in CFG!\a\a\n"},
+        FailureCase{"ConnectWithoutAnAddress",
+                    kGapLocal,
+                    {"CFG", "LOCAL", "--connect"},
+                    "\376 ERROR: --connect takes HOST:PORT, not nothing!\a\a\n"},
+        FailureCase{"ConnectToAPortOutOfRange",
+                    kGapLocal,
+                    {"CFG", "--connect", "localhost:65536"},
+                    "\376 ERROR: --connect takes HOST:PORT, not localhost:65536!\a\a\n"},
         FailureCase{"UnknownCharset",
                     with(kGapLocal, "CHARSET=latin1"),
                     {"CFG", "LOCAL"},
@@ -171,6 +183,31 @@ TEST_F(StartupTest, TtyConnectionNeedsComOneToFour) {
     EXPECT_EQ(err, "\376 ERROR: CONNECTION=TTY takes COM1 to COM4, the drop file names " + named +
                        "!\a\a\n");
     EXPECT_TRUE(caller.sent.empty());
+    reset_door_state();
+    reset_exit_routines();
+  }
+}
+
+// The board passes its port for each call: --connect replaces the door file's CONNECTION.
+TEST_F(StartupTest, ConnectOnTheCommandLineOverridesTheDoorFile) {
+  struct Case {
+    std::vector<std::string> settings;
+    std::vector<std::string> args;  // after the door file's name
+    const char* connection;
+  } cases[] = {
+      {{"CONNECTION=localhost:2323"}, {}, "localhost:2323"},
+      {{"CONNECTION=[::1]:2323"}, {}, "[::1]:2323"},
+      {{"CONNECTION=/dev/ttyUSB0"}, {"--connect", "127.0.0.1:4100"}, "127.0.0.1:4100"},
+      {{}, {"--connect", "bbs.example:23"}, "bbs.example:23"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.connection);
+    std::string cfg = dir.write("door.cfg", door_config("GAP", dir.path(), c.settings));
+    dir.write("DOOR.SYS", dos_lines(std::vector<std::string>(36, "COM0:")));
+    std::vector<std::string> args = {cfg};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(start(args), std::nullopt) << err;
+    EXPECT_EQ(td.connection_setting, c.connection);
     reset_door_state();
     reset_exit_routines();
   }
