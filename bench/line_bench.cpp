@@ -14,6 +14,11 @@
 //   line_bench charset [RUNS]    time from the ANSI query to the opening screen with
 //                                CHARSET=CP437 (ANSI detection alone) and with AUTO's probe
 //                                answered by a UTF-8 terminal or not answered (default 3)
+//   line_bench tcp [KEYS]        the echo round trip over TCP (the DOOR32.SYS socket and
+//                                standard input and output on a socket, as under inetd),
+//                                a key at a time and two keys typed together, beside a raw
+//                                socket echo over the same loopback in the same run
+//                                (default 1000 keys)
 //
 // Lines: stdio (pipes), stdio on a pty, telnet (a 127.0.0.1 socket via DOOR32.SYS) and
 // serial (a socat pty pair, the door opening its end itself). Build it with
@@ -21,6 +26,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -385,6 +391,123 @@ void latency(int keys) {
   }
 }
 
+// standard input and output on an accepted TCP socket, as inetd and socat start a door.
+std::unique_ptr<Caller> stdio_socket() {
+  auto c = std::make_unique<Caller>();
+  c->kind = "stdio (TCP socket)";
+  const auto [client, accepted] = loopback_pair();
+  c->game->door_cfg("GAP", door_settings);
+  c->game->door_sys("Bench Caller");
+  c->zorv = start_zorv(*c->game, {{0, accepted}, {1, accepted}});
+  close(accepted);
+  c->in = c->out = client;
+  c->fds = {client};
+  return c;
+}
+
+void set_no_delay(int fd) {
+  const int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+// One round of the echo: `keys` written one write each, back to back, then the wait
+// until `echo` has come; the milliseconds from the first write, or -1.
+double echo_round(int in, int out, std::string& got, const std::string& keys,
+                  const std::string& echo) {
+  const size_t at = got.size();
+  const auto start = Clock::now();
+  for (char k : keys) send_all(in, std::string(1, k));
+  return read_until(out, got, echo, 10, at) ? ms_since(start) : -1;
+}
+
+struct EchoFigures {
+  std::vector<double> single, pair;
+};
+
+// The median, the 99th percentile, the worst, and how many waited longer than 10 ms (a
+// delayed acknowledgement is 40 ms on Linux).
+std::string echo_summary(std::vector<double>& ms) {
+  std::sort(ms.begin(), ms.end());
+  const auto stalled = std::count_if(ms.begin(), ms.end(), [](double m) { return m > 10; });
+  char out[160];
+  std::snprintf(out, sizeof out, "median %.3f, 99%% %6.3f, worst %6.3f ms, %3ld over 10 ms",
+                ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back(), static_cast<long>(stalled));
+  return out;
+}
+
+void print_echo(const std::string& what, EchoFigures& f) {
+  if (f.single.empty() || f.pair.empty()) {
+    std::printf("%-32s no figures\n", what.c_str());
+    return;
+  }
+  std::printf("%-32s a key: %s; two keys together: %s\n", what.c_str(),
+              echo_summary(f.single).c_str(), echo_summary(f.pair).c_str());
+}
+
+// Letters and backspaces in turn (a backspace echoes "\b \b"), one key at a time and in
+// pairs; `keys` of each.
+EchoFigures door_echo(Caller& c, std::string& got, int keys) {
+  EchoFigures f;
+  for (int i = 0; i < keys; ++i) {
+    const bool letter = i % 2 == 0;
+    const double ms = echo_round(c.in, c.out, got, letter ? "a" : "\b", letter ? "a" : "\b \b");
+    if (ms < 0) return f;
+    f.single.push_back(ms);
+  }
+  for (int i = 0; i < keys; i += 2) {
+    const bool letters = i % 4 == 0;
+    const double ms =
+        echo_round(c.in, c.out, got, letters ? "ab" : "\b\b", letters ? "ab" : "\b \b\b \b");
+    if (ms < 0) return f;
+    f.pair.push_back(ms);
+  }
+  return f;
+}
+
+// A raw echo over a loopback TCP pair: a thread writes back each read as it comes. With
+// `no_delay` its socket sends at once, as the door's lines do; without, Nagle's algorithm
+// holds a write while an earlier one waits for its acknowledgement.
+EchoFigures raw_echo(int keys, bool no_delay) {
+  const auto [client, accepted] = loopback_pair();
+  if (no_delay) set_no_delay(accepted);
+  set_no_delay(client);
+  std::thread echo([fd = accepted] {
+    char buf[256];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) send_all(fd, std::string(buf, n));
+  });
+  EchoFigures f;
+  std::string got;
+  for (int i = 0; i < keys; ++i) f.single.push_back(echo_round(client, client, got, "a", "a"));
+  for (int i = 0; i < keys; i += 2) f.pair.push_back(echo_round(client, client, got, "ab", "ab"));
+  shutdown(client, SHUT_RDWR);
+  echo.join();
+  close(client);
+  close(accepted);
+  return f;
+}
+
+// The echo of TDGets at the alias prompt on each TCP line, the caller's client sending
+// without delay as a terminal does; beside it, in the same run, the raw echo.
+void tcp(int keys) {
+  const LineMaker tcp_lines[] = {telnet, stdio_socket};
+  for (LineMaker make : tcp_lines) {
+    auto c = make();
+    std::string got;
+    if (!c || !to_opening_screen(*c, got, "ZORV ")) continue;
+    set_no_delay(c->in);
+    size_t from = got.size();
+    send_all(c->in, "  ");
+    if (!read_until(c->out, got, "y/n >", 20, from)) continue;
+    send_all(c->in, "y");
+    if (!read_until(c->out, got, "for the game >", 20, from)) continue;
+    EchoFigures door = door_echo(*c, got, keys);
+    print_echo("zorv, " + c->kind, door);
+    EchoFigures raw = raw_echo(keys, true), nagle = raw_echo(keys, false);
+    print_echo("  raw socket echo, TCP_NODELAY", raw);
+    print_echo("  raw socket echo, Nagle on", nagle);
+  }
+}
+
 // The processor time `c` uses over `seconds`, from now.
 double cpu_over(Caller& c, int seconds) {
   double before = c.zorv->cpu_seconds();
@@ -506,10 +629,12 @@ int main(int argc, char* argv[]) {
     sysop(n > 0 ? n : 30);
   } else if (what == "charset") {
     charset(n > 0 ? n : 3);
+  } else if (what == "tcp") {
+    tcp(n > 0 ? n : 1000);
   } else {
     std::fprintf(
         stderr,
-        "usage: line_bench idle [SECONDS] | throughput | latency [KEYS] | sysop [SECONDS] | charset [RUNS]\n");
+        "usage: line_bench idle [SECONDS] | throughput | latency [KEYS] | sysop [SECONDS] | charset [RUNS] | tcp [KEYS]\n");
     return 2;
   }
   return 0;

@@ -1,6 +1,8 @@
 #include "door/line/fd_connection.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -33,6 +35,13 @@ FdConnection::FdConnection(int in_fd, int out_fd)
   struct stat st;
   const bool pipe_or_terminal =
       out_fd >= 0 && fstat(out_fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+  // The door sends what it has in one write when it waits for a key: Nagle's algorithm
+  // would only hold a key's echo back until the caller's delayed acknowledgement came.
+  // (On a socket that is not TCP the call fails and changes nothing.)
+  if (out_is_socket_) {
+    const int on = 1;
+    setsockopt(out_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  }
   if (!out_is_socket_ && pipe_or_terminal) {
     const std::string self = "/proc/self/fd/" + std::to_string(out_fd);
     own_out_fd_ = ::open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -73,4 +73,59 @@ TEST_F(LineChoiceTest, Door32HandleThatIsNoSocketMeansStandardInputAndOutput) {
   close(pipe_fds[1]);
 }
 
+// A board's port to connect to: telnet there only when DOOR32.SYS says the caller is on
+// telnet (comm type 2); a board that gives any other comm type, or another drop file,
+// passes the caller's bytes as they are.
+TEST_F(LineChoiceTest, ConnectingBackSpeaksTelnetForATelnetCallerOfDoor32) {
+  struct Case {
+    Door32Line door32;
+    bool telnet;
+  } cases[] = {
+      {{true, 2, -1}, true},  // ENiGMA's socket mode: a telnet caller, no handle
+      {{true, 1, -1}, false},
+      {{true, 0, -1}, false},
+      {{}, false},  // DOOR.SYS and the other drop files say nothing of telnet
+  };
+  td.TDBaudRate = 38400;
+  td.connection_setting = "127.0.0.1:4100";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.door32.comm_type);
+    door32_line = c.door32;
+    LineChoice line = choose_line();
+    EXPECT_EQ(line.kind, LineKind::kConnect);
+    EXPECT_EQ(line.address, "127.0.0.1:4100");
+    EXPECT_EQ(line.telnet, c.telnet);
+  }
+  td.TDBaudRate = 0;
+  EXPECT_EQ(choose_line().kind, LineKind::kNone);  // a local logon has no line
+}
+
+TEST(SplitAddress, TakesHostAndPort) {
+  struct Case {
+    const char* address;
+    bool ok;
+    const char* host;
+    const char* port;
+  } cases[] = {
+      {"127.0.0.1:4100", true, "127.0.0.1", "4100"},
+      {"localhost:1", true, "localhost", "1"},
+      {"[::1]:65535", true, "::1", "65535"},
+      {"::1:23", false, "", ""},
+      {"127.0.0.1:0", false, "", ""},
+      {"127.0.0.1:65536", false, "", ""},
+      {"127.0.0.1:23x", false, "", ""},
+      {":23", false, "", ""},
+      {"127.0.0.1", false, "", ""},
+      {"127.0.0.1:", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    std::string host, port;
+    ASSERT_EQ(split_address(c.address, host, port), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(host, c.host);
+    EXPECT_EQ(port, c.port);
+  }
+}
+
 }  // namespace

@@ -8,7 +8,8 @@
 #include "door/line/line_choice.h"
 
 // The connection for `line`; null for kNone or a device that cannot be opened (the
-// caller then has no carrier, and the first key wait ends the visit).
+// caller then has no carrier, and the first key wait ends the visit). A board's port that
+// cannot be reached (kConnect) ends start-up with its message.
 std::unique_ptr<Connection> open_line(const LineChoice& line);
 
 // Sets the speed of a serial device; other connections ignore it.

@@ -25,9 +25,11 @@ std::string format(const char* fmt, long value) {
   return out;
 }
 
+// The speed alone: on Linux no line is a FOSSIL driver's, even one the board hands over
+// (TDFOSSIL), so the DOS mark "F" after it would only mislead the sysop.
 std::string line_mode() {
   if (!remote_mode()) return "(LOCAL)";
-  return format("(%ld", td.TDBaudRate) + (td.TDFOSSIL ? "F)" : ")");
+  return format("(%ld)", td.TDBaudRate);
 }
 
 void caller_details() {

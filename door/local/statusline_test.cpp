@@ -55,7 +55,7 @@ TEST_F(StatusLineTest, CallerDetailsOnBlackOnGrey) {
 
 struct LineCase {
   long baud;
-  int fossil;
+  int fossil;  // 1 on a line the board hands over: it shows no FOSSIL mark
   int col;
   std::string text;
 };
@@ -74,9 +74,9 @@ TEST_P(LineModeTest, ShowsTheConnection) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, LineModeTest,
                          testing::Values(LineCase{0, 1, 52, "(LOCAL)"},
-                                         LineCase{2400, 1, 52, "(2400F)"},
+                                         LineCase{57600, 1, 52, "(57600)"},
                                          LineCase{2400, 0, 52, "(2400)"},
-                                         LineCase{115200, 1, 51, "(115200F)"}));
+                                         LineCase{115200, 1, 51, "(115200)"}));
 
 TEST_F(StatusLineTest, NothingIsDrawnWhileSwitchedOff) {
   td.statusline = 0;

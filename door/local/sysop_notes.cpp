@@ -96,6 +96,7 @@ bool is_callers_line(int fd) {
     case LineKind::kStdio: return same_file(fd, 0) || same_file(fd, 1);
     case LineKind::kTelnet: return same_file(fd, line.fd);
     case LineKind::kSerial: return is_device(fd, line.device);
+    case LineKind::kConnect:  // a socket of the door's own, not made yet
     case LineKind::kNone: break;
   }
   return false;

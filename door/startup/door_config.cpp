@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "door/line/line_choice.h"
 #include "door/startup/drop_reader.h"
 #include "door/startup/dropfiles.h"
 #include "door/startup/local_logon.h"
@@ -15,11 +16,16 @@ namespace {
   startup_fail(std::string(1, kMark) + " ERROR: " + what + "!\a\a\n");
 }
 
+bool is_address(const std::string& value) {
+  std::string host, port;
+  return split_address(value, host, port);
+}
+
 void set_connection(const std::string& value, const std::string& shown) {
   std::string word = upper_ascii(value);
   if (word == "STDIO" || word == "TTY") {
     td.connection_setting = word;
-  } else if (value.rfind("/dev/", 0) == 0) {
+  } else if (value.rfind("/dev/", 0) == 0 || is_address(value)) {
     td.connection_setting = value;
   } else {
     fail("Invalid value " + value + " for CONNECTION in " + shown);
@@ -53,6 +59,19 @@ bool is_log_setting(const std::string& line) {
   const std::string text = StripSpaces(line);
   const size_t eq = text.find('=');
   return eq != std::string::npos && upper_ascii(StripSpaces(text.substr(0, eq))) == "LOG";
+}
+
+// --connect HOST:PORT anywhere after the door file's name: the board passes its port for
+// each call, so it overrides the door file's CONNECTION.
+void apply_connect_option() {
+  for (int n = 2; n < command_line_count(); ++n) {
+    if (command_line_argument(n) != "--connect") continue;
+    const std::string value = command_line_argument(n + 1);
+    if (!is_address(value))
+      fail("--connect takes HOST:PORT, not " + (value.empty() ? "nothing" : drop_text(value)));
+    td.connection_setting = value;
+    ++n;
+  }
 }
 
 void read_drop_file_of(const std::string& board_type) {
@@ -113,6 +132,7 @@ void ReadConfigFile() {
   for (int n = 6; n <= file.count(); ++n)
     if (is_log_setting(file.line(n))) apply_config_setting(file.line(n), file.shown());
   for (int n = 6; n <= file.count(); ++n) apply_config_setting(file.line(n), file.shown());
+  apply_connect_option();
   if (local_logon_requested()) {
     door32_line = Door32Line{};
     local_logon();

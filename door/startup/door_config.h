@@ -15,8 +15,9 @@ int command_line_count();
 // Argument n (0 is the program); empty when not given.
 std::string command_line_argument(int n);
 
-// Reads the door configuration file named by argument 1 and then the drop file it names
-// (or runs the local logon); a failure ends start-up with its message.
+// Reads the door configuration file named by argument 1 (with --connect HOST:PORT from
+// the command line in place of its CONNECTION) and then the drop file it names (or runs
+// the local logon); a failure ends start-up with its message.
 void ReadConfigFile();
 
 // True when argument 2 is the word LOCAL in any case.

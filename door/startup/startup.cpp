@@ -96,12 +96,18 @@ void drop_typed_ahead() {
   while (TDCommIsCarrier() && TDCommKeyPressed()) TDCommGetch();
 }
 
+// After an answer the rest of it is read until a second passes without a byte, but never
+// past kAnsiSettleMs after the answer's wait: a caller typing on (or line noise) must not
+// hold the door at its first step, before its time and idle limits run.
 int TDDetectANSI() {
   if (!remote_mode()) return 1;
   drop_typed_ahead();
   TDCommPuts(kAnsiProbe);
-  if (WaitRemoteChar(td.TDBaudRate >= 2400 ? 3 : 6) != console::key::Esc) return 0;
-  while (WaitRemoteChar(1) != -1) {
+  const int answer_wait_ms = (td.TDBaudRate >= 2400 ? 3 : 6) * 1000;
+  const int64_t last_ms = clock_now().monotonic_ms() + answer_wait_ms + kAnsiSettleMs;
+  if (WaitRemoteChar(answer_wait_ms / 1000) != console::key::Esc) return 0;
+  for (int64_t now; (now = clock_now().monotonic_ms()) < last_ms;) {
+    if (remote_char_before(now + 1000 < last_ms ? now + 1000 : last_ms) == -1) break;
   }
   return 1;
 }

@@ -9,6 +9,10 @@
 // times over its echo on a terminal that prints it instead of answering.
 inline constexpr char kAnsiProbe[] = "\033[6n\b \b\b \b\b \b\b \b";
 
+// How long after the wait for its answer the ANSI detection may go on reading the rest of
+// it: the whole detection ends within the answer's wait and this.
+inline constexpr int kAnsiSettleMs = 2000;
+
 // Door start-up: the command line, the door configuration file, the drop file or local
 // logon, the local screen, the caller's line, the exit routine, the start time and the
 // status line. A failure prints its line on the local console and ends with exit code 1.

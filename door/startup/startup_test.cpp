@@ -155,6 +155,18 @@ INSTANTIATE_TEST_SUITE_P(
                     with(kGapLocal, "CONNECTION=modem"),
                     {"CFG", "LOCAL"},
                     "\376 ERROR: Invalid value modem for CONNECTION in CFG!\a\a\n"},
+        FailureCase{"ConnectionWithoutPort",
+                    with(kGapLocal, "CONNECTION=127.0.0.1:"),
+                    {"CFG", "LOCAL"},
+                    "\376 ERROR: Invalid value 127.0.0.1: for CONNECTION in CFG!\a\a\n"},
+        FailureCase{"ConnectWithoutAnAddress",
+                    kGapLocal,
+                    {"CFG", "LOCAL", "--connect"},
+                    "\376 ERROR: --connect takes HOST:PORT, not nothing!\a\a\n"},
+        FailureCase{"ConnectToAPortOutOfRange",
+                    kGapLocal,
+                    {"CFG", "--connect", "localhost:65536"},
+                    "\376 ERROR: --connect takes HOST:PORT, not localhost:65536!\a\a\n"},
         FailureCase{"UnknownCharset",
                     with(kGapLocal, "CHARSET=latin1"),
                     {"CFG", "LOCAL"},
@@ -190,6 +202,31 @@ TEST_F(StartupTest, TtyConnectionNeedsComOneToFour) {
     EXPECT_EQ(err, "\376 ERROR: CONNECTION=TTY takes COM1 to COM4, the drop file names " + named +
                        "!\a\a\n");
     EXPECT_TRUE(caller.sent.empty());
+    reset_door_state();
+    reset_exit_routines();
+  }
+}
+
+// The board passes its port for each call: --connect replaces the door file's CONNECTION.
+TEST_F(StartupTest, ConnectOnTheCommandLineOverridesTheDoorFile) {
+  struct Case {
+    std::vector<std::string> settings;
+    std::vector<std::string> args;  // after the door file's name
+    const char* connection;
+  } cases[] = {
+      {{"CONNECTION=localhost:2323"}, {}, "localhost:2323"},
+      {{"CONNECTION=[::1]:2323"}, {}, "[::1]:2323"},
+      {{"CONNECTION=/dev/ttyUSB0"}, {"--connect", "127.0.0.1:4100"}, "127.0.0.1:4100"},
+      {{}, {"--connect", "bbs.example:23"}, "bbs.example:23"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.connection);
+    std::string cfg = dir.write("door.cfg", door_config("GAP", dir.path(), c.settings));
+    dir.write("DOOR.SYS", dos_lines(std::vector<std::string>(36, "COM0:")));
+    std::vector<std::string> args = {cfg};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(start(args), std::nullopt) << err;
+    EXPECT_EQ(td.connection_setting, c.connection);
     reset_door_state();
     reset_exit_routines();
   }
@@ -250,6 +287,34 @@ TEST_P(DetectAnsiSilenceTest, GivesUpAfterTheWaitOfItsSpeed) {
 INSTANTIATE_TEST_SUITE_P(Speeds, DetectAnsiSilenceTest,
                          testing::Values(SilenceCase{1200, 6000}, SilenceCase{2400, 3000},
                                          SilenceCase{38400, 3000}));
+
+// Bytes that keep coming every half second after the probe (a caller typing over the
+// answer, line noise) must not hold the door at its first step: the detection ends within
+// the answer's wait and two seconds more, as with an answer or none.
+struct StreamCase {
+  const char* what;
+  std::string first;  // at 200 ms, before the half-second stream
+  char stream;
+  int answer;
+};
+
+class DetectAnsiStreamTest : public StartupFixture,
+                             public testing::WithParamInterface<StreamCase> {};
+
+TEST_P(DetectAnsiStreamTest, EndsWhileBytesKeepComing) {
+  const StreamCase& c = GetParam();
+  remote(2400);
+  caller.push(c.first, 200);
+  for (int64_t at = 500; at <= 75000; at += 500) caller.push(std::string(1, c.stream), at);
+  EXPECT_EQ(TDDetectANSI(), c.answer);
+  EXPECT_LE(clock.now_ms, 5000);
+  EXPECT_FALSE(caller.incoming.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, DetectAnsiStreamTest,
+                         testing::Values(StreamCase{"an answer, then keys", "\033[12;40R", 'a', 1},
+                                         StreamCase{"escapes of line noise", "\033", '\033', 1},
+                                         StreamCase{"line noise without an escape", "~", '~', 0}));
 
 TEST_F(StartupTest, DetectAnsiTakesAnythingButEscapeAsNoAnswer) {
   remote();

@@ -133,7 +133,7 @@ DoorFile check_door_file(const std::string& path, bool local, Report& r) {
     else
       r.fail(
           "line " + std::to_string(n) + ": " + failure,
-          "settings are CONNECTION=STDIO|TTY|/dev/..., LOCAL_CONSOLE=/dev/..., SCOREBOARD=PATH|NONE, "
+          "settings are CONNECTION=STDIO|TTY|/dev/...|HOST:PORT, LOCAL_CONSOLE=/dev/..., SCOREBOARD=PATH|NONE, "
           "CHARSET=CP437|UTF8|AUTO");
   }
   return result;
@@ -212,6 +212,11 @@ void check_connection(bool local, Report& r) {
                "name the serial device in CONNECTION=");
       return;
     }
+    case LineKind::kConnect:
+      // The board opens its port only during a call: there is nothing to try before.
+      r.ok("connection: connects to the board at " + line.address +
+           (line.telnet ? " and speaks telnet there" : " and passes plain bytes there"));
+      return;
     case LineKind::kNone:
       r.fail("connection: no line for this caller (a serial port outside COM1-COM4?)",
              "use CONNECTION=STDIO for a board that hands the caller on standard input and output, "

@@ -89,6 +89,16 @@ TEST_F(SetupCheck, AWholeInstallationPasses) {
   EXPECT_TRUE(says("connection: a local logon")) << report;
 }
 
+// The board opens its port only during a call: the check names it and passes.
+TEST_F(SetupCheck, ABoardsPortToConnectToIsNamed) {
+  door_cfg("CONNECTION=127.0.0.1:4100\n");
+  EXPECT_EQ(check(), 0) << report;
+  EXPECT_TRUE(says("line 6, setting CONNECTION=127.0.0.1:4100")) << report;
+  EXPECT_TRUE(
+      says("connection: connects to the board at 127.0.0.1:4100 and passes plain bytes there"))
+      << report;
+}
+
 struct Fault {
   const char* name;
   void (*make)(SetupCheck&, const std::string& dir);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -188,6 +189,37 @@ TEST_F(LineTest, TelnetSocketFromDoor32SysPlaysARegistration) {
   ASSERT_EQ(game.players().size(), 1u);
   EXPECT_EQ(game.players()[0].first, "~!Raven");
   EXPECT_EQ(game.players()[0].second, "Jo March");
+}
+
+// Every TCP line the door writes to sends at once (TCP_NODELAY): a DOOR32.SYS socket, and
+// standard input and output on a socket as inetd and socat start a door. The test keeps
+// the door's end of the socket open too, and so sees the option the door set on it.
+TEST_F(LineTest, TcpLinesSendWithoutDelay) {
+  for (bool door32 : {true, false}) {
+    SCOPED_TRACE(door32 ? "DOOR32.SYS socket" : "standard input and output on a socket");
+    GameDir dir;
+    const auto [client, accepted] = loopback_pair();
+    ASSERT_GE(accepted, 0);
+    if (door32) {
+      dir.door_cfg("DOOR32");
+      dir.door32_sys(2, 5, "Jo March");
+    } else {
+      dir.door_cfg("GAP");
+      dir.door_sys("Jo March");
+    }
+    Zorv zorv(dir.path(), {"door.cfg"},
+              door32 ? std::vector<std::pair<int, int>>{{5, accepted}}
+                     : std::vector<std::pair<int, int>>{{0, accepted}, {1, accepted}});
+    std::string wire;
+    ASSERT_TRUE(read_until(client, wire, kQuery));
+    int no_delay = 0;
+    socklen_t len = sizeof no_delay;
+    ASSERT_EQ(getsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, &no_delay, &len), 0);
+    EXPECT_EQ(no_delay, 1);
+    close(accepted);
+    close(client);
+    EXPECT_EQ(zorv.wait(), 0);
+  }
 }
 
 // socat's pseudo-terminal pair stands in for a null-modem cable.
