@@ -84,6 +84,8 @@ class Utf8CallerTest : public testing::Test {
   Tmux panes{game.path() + "panes.sock"};
 };
 
+constexpr const char* kWaiting = "Press any key to enter the realm of King Osric";
+
 // The installed screens that draw the sun, byte 0x0F, among their art.
 class SunScreens : public Utf8CallerTest, public testing::WithParamInterface<const char*> {};
 
@@ -98,5 +100,26 @@ TEST_P(SunScreens, EveryRowOfTheScreenStandsWhereTheSysopSeesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Installed, SunScreens,
                          testing::Values("ZORVOPEN", "zorv2", "skyline", "zorvmen2", "zorvmenc"));
+
+// After split-screen chat the door gives the caller back the screen chat found, on a
+// terminal wider than 80 columns, which does not wrap a full row onto the next. (The
+// opening screen itself has rows of 80 cells without a line end, so the caller's window
+// is widened once it shows.)
+TEST_F(Utf8CallerTest, TheScreenAfterChatIsTheSysopsOnATerminalThatDoesNotWrapAt80) {
+  open_with("ZORVOPEN");
+  call(80);
+  ASSERT_TRUE(panes.shows("caller", kWaiting)) << panes.screen("caller");
+  ASSERT_TRUE(same_screens()) << differences();
+  panes.run("resize-window -t caller -x 100");
+  ASSERT_EQ(panes.format("caller", "#{pane_width}"), "100");
+  panes.run("send-keys -t sysop F10");
+  ASSERT_TRUE(panes.shows("caller", "[ Chat Mode ]")) << panes.screen("caller");
+  panes.run("send-keys -t sysop Hello");
+  ASSERT_TRUE(panes.shows("caller", "Hello")) << panes.screen("caller");
+  panes.run("send-keys -t sysop Escape");
+  ASSERT_TRUE(panes.shows("caller", kWaiting)) << panes.screen("caller");
+  EXPECT_TRUE(same_screens()) << differences();
+  EXPECT_EQ(panes.screen("caller").find("Chat Mode"), std::string::npos) << panes.screen("caller");
+}
 
 }  // namespace
