@@ -15,15 +15,14 @@ namespace {
 // ---- CP437 out as UTF-8 ----------------------------------------------------------------
 
 // The bytes that stay themselves on a UTF-8 line: printable ASCII, and the controls the
-// door and its screens give a meaning: NUL (draws nothing), the bell, backspace, tab,
-// line feed, form feed (the plain-text clear screen), carriage return, ESC (every ANSI
-// sequence) and delete (a backspace on the local screen). Every other byte below 0x20 is
-// one of CP437's picture glyphs (the screens' sun at 0x0F, the arrows, the card suits):
-// a UTF-8 terminal would take it for a control and draw nothing, and the rest of the row
-// would stand a column to the left.
+// door and its screens give a meaning, the ones the local mirror acts on: the bell,
+// backspace, tab, line feed, form feed (the plain-text clear screen), carriage return,
+// ESC (every ANSI sequence) and delete (a backspace on the local screen). Every other
+// byte below 0x20 is one of CP437's picture glyphs (the screens' sun at 0x0F, the arrows,
+// the card suits; NUL a blank): a UTF-8 terminal would take it for a control and draw
+// nothing, and the rest of the row would stand a column to the left of the sysop's.
 constexpr bool stays_itself(unsigned char b) {
   switch (b) {
-    case 0x00:
     case 0x07:
     case 0x08:
     case 0x09:

@@ -27,17 +27,18 @@ TEST_F(Charset, EveryHighByteGoesOutAsItsCharacterInUtf8) {
   for (const auto& c : cases) EXPECT_EQ(cp437_to_utf8(c.cp437), c.utf8) << c.cp437;
 }
 
-// Below 0x20 only the bytes the door and its screens use as controls stay controls: NUL
-// (nothing to draw), the bell, backspace, tab, line feed, form feed (the plain-text clear
-// screen), carriage return and ESC (every ANSI sequence). Every other byte of the low row
-// is one of the picture glyphs the screens draw, and a UTF-8 terminal would draw nothing
-// for it. 0x7F stays the delete the local screen takes for a backspace.
+// Below 0x20 only the bytes the door and its screens use as controls stay controls: the
+// bell, backspace, tab, line feed, form feed (the plain-text clear screen), carriage
+// return and ESC (every ANSI sequence). Every other byte of the low row is one of the
+// picture glyphs the screens draw (NUL the blank the local screen draws for it), and a
+// UTF-8 terminal would draw nothing for it. 0x7F stays the delete the local screen takes
+// for a backspace.
 TEST_F(Charset, TheLowRowGoesOutAsPictureGlyphsAndTheControlsStay) {
   struct {
     char byte;
     const char* utf8;
   } cases[] = {
-      {'\x00', "\x00"},   {'\x01', "\u263A"}, {'\x02', "\u263B"}, {'\x03', "\u2665"},
+      {'\x00', " "},      {'\x01', "\u263A"}, {'\x02', "\u263B"}, {'\x03', "\u2665"},
       {'\x04', "\u2666"}, {'\x05', "\u2663"}, {'\x06', "\u2660"}, {'\x07', "\a"},
       {'\x08', "\b"},     {'\x09', "\t"},     {'\x0A', "\n"},     {'\x0B', "\u2642"},
       {'\x0C', "\f"},     {'\x0D', "\r"},     {'\x0E', "\u266B"}, {'\x0F', "\u263C"},
@@ -49,7 +50,7 @@ TEST_F(Charset, TheLowRowGoesOutAsPictureGlyphsAndTheControlsStay) {
   };
   for (const auto& c : cases) {
     const std::string byte(1, c.byte);
-    const std::string utf8 = c.byte == 0 ? std::string(1, '\0') : c.utf8;
+    const std::string utf8 = c.utf8;
     EXPECT_EQ(cp437_to_utf8(byte), utf8) << int(c.byte);
     CaptureConnection below;
     Utf8Connection line(below);
