@@ -14,8 +14,29 @@ namespace {
 
 // ---- CP437 out as UTF-8 ----------------------------------------------------------------
 
-// The UTF-8 bytes of CP437's characters 0x80-0xFF; all lie in the Basic Multilingual
-// Plane, so each takes 2 or 3 bytes.
+// The bytes that stay themselves on a UTF-8 line: printable ASCII, and the controls the
+// door and its screens give a meaning, the ones the local mirror acts on: the bell,
+// backspace, tab, line feed, form feed (the plain-text clear screen), carriage return,
+// ESC (every ANSI sequence) and delete (a backspace on the local screen). Every other
+// byte below 0x20 is one of CP437's picture glyphs (the screens' sun at 0x0F, the arrows,
+// the card suits; NUL a blank): a UTF-8 terminal would take it for a control and draw
+// nothing, and the rest of the row would stand a column to the left of the sysop's.
+constexpr bool stays_itself(unsigned char b) {
+  switch (b) {
+    case 0x07:
+    case 0x08:
+    case 0x09:
+    case 0x0A:
+    case 0x0C:
+    case 0x0D:
+    case 0x1B:
+    case 0x7F: return true;
+    default: return b >= 0x20 && b < 0x7F;
+  }
+}
+
+// The UTF-8 bytes of each CP437 character that is not sent as it is; all lie in the Basic
+// Multilingual Plane, so each takes 2 or 3 bytes.
 struct Utf8Glyph {
   char bytes[3];
   int size;
@@ -29,32 +50,33 @@ Utf8Glyph utf8_of(char32_t u) {
   return g;
 }
 
-const std::array<Utf8Glyph, 128>& high_glyphs() {
-  static const std::array<Utf8Glyph, 128> table = [] {
-    std::array<Utf8Glyph, 128> t{};
-    for (int c = 0x80; c < 0x100; ++c)
-      t[c - 0x80] = utf8_of(console::cp437_to_unicode(static_cast<uint8_t>(c)));
+const std::array<Utf8Glyph, 256>& glyphs() {
+  static const std::array<Utf8Glyph, 256> table = [] {
+    std::array<Utf8Glyph, 256> t{};
+    for (int c = 0; c < 0x100; ++c)
+      if (!stays_itself(static_cast<unsigned char>(c)))
+        t[c] = utf8_of(console::cp437_to_unicode(static_cast<uint8_t>(c)));
     return t;
   }();
   return table;
 }
 
 void append_utf8(std::string& out, const char* data, size_t n) {
-  const std::array<Utf8Glyph, 128>& glyphs = high_glyphs();
+  const std::array<Utf8Glyph, 256>& table = glyphs();
   for (size_t i = 0; i < n; ++i) {
     const auto b = static_cast<unsigned char>(data[i]);
-    if (b < 0x80) {
+    if (stays_itself(b)) {
       out += static_cast<char>(b);
     } else {
-      const Utf8Glyph& g = glyphs[b - 0x80];
+      const Utf8Glyph& g = table[b];
       out.append(g.bytes, static_cast<size_t>(g.size));
     }
   }
 }
 
-bool all_ascii(const char* data, size_t n) {
+bool all_itself(const char* data, size_t n) {
   for (size_t i = 0; i < n; ++i)
-    if (static_cast<unsigned char>(data[i]) >= 0x80) return false;
+    if (!stays_itself(static_cast<unsigned char>(data[i]))) return false;
   return true;
 }
 
@@ -135,7 +157,7 @@ std::string cp437_to_utf8(const std::string& text) {
 }
 
 void Utf8Connection::write(const char* data, size_t n) {
-  if (all_ascii(data, n)) return inner_.write(data, n);
+  if (all_itself(data, n)) return inner_.write(data, n);
   out_.clear();
   append_utf8(out_, data, n);
   inner_.write(out_.data(), out_.size());

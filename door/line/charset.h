@@ -17,7 +17,10 @@
 
 // A connection that shows CP437 to a UTF-8 terminal. Each byte 0x80-0xFF written goes
 // out as the UTF-8 form of its CP437 character (console/screen.h's table, the one the
-// local screen uses); ASCII, and so every ANSI sequence, goes out untouched. A character
+// local screen uses), and so does each picture glyph below 0x20 (the screens' sun 0x0F,
+// the arrows and card suits; NUL as the blank the local screen draws). Printable ASCII and
+// the controls the door uses (BEL, BS, TAB, LF, FF, CR, ESC and with it every ANSI
+// sequence, DEL) go out untouched. A character
 // the caller types in UTF-8 comes back as its CP437 byte 0x80-0xFF, or "?" when CP437 has
 // no such character (nor a broken sequence), so aliases, mail and talk lines stay CP437 on
 // disk. A multi-byte character never becomes a control code or plain ASCII.

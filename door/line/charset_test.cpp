@@ -27,6 +27,40 @@ TEST_F(Charset, EveryHighByteGoesOutAsItsCharacterInUtf8) {
   for (const auto& c : cases) EXPECT_EQ(cp437_to_utf8(c.cp437), c.utf8) << c.cp437;
 }
 
+// Below 0x20 only the bytes the door and its screens use as controls stay controls: the
+// bell, backspace, tab, line feed, form feed (the plain-text clear screen), carriage
+// return and ESC (every ANSI sequence). Every other byte of the low row is one of the
+// picture glyphs the screens draw (NUL the blank the local screen draws for it), and a
+// UTF-8 terminal would draw nothing for it. 0x7F stays the delete the local screen takes
+// for a backspace.
+TEST_F(Charset, TheLowRowGoesOutAsPictureGlyphsAndTheControlsStay) {
+  struct {
+    char byte;
+    const char* utf8;
+  } cases[] = {
+      {'\x00', " "},      {'\x01', "\u263A"}, {'\x02', "\u263B"}, {'\x03', "\u2665"},
+      {'\x04', "\u2666"}, {'\x05', "\u2663"}, {'\x06', "\u2660"}, {'\x07', "\a"},
+      {'\x08', "\b"},     {'\x09', "\t"},     {'\x0A', "\n"},     {'\x0B', "\u2642"},
+      {'\x0C', "\f"},     {'\x0D', "\r"},     {'\x0E', "\u266B"}, {'\x0F', "\u263C"},
+      {'\x10', "\u25BA"}, {'\x11', "\u25C4"}, {'\x12', "\u2195"}, {'\x13', "\u203C"},
+      {'\x14', "\u00B6"}, {'\x15', "\u00A7"}, {'\x16', "\u25AC"}, {'\x17', "\u21A8"},
+      {'\x18', "\u2191"}, {'\x19', "\u2193"}, {'\x1A', "\u2192"}, {'\x1B', "\x1B"},
+      {'\x1C', "\u221F"}, {'\x1D', "\u2194"}, {'\x1E', "\u25B2"}, {'\x1F', "\u25BC"},
+      {'\x7F', "\x7F"},
+  };
+  for (const auto& c : cases) {
+    const std::string byte(1, c.byte);
+    const std::string utf8 = c.utf8;
+    EXPECT_EQ(cp437_to_utf8(byte), utf8) << int(c.byte);
+    CaptureConnection below;
+    Utf8Connection line(below);
+    line.write(byte.data(), 1);
+    EXPECT_EQ(below.sent, utf8) << int(c.byte);
+  }
+  // The sun between two colour changes, as the opening screen has it.
+  EXPECT_EQ(cp437_to_utf8("\x1b[1;33m\x0F\x1b[0m \xDB"), "\x1b[1;33m\u263C\x1b[0m \u2588");
+}
+
 TEST_F(Charset, EveryCp437CharacterComesBackFromItsUtf8) {
   Utf8Connection line(caller);
   for (int b = 0x80; b < 0x100; ++b)

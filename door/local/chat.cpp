@@ -80,10 +80,14 @@ void copy_row(int row, char* line) {
 }
 
 // Sends rows 1-23 of the saved screen again, each character after the sequence for its
-// attribute when that differs from the one before (the first compared with 0).
+// attribute when that differs from the one before (the first compared with 0). Each row
+// starts with a cursor position of its own rather than following from the one before: a
+// caller's terminal that does not wrap at column 80, or draws one cell narrower or wider,
+// would otherwise move every row after it.
 void resend_in_colour(const ChatStart& start) {
   int last_attr = 0;
   for (int row = 1; row <= kLastRow; ++row) {
+    TDGotoXY(1, row);
     const int cols = row == kLastRow ? kLastRowColumns : 80;
     for (int col = 1; col <= cols; ++col) {
       if (start.attr(row, col) != last_attr) {
@@ -96,14 +100,29 @@ void resend_in_colour(const ChatStart& start) {
   }
 }
 
+// The column of the last cell of a saved row that is not blank; 0 for a blank row.
+int last_filled(const ChatStart& start, int row) {
+  int col = 80;
+  while (col > 0 && start.ch(row, col) == ' ') --col;
+  return col;
+}
+
 // Sends the characters of the saved screen up to and including the cell under the saved
-// cursor, then steps back onto that cell.
+// cursor, then steps back onto that cell. A plain-text terminal cannot be told where a
+// row starts, so each row before the cursor's ends with a line end after its last
+// character that is not blank, whatever the terminal's width. A full row has no line end:
+// the local screen and an 80-column terminal have moved on already; the row after it then
+// sends at least one cell, so that a terminal holding its cursor at column 80 moves on too.
 void resend_to_cursor(const ChatStart& start) {
   const int last_row = start.row < kLastRow ? start.row : kLastRow;
+  bool after_full_row = false;
   for (int row = 1; row <= last_row; ++row) {
-    int cols = row == last_row ? start.col : 80;
+    int cols = row == last_row ? start.col : last_filled(start, row);
+    if (after_full_row && cols < 1) cols = 1;
     if (row == kLastRow && cols > kLastRowColumns) cols = kLastRowColumns;
     for (int col = 1; col <= cols; ++col) TDPutch(start.ch(row, col));
+    after_full_row = cols == 80;
+    if (row < last_row && !after_full_row) TDPutch('\n');
   }
   TDPuts("\b \b");
 }

@@ -107,12 +107,30 @@ TEST_F(LineChatTest, OnlyTheSysopsEscEndsChatAndTheScreenIsSentAgainUpToTheCurso
             "hyio\x1b"
             "\n\rChat mode ended..........\n\r"
             "\x0c"
-            "Before chat" +
-                std::string(69, ' ') + "second " + "\b \b");
+            "Before chat\n\rsecond \b \b");
   EXPECT_EQ(row(1), "Before chat");
   EXPECT_EQ(row(2), "second");
   EXPECT_EQ(cursor_row(), 2);
   EXPECT_EQ(cursor_col(), 7);
+}
+
+// A plain-text caller's terminal cannot be told where a row starts: each row before the
+// cursor's ends after its last character that is not blank. A full row has no line end
+// (the terminal has wrapped), and a blank row after it sends one space so that a terminal
+// holding its cursor at column 80 moves on to it.
+TEST_F(LineChatTest, EachRowBeforeTheCursorsEndsWithItsLastCharacter) {
+  const std::string full(80, '=');
+  TDPuts(("Top  \n\n" + full + "  two\n" + full + "\nlast").c_str());  // rows 1-7
+  const console::Screen before = ui.screen;
+  clear_sent();
+  keys({kEsc}, 1000);
+  keys({'z'}, 5000);
+  EXPECT_EQ(wait_for_key(), 'z');
+  const std::string after = sent().substr(sent().rfind('\x0c') + 1);
+  EXPECT_EQ(after, "Top\n\r\n\r" + full + "  two\n\r" + full + " \n\rlast \b \b");
+  for (int r = 1; r <= 23; ++r) EXPECT_EQ(ui.screen.row_text(r), before.row_text(r)) << r;
+  EXPECT_EQ(cursor_row(), 7);
+  EXPECT_EQ(cursor_col(), 5);
 }
 
 TEST_F(LineChatTest, F10DuringChatDoesNothing) {
@@ -228,9 +246,45 @@ TEST_F(SplitChatTest, TheCallersEscIsWrittenAndTheSysopsEndsChat) {
   EXPECT_EQ(TDGetForeground(), 7);
   EXPECT_EQ(TDGetBackground(), 0);
   const std::string after = sent().substr(sent().rfind("\x1b[2J\x1b[H"));
-  EXPECT_EQ(after.find("\x1b[2J\x1b[H\x1b[0;1;31;44mRed on blue" + kGrey + std::string(69, ' ') +
-                       "grey text"),
+  EXPECT_EQ(after.find("\x1b[2J\x1b[H\x1b[1;1H\x1b[0;1;31;44mRed on blue" + kGrey +
+                       std::string(69, ' ') + "\x1b[2;1Hgrey text"),
             0u);
+  EXPECT_TRUE(ends_with(after, kGrey + " \b\x1b[7;30H"));
+}
+
+// The caller's terminal is not trusted to wrap at column 80 (a wider one does not, and a
+// cell it draws narrower or wider would move everything after it): each row of the
+// restored screen starts with a cursor position of its own and holds that row's cells.
+TEST_F(SplitChatTest, EachRestoredRowIsPlacedByACursorPositionOfItsOwn) {
+  paint();
+  TDGotoXY(1, 23);
+  TDPuts("the last row, kept short of the corner");
+  TDGotoXY(30, 7);
+  const console::Screen before = ui.screen;
+  clear_sent();
+  keys({kEsc}, 1000);
+  keys({'z'}, 5000);
+  EXPECT_EQ(wait_for_key(), 'z');
+  const std::string after = sent().substr(sent().rfind("\x1b[2J\x1b[H") + 7);
+  size_t at = 0;
+  for (int r = 1; r <= 23; ++r) {
+    SCOPED_TRACE(r);
+    const std::string place = "\x1b[" + std::to_string(r) + ";1H";
+    ASSERT_EQ(after.compare(at, place.size(), place), 0) << after.substr(at, 40);
+    at += place.size();
+    const size_t next = r < 23 ? after.find("\x1b[" + std::to_string(r + 1) + ";1H", at)
+                               : after.rfind(kGrey + " \b");
+    ASSERT_NE(next, std::string::npos);
+    std::string cells;  // the row's characters, its colour sequences left out
+    for (size_t i = at; i < next; ++i) {
+      if (after[i] == '\x1b')
+        i = after.find('m', i);
+      else
+        cells += after[i];
+    }
+    EXPECT_EQ(cells, before.row_text(r).substr(0, r == 23 ? 78 : 80));
+    at = next;
+  }
   EXPECT_TRUE(ends_with(after, kGrey + " \b\x1b[7;30H"));
 }
 
