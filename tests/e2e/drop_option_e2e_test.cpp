@@ -34,8 +34,8 @@ class DropOptionTest : public testing::Test {
 
 // The board forks a pty for the door and names the drop file, or its directory.
 TEST_F(DropOptionTest, TheCallerComesFromTheDropFileNamed) {
-  for (const std::string& path :
-       {game.path() + "drop/node3/Door.Sys", game.path() + "drop/node3", std::string("drop/node3/")}) {
+  for (const std::string& path : {game.path() + "drop/node3/Door.Sys", game.path() + "drop/node3",
+                                  std::string("drop/node3/")}) {
     SCOPED_TRACE(path);
     std::filesystem::remove(game.path() + "userbase.dat");
     got.clear();
@@ -59,7 +59,8 @@ TEST_F(DropOptionTest, ABadPathIsAStartUpError) {
   } cases[] = {
       {{"door.cfg", "--drop", game.path() + "drop/node4/door.sys"},
        "ERROR: --drop " + game.path() + "drop/node4/door.sys: no such file or directory!"},
-      {{"door.cfg", "--drop"}, "ERROR: --drop needs the path of the drop file or of its directory!"},
+      {{"door.cfg", "--drop"},
+       "ERROR: --drop needs the path of the drop file or of its directory!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
