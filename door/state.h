@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ struct DoorState {
   int TDFOSSIL = 0;
   void (*TDDropToDOS)() = nullptr;
   std::string doorfilepath;
+  // The drop file named by --drop, read in place of the board type's file in doorfilepath;
+  // empty when --drop named a directory or was not given.
+  std::string drop_file;
   int timeonh = 0, timeonm = 0, timeons = 0;
   int64_t timeon_ms = 0;  // monotonic start of the call: the base of TDTimeOn
 
@@ -105,8 +109,11 @@ struct DoorState {
   bool log_started = false;
   bool log_failed = false;
 
-  // The command line (door_config.h) and what DOOR32.SYS said about the line.
+  // The command line (door_config.h) without its options, and what DOOR32.SYS said about
+  // the line.
   std::vector<std::string> arguments;
+  // --drop PATH: the drop file or its directory, in place of line 2 of the door file.
+  std::optional<std::string> drop_option;
   Door32Line door32_line;
 
   // The sysop's typing at the local logon when the local screen has no keyboard; null:

@@ -1,5 +1,5 @@
-// zorv: the game program a bulletin board starts for one caller; `zorv --check DOORCFG
-// [LOCAL]` checks the set-up instead.
+// zorv: the game program a bulletin board starts for one caller (`zorv DOORCFG [LOCAL]
+// [--drop PATH]`); `zorv --check DOORCFG [LOCAL] [--drop PATH]` checks the set-up instead.
 #include <cstring>
 #include <iostream>
 

@@ -1,5 +1,10 @@
 #include "door/startup/door_config.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "door/line/line_choice.h"
@@ -9,6 +14,7 @@
 #include "door/startup/startup.h"
 #include "door/startup/startup_error.h"
 #include "door/state.h"
+#include "records/install_files.h"
 
 namespace {
 
@@ -82,7 +88,37 @@ void read_drop_file_of(const std::string& board_type) {
 
 }  // namespace
 
-void set_command_line(int argc, char* argv[]) { td.arguments.assign(argv, argv + argc); }
+void set_command_line(int argc, char* argv[]) {
+  td.arguments.assign(argv, argv + argc);
+  std::string path;
+  if (take_drop_option(td.arguments, path)) td.drop_option = path;
+}
+
+bool take_drop_option(std::vector<std::string>& args, std::string& path, size_t first) {
+  for (size_t i = first; i < args.size(); ++i) {
+    if (args[i] != "--drop") continue;
+    const size_t end = std::min(i + 2, args.size());
+    path = end > i + 1 ? args[i + 1] : "";
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(end));
+    return true;
+  }
+  return false;
+}
+
+void use_drop_option(const std::string& path) {
+  if (path.empty()) fail("--drop needs the path of the drop file or of its directory");
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0)
+    fail("--drop " + path + ": " +
+         (errno == ENOENT ? std::string("no such file or directory") : std::strerror(errno)));
+  if (S_ISDIR(st.st_mode)) {
+    td.doorfilepath = path.ends_with('/') ? path : path + "/";
+    td.drop_file.clear();
+  } else {
+    td.doorfilepath = path_prefix(path);
+    td.drop_file = path;
+  }
+}
 
 int command_line_count() { return static_cast<int>(td.arguments.size()); }
 
@@ -137,6 +173,7 @@ void ReadConfigFile() {
     door32_line = Door32Line{};
     local_logon();
   } else {
+    if (td.drop_option) use_drop_option(*td.drop_option);
     td.caller_expected = true;
     read_drop_file_of(board_type);
     td.caller_expected = remote_mode();

@@ -30,7 +30,7 @@ uint64_t leading_number(const std::string& s, bool& negative) {
 
 // The path of a drop file, or the end of start-up when it is not there.
 std::string existing_drop_file(const std::string& name) {
-  std::string path = find_install_file(td.doorfilepath, name);
+  std::string path = drop_file_path(name);
   if (!FileExists(path)) fail_with("\376 ERROR: %s not found!\a\a\n", drop_file_shown(name));
   return path;
 }
@@ -81,7 +81,21 @@ const std::string& DropLines::line(int n) const {
   return lines_[n - 1];
 }
 
-std::string drop_file_shown(const std::string& name) { return upper_ascii(td.doorfilepath + name); }
+namespace {
+
+bool named_by_drop_option(const std::string& name) {
+  return !td.drop_file.empty() && upper_ascii(name) != "USERS";
+}
+
+}  // namespace
+
+std::string drop_file_path(const std::string& name) {
+  return named_by_drop_option(name) ? td.drop_file : find_install_file(td.doorfilepath, name);
+}
+
+std::string drop_file_shown(const std::string& name) {
+  return upper_ascii(named_by_drop_option(name) ? td.drop_file : td.doorfilepath + name);
+}
 
 DropLines open_drop_file(const std::string& name) {
   std::string path = existing_drop_file(name);

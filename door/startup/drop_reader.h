@@ -48,6 +48,11 @@ class DropLines {
 // name in upper case, as the board's sysop knows them from DOS.
 std::string drop_file_shown(const std::string& name);
 
+// The path of the drop file `name`: the file --drop named (td.drop_file) when there is one,
+// for every file but PCBoard's USERS, which is read beside it; else `name` found in
+// td.doorfilepath whatever its letter case.
+std::string drop_file_path(const std::string& name);
+
 // Finds `name` in td.doorfilepath whatever its letter case and reads its lines; ends
 // start-up with the "not found" or the "opening" message when that fails.
 DropLines open_drop_file(const std::string& name);

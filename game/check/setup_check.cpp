@@ -6,10 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 
+#include "console/screen.h"
 #include "door/line/line_choice.h"
 #include "door/startup/door_config.h"
 #include "door/startup/drop_reader.h"
@@ -30,9 +34,13 @@ class Report {
  public:
   explicit Report(std::ostream& out) : out_(out) {}
   void ok(const std::string& what) { out_ << "  ok  " << what << "\n"; }
+  // Something that cannot be told until a failure above is mended: not a failure itself.
+  void unchecked(const std::string& what) { out_ << "  --  " << what << "\n"; }
+  // `mend` may hold several lines, one way to mend it each.
   void fail(const std::string& what, const std::string& mend) {
-    out_ << "FAIL  " << what << "\n"
-         << "      -> " << mend << "\n";
+    out_ << "FAIL  " << what << "\n";
+    std::istringstream lines(mend);
+    for (std::string line; std::getline(lines, line);) out_ << "      -> " << line << "\n";
     failed_ = true;
   }
   bool failed() const { return failed_; }
@@ -82,11 +90,23 @@ bool try_step(void (*step)(const std::string&, const std::string&), const std::s
 struct DoorFile {
   bool read = false;
   std::string board_type;
+  bool drop_directory = false;  // line 2 names a directory that exists
 };
+
+const char* const kBoardTypes[] = {"GAP", "PCB", "SF", "RBBS", "WC", "TRIBBS", "WWIV", "DOOR32"};
 
 bool known_board_type(const std::string& type) { return drop_file_of(type) != nullptr; }
 
-DoorFile check_door_file(const std::string& path, bool local, Report& r) {
+// What the command line gives besides the door file.
+struct CheckArgs {
+  std::string door_file;
+  bool local = false;
+  std::optional<std::string> drop;  // --drop PATH
+};
+
+DoorFile check_door_file(const CheckArgs& args, Report& r) {
+  const std::string& path = args.door_file;
+  const bool local = args.local;
   DoorFile result;
   DropLines file(upper_ascii(path));
   if (!file.load(path)) {
@@ -111,13 +131,17 @@ DoorFile check_door_file(const std::string& path, bool local, Report& r) {
            "use GAP, PCB, SF, RBBS, WC, TRIBBS, WWIV or DOOR32");
   td.doorfilepath = file.line(2);
   if (!td.doorfilepath.ends_with('/')) td.doorfilepath += '/';
-  if (local)
+  if (local) {
     r.ok("line 2, drop-file directory: not used for a local logon");
-  else if (is_directory(td.doorfilepath))
+  } else if (args.drop) {
+    r.ok("line 2, drop-file directory: not used, --drop gives the drop file");
+  } else if (is_directory(td.doorfilepath)) {
     r.ok("line 2, drop-file directory: " + td.doorfilepath);
-  else
+    result.drop_directory = true;
+  } else {
     r.fail("line 2, drop-file directory " + td.doorfilepath + " does not exist",
            "put the directory where the board writes its drop file for this node");
+  }
   td.TDBBSName = drop_text(file.line(3));
   if (td.TDBBSName.empty())
     r.fail("line 3, board name: empty", "put the board's name there; callers see it on every menu");
@@ -134,7 +158,7 @@ DoorFile check_door_file(const std::string& path, bool local, Report& r) {
       r.fail(
           "line " + std::to_string(n) + ": " + failure,
           "settings are CONNECTION=STDIO|TTY|/dev/...|HOST:PORT, LOCAL_CONSOLE=/dev/..., SCOREBOARD=PATH|NONE, "
-          "CHARSET=CP437|UTF8|AUTO");
+          "CHARSET=CP437|UTF8|AUTO, LOG=PATH|NONE");
   }
   return result;
 }
@@ -145,7 +169,7 @@ DoorFile check_door_file(const std::string& path, bool local, Report& r) {
 std::string lines_in(const std::string& type) {
   const char* file = drop_file_of(type);
   DropLines lines(file ? file : "");
-  if (file && lines.load(find_install_file(td.doorfilepath, file)))
+  if (file && lines.load(drop_file_path(file)))
     return " (the file has " + std::to_string(lines.count()) + " lines)";
   return "";
 }
@@ -154,9 +178,71 @@ void read_drop(const std::string& type, const std::string&) {
   if (!read_drop_file(type)) startup_fail("unknown board type " + type);
 }
 
-void check_drop_file(const std::string& type, Report& r) {
-  if (const char* file = drop_file_of(type)) {
-    const std::string found = find_install_file(td.doorfilepath, file);
+void use_drop(const std::string& path, const std::string&) { use_drop_option(path); }
+
+// --drop PATH in place of line 2; true when it names a drop file or a directory.
+bool check_drop_option(const std::string& path, Report& r) {
+  std::string failure;
+  if (!try_step(use_drop, path, "", failure)) {
+    r.fail(failure,
+           "give the path of the drop file the board writes for this call, or of its directory "
+           "(ENiGMA's {dropFilePath}, Synchronet's %f)");
+    return false;
+  }
+  if (td.drop_file.empty())
+    r.ok("--drop: the drop-file directory " + td.doorfilepath);
+  else
+    r.ok("--drop: the drop file " + td.drop_file);
+  return true;
+}
+
+// The drop files of every board type that the drop-file directory holds.
+std::string drop_files_held() {
+  std::string held;
+  for (const char* type : kBoardTypes) {
+    std::string prefix, name;
+    split_path(find_install_file(td.doorfilepath, drop_file_of(type)), prefix, name);
+    if (FileExists(prefix + name))
+      held += (held.empty() ? "" : ", ") + name + " (board type " + type + ")";
+  }
+  return held.empty() ? "the directory holds no drop file" : "the directory holds " + held;
+}
+
+// A drop file that is not there: most often a board that writes it only during a call.
+std::string missing_drop_mend(const std::string& type, const std::string& door_file) {
+  return "line 1, board type " + type + ", asks for " + drop_file_of(type) + "; " +
+         drop_files_held() +
+         "\na board that writes the drop file only during a call: check now with a sample one, "
+         "zorv --check " +
+         door_file + " --drop SAMPLE";
+}
+
+// The board type whose drop file has this name, "" for none.
+std::string board_type_named(const std::string& path) {
+  std::string prefix, name;
+  split_path(path, prefix, name);
+  for (const char* type : kBoardTypes)
+    if (upper_ascii(name) == drop_file_of(type)) return type;
+  return "";
+}
+
+// A drop file that is there but cannot be read whole as line 1 asks.
+std::string unread_drop_mend(const std::string& type) {
+  if (td.drop_file.empty())
+    return "check that the board writes this board type's drop file into "
+           "line 2's directory for every call, whole";
+  const std::string named = board_type_named(td.drop_file);
+  std::string mend = std::string("the file --drop names is read as ") + drop_file_of(type) +
+                     " (line 1, board type " + type + "): give that drop file, whole";
+  if (!named.empty() && named != type) mend += "; its name is that of board type " + named + "'s";
+  return mend;
+}
+
+// True when the drop file was read.
+bool check_drop_file(const std::string& type, const std::string& door_file, Report& r) {
+  const char* file = drop_file_of(type);
+  const std::string found = drop_file_path(file);
+  if (td.drop_file.empty()) {
     std::string prefix, name;
     split_path(found, prefix, name);
     if (FileExists(found) && name != file)
@@ -164,10 +250,11 @@ void check_drop_file(const std::string& type, Report& r) {
   }
   std::string failure;
   if (!try_step(read_drop, type, "", failure)) {
-    r.fail("drop file: " + failure + lines_in(type),
-           "check that the board writes this board type's drop file into "
-           "line 2's directory for every call, whole");
-    return;
+    if (!FileExists(found))
+      r.fail("drop file: " + failure, missing_drop_mend(type, door_file));
+    else
+      r.fail("drop file: " + failure + lines_in(type), unread_drop_mend(type));
+    return false;
   }
   std::ostringstream got;
   got << "drop file read: caller \"" << td.TDUserName << "\"";
@@ -178,51 +265,104 @@ void check_drop_file(const std::string& type, Report& r) {
   else
     got << ", port COM" << td.TDSerialPort << " at " << td.TDBaudRate;
   r.ok(got.str());
+  return true;
 }
 
 // ---- the connection --------------------------------------------------------------------
 
-void check_connection(bool local, Report& r) {
+void check_serial_device(const std::string& device, Report& r) {
+  int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    r.fail(
+        "connection: serial device " + device + " cannot be opened (" + std::strerror(errno) + ")",
+        "check the device exists and the door's user may open it (group dialout)");
+    return;
+  }
+  bool tty = isatty(fd);
+  ::close(fd);
+  if (tty)
+    r.ok("connection: serial device " + device);
+  else
+    r.fail("connection: " + device + " is not a terminal device",
+           "name the serial device in CONNECTION=");
+}
+
+const char kStdioLine[] =
+    "connection: the caller on standard input and output (what the board hands the door)";
+
+// Without a drop file only what the CONNECTION setting alone fixes can be checked.
+void check_connection_setting(const std::string& board_type, Report& r) {
+  const std::string& setting = td.connection_setting;
+  if (setting == "TTY")
+    r.unchecked(
+        "connection: CONNECTION=TTY takes the serial port from the drop file, not read above");
+  else if (setting.rfind("/dev/", 0) == 0)
+    check_serial_device(setting, r);
+  else if (std::string host, port; split_address(setting, host, port))
+    // The board opens its port only during a call; the drop file says telnet or not.
+    r.ok("connection: connects to the board at " + setting +
+         " (telnet when DOOR32.SYS gives comm type 2, plain bytes otherwise)");
+  else if (board_type == "DOOR32")
+    r.ok(std::string(kStdioLine) + ", or on the socket DOOR32.SYS names");
+  else
+    r.ok(kStdioLine);
+}
+
+// The drop file read, a caller with no line: a local call, or COMn beyond CONNECTION=TTY.
+void check_no_line(Report& r) {
+  if (!remote_mode()) {
+    r.fail(
+        "connection: the drop file gives a local call (no port, or speed 0): "
+        "the door would run without a caller",
+        "let the board write the caller's port and speed (DOOR32.SYS: comm type 1 or 2)");
+    return;
+  }
+  r.fail("connection: CONNECTION=TTY takes COM1 to COM4, the drop file names COM" +
+             std::to_string(td.TDSerialPort),
+         "name the serial device in CONNECTION=/dev/..., or use CONNECTION=STDIO for a board "
+         "that hands the caller on standard input and output");
+}
+
+void check_connection(bool local, bool drop_read, const std::string& board_type, Report& r) {
   if (local) {
     r.ok("connection: a local logon on this terminal");
     return;
   }
+  if (!drop_read) {
+    check_connection_setting(board_type, r);
+    return;
+  }
   LineChoice line = choose_line();
   switch (line.kind) {
-    case LineKind::kStdio:
-      r.ok("connection: the caller on standard input and output (what the board hands the door)");
-      return;
+    case LineKind::kStdio: r.ok(kStdioLine); return;
     case LineKind::kTelnet:
       r.ok("connection: the telnet socket the board passed as handle " + std::to_string(line.fd));
       return;
-    case LineKind::kSerial: {
-      int fd = ::open(line.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-      if (fd < 0) {
-        r.fail("connection: serial device " + line.device + " cannot be opened (" +
-                   std::strerror(errno) + ")",
-               "check the device exists and the door's user may open it (group dialout)");
-        return;
-      }
-      bool tty = isatty(fd);
-      ::close(fd);
-      if (tty)
-        r.ok("connection: serial device " + line.device);
-      else
-        r.fail("connection: " + line.device + " is not a terminal device",
-               "name the serial device in CONNECTION=");
-      return;
-    }
+    case LineKind::kSerial: check_serial_device(line.device, r); return;
     case LineKind::kConnect:
       // The board opens its port only during a call: there is nothing to try before.
       r.ok("connection: connects to the board at " + line.address +
            (line.telnet ? " and speaks telnet there" : " and passes plain bytes there"));
       return;
-    case LineKind::kNone:
-      r.fail("connection: no line for this caller (a serial port outside COM1-COM4?)",
-             "use CONNECTION=STDIO for a board that hands the caller on standard input and output, "
-             "or CONNECTION=/dev/ttyS0 for a serial line");
-      return;
+    case LineKind::kNone: check_no_line(r); return;
   }
+}
+
+// ---- the local console -----------------------------------------------------------------
+
+// Opened as the door opens it, then given back at once.
+void check_local_console(Report& r) {
+  if (td.local_console.empty()) return;
+  std::string err;
+  std::unique_ptr<console::Backend> screen = console::make_terminal_backend(td.local_console, err);
+  const char* term = std::getenv("TERM");
+  if (screen)
+    r.ok("local console " + td.local_console +
+         ": a terminal the door can draw on (TERM=" + (term ? term : "") + ")");
+  else
+    r.fail("local console " + td.local_console + ": " + err,
+           "name a terminal that is there, that the door's user may open and that nothing else "
+           "reads (tty run in it prints its path); without it the call has no local screen");
 }
 
 // ---- the character set ------------------------------------------------------------------
@@ -230,7 +370,9 @@ void check_connection(bool local, Report& r) {
 void check_charset(bool local, Report& r) {
   std::string what = "character set: " + td.charset + ", ";
   if (td.charset == "UTF8")
-    what += "every caller is sent UTF-8";
+    what +=
+        "every caller is sent UTF-8 (a board that converts the door's output itself, "
+        "as ENiGMA's cp437 encoding does, needs CP437 or AUTO)";
   else if (td.charset == "CP437")
     what += "every caller is sent code page 437, as the screens are written";
   else
@@ -398,14 +540,25 @@ void check_game_lock(const config& conf, Report& r) {
 int setup_check(const std::vector<std::string>& args, std::ostream& out) {
   Report r(out);
   out << "Zorv set-up check\n";
-  if (args.empty()) {
-    r.fail("no door configuration file given", "run: zorv --check DOORCFG [LOCAL]");
+  std::vector<std::string> rest = args;
+  CheckArgs given;
+  if (std::string path; take_drop_option(rest, path, 0)) given.drop = path;
+  if (rest.empty()) {
+    r.fail("no door configuration file given", "run: zorv --check DOORCFG [LOCAL] [--drop PATH]");
     return 1;
   }
-  const bool local = args.size() > 1 && upper_ascii(args[1]) == "LOCAL";
-  DoorFile door = check_door_file(args[0], local, r);
-  if (door.read && !local && known_board_type(door.board_type)) check_drop_file(door.board_type, r);
-  if (door.read) check_connection(local, r);
+  given.door_file = rest[0];
+  given.local = rest.size() > 1 && upper_ascii(rest[1]) == "LOCAL";
+  const bool local = given.local;
+  DoorFile door = check_door_file(given, r);
+  bool drop_read = false;
+  if (door.read && !local) {
+    const bool drop_found = given.drop ? check_drop_option(*given.drop, r) : door.drop_directory;
+    if (drop_found && known_board_type(door.board_type))
+      drop_read = check_drop_file(door.board_type, given.door_file, r);
+  }
+  if (door.read) check_connection(local, drop_read, door.board_type, r);
+  if (door.read) check_local_console(r);
   if (door.read) check_charset(local, r);
   config conf{};
   if (check_zorv_cfg(conf, r)) {

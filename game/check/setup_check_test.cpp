@@ -4,6 +4,7 @@
 #include "game/check/setup_check.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 class SetupCheck : public ::testing::Test {
  protected:
   void SetUp() override {
+    reset_door_state();
     temp_ = std::make_unique<TempDir>("check");
     dir_ = temp_->prefix();
     for (const fs::directory_entry& e : fs::directory_iterator(ZORV_GAME_DATA))
@@ -68,6 +70,13 @@ class SetupCheck : public ::testing::Test {
     return names;
   }
   bool says(const std::string& text) const { return report.find(text) != std::string::npos; }
+  int failures() const {
+    int n = 0;
+    for (size_t at = report.find("\nFAIL  "); at != std::string::npos;
+         at = report.find("\nFAIL  ", at + 1))
+      ++n;
+    return n;
+  }
 
   std::unique_ptr<TempDir> temp_;
   std::string dir_, report;
@@ -154,6 +163,7 @@ TEST_P(SetupCheckFault, IsNamedAndFails) {
   GetParam().make(*this, dir_);
   EXPECT_EQ(check(), 1) << report;
   EXPECT_TRUE(says(GetParam().says)) << report;
+  EXPECT_EQ(failures(), 1) << "one cause, one failure\n" << report;
   EXPECT_TRUE(says("Some checks failed")) << report;
 }
 
@@ -176,6 +186,7 @@ TEST_F(SetupCheck, TheCharacterSetIsReported) {
   } cases[] = {
       {"", 0, "character set: AUTO, each caller's ANSI terminal is asked whether it shows UTF-8"},
       {"CHARSET=utf8\n", 0, "character set: UTF8, every caller is sent UTF-8"},
+      {"CHARSET=UTF8\n", 0, "a board that converts the door's output itself"},
       {"CHARSET=CP437\n", 0, "character set: CP437, every caller is sent code page 437"},
       {"CHARSET=latin1\n", 1, "line 6: ERROR: Invalid value latin1 for CHARSET in DOOR.CFG"},
   };
@@ -186,6 +197,118 @@ TEST_F(SetupCheck, TheCharacterSetIsReported) {
     EXPECT_EQ(check(), c.code) << report;
     EXPECT_TRUE(says(c.says)) << report;
   }
+}
+
+// A board that writes the drop file only during a call: before the first call the drop
+// file is the one failure, and its mend says which file line 1 asks for, which drop files
+// the directory holds and how to check with a sample one. The connection that follows
+// from the settings alone is still checked; one that needs the drop file is not failed.
+TEST_F(SetupCheck, AMissingDropFileIsOneFailureWithItsMend) {
+  struct {
+    const char* setting;
+    const char* in_directory;
+    std::vector<std::string> says;
+  } cases[] = {
+      {"CONNECTION=STDIO\n",
+       "",
+       {"DOOR.SYS not found", "line 1, board type GAP, asks for DOOR.SYS",
+        "the directory holds no drop file", "zorv --check door.cfg --drop SAMPLE",
+        "connection: the caller on standard input and output"}},
+      {"",
+       "door32.sys",
+       {"the directory holds door32.sys (board type DOOR32)",
+        "connection: the caller on standard input and output"}},
+      {"CONNECTION=127.0.0.1:4100\n",
+       "",
+       {"connection: connects to the board at 127.0.0.1:4100 (telnet when DOOR32.SYS"}},
+      {"CONNECTION=TTY\n",
+       "DORINFO1.DEF",
+       {"the directory holds DORINFO1.DEF (board type RBBS)",
+        "connection: CONNECTION=TTY takes the serial port from the drop file"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in_directory);
+    reset_door_state();
+    fs::remove_all(dir_ + "node");
+    fs::create_directory(dir_ + "node");
+    if (*c.in_directory) temp_->write(std::string("node/") + c.in_directory, "1\r\n");
+    door_cfg(c.setting);
+    EXPECT_EQ(check(), 1) << report;
+    for (const std::string& text : c.says) EXPECT_TRUE(says(text)) << text << "\n" << report;
+    EXPECT_EQ(failures(), 1) << report;
+    EXPECT_FALSE(says("connection: no line")) << report;
+  }
+}
+
+// The drop file's path on the command line, as boards pass it ({dropFilePath}, %f): a
+// file, read whatever its name, or its directory; line 2 is then not used.
+TEST_F(SetupCheck, TheDropFileOnTheCommandLine) {
+  fs::create_directories(dir_ + "drop/node3");
+  fs::copy_file(dir_ + "node/door.sys", dir_ + "drop/node3/Door.Sys");
+  temp_->write("drop/node3/DOOR32.SYS", "2\r\n-1\r\n");
+  door_cfg("", "gone/");
+  struct {
+    std::string path;
+    int code;
+    std::string says;
+  } cases[] = {
+      {dir_ + "drop/node3/Door.Sys", 0, "--drop: the drop file " + dir_ + "drop/node3/Door.Sys"},
+      {dir_ + "drop/node3", 0, "--drop: the drop-file directory " + dir_ + "drop/node3/"},
+      {"drop/node3/", 0, "drop file DOOR.SYS found as Door.Sys"},
+      {dir_ + "drop/node9/door.sys", 1, "--drop " + dir_ + "drop/node9/door.sys: no such file"},
+      {"", 1, "--drop needs the path of the drop file or of its directory"},
+      {dir_ + "drop/node3/DOOR32.SYS", 1,
+       "the file --drop names is read as DOOR.SYS (line 1, board type GAP): give that drop "
+       "file, whole; its name is that of board type DOOR32's"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    reset_door_state();
+    std::vector<std::string> args = {"door.cfg", "--drop"};
+    if (!c.path.empty()) args.push_back(c.path);
+    EXPECT_EQ(check(args), c.code) << report;
+    EXPECT_TRUE(says(c.says)) << report;
+    EXPECT_TRUE(says("line 2, drop-file directory: not used, --drop gives the drop file"))
+        << report;
+    EXPECT_EQ(failures(), c.code) << report;
+    if (c.code == 0) {
+      EXPECT_TRUE(says("drop file read: caller \"Ann Smith\"")) << report;
+    }
+  }
+}
+
+// The local console is opened as the door opens it: a terminal it cannot open or that is
+// no terminal fails, one it can draw on passes.
+TEST_F(SetupCheck, TheLocalConsoleIsOpenedAsTheDoorWould) {
+  int master = -1, slave = -1;
+  char name[64];
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  const char* term = std::getenv("TERM");
+  const std::string old_term = term ? term : "";
+  setenv("TERM", "xterm", 1);
+  struct {
+    std::string path;
+    int code;
+    std::string says;
+  } cases[] = {
+      {"/dev/pts/9999", 1, "local console /dev/pts/9999: cannot open /dev/pts/9999"},
+      {"/dev/null", 1, "local console /dev/null: /dev/null is not a terminal"},
+      {name, 0, std::string("local console ") + name + ": a terminal the door can draw on"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    reset_door_state();
+    door_cfg("LOCAL_CONSOLE=" + c.path + "\n");
+    EXPECT_EQ(check(), c.code) << report;
+    EXPECT_TRUE(says(c.says)) << report;
+    EXPECT_EQ(failures(), c.code) << report;
+  }
+  if (term)
+    setenv("TERM", old_term.c_str(), 1);
+  else
+    unsetenv("TERM");
+  close(master);
+  close(slave);
 }
 
 TEST_F(SetupCheck, AHeldLockNamesItsProcess) {
