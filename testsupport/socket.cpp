@@ -5,6 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+
 LoopbackPair loopback_pair() {
   LoopbackPair pair;
   int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -23,4 +27,39 @@ LoopbackPair loopback_pair() {
   }
   close(listener);
   return pair;
+}
+
+int free_port() {
+  int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  int port = -1;
+  if (s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+      getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+    port = ntohs(addr.sin_port);
+  if (s >= 0) close(s);
+  return port;
+}
+
+bool listening(int port) {
+  std::ifstream in("/proc/net/tcp");
+  char want[16];
+  std::snprintf(want, sizeof want, ":%04X", port);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(std::string("0100007F") + want + " 00000000:0000 0A") != std::string::npos)
+      return true;
+  return false;
+}
+
+int connect_to(int port) {
+  int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  if (s >= 0 && connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return s;
+  if (s >= 0) close(s);
+  return -1;
 }

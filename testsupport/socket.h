@@ -10,3 +10,11 @@ struct LoopbackPair {
 // Listens on 127.0.0.1 on a port the system picks, connects, accepts and closes the
 // listener; both descriptors are close-on-exec and the caller's to close. -1 on failure.
 LoopbackPair loopback_pair();
+
+// A port on 127.0.0.1 that nothing listens on now (the system picks it).
+int free_port();
+// True when something listens on 127.0.0.1:port, found without connecting (a connection
+// would use up a one-caller listener such as socat's nofork).
+bool listening(int port);
+// A connection to 127.0.0.1:port, close-on-exec; -1 on failure.
+int connect_to(int port);

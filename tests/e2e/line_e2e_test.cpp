@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tests/e2e/caller_testing.h"
+#include "tests/e2e/null_modem.h"
 #include "tests/e2e/zorv_run.h"
 #include "testsupport/socket.h"
 
@@ -227,38 +228,14 @@ class SerialLineTest : public LineTest {
  protected:
   void SetUp() override {
     LineTest::SetUp();
-    if (system("command -v socat >/dev/null") != 0) GTEST_SKIP() << "socat is not installed";
-    std::string a = game.path() + "door_end", b = game.path() + "caller_end";
-    std::string pty_a = "pty,raw,echo=0,link=" + a, pty_b = "pty,raw,echo=0,link=" + b;
-    socat_ = fork();
-    if (socat_ == 0) {
-      execlp("socat", "socat", pty_a.c_str(), pty_b.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    for (int i = 0; i < 500 && (access(a.c_str(), F_OK) != 0 || access(b.c_str(), F_OK) != 0); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    char real[256] = {};
-    ASSERT_GT(readlink(a.c_str(), real, sizeof real - 1), 0);
-    door_device = real;  // /dev/pts/N: the door takes a device under /dev
-    caller = open(b.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(caller, 0);
+    if (!NullModem::available()) GTEST_SKIP() << "socat is not installed";
+    cable = std::make_unique<NullModem>(game.path());
+    ASSERT_GE(cable->caller, 0);
+    door_device = cable->door_device;
+    caller = cable->caller;
   }
-  void TearDown() override {
-    if (caller >= 0) close(caller);
-    stop_socat();
-  }
-  void stop_socat() {
-    if (socat_ <= 0) return;
-    kill(socat_, SIGTERM);
-    waitpid(socat_, nullptr, 0);
-    socat_ = -1;
-  }
-  void cable_cut() {
-    close(caller);
-    caller = -1;
-    stop_socat();
-  }
-  pid_t socat_ = -1;
+  void cable_cut() { cable.reset(); }
+  std::unique_ptr<NullModem> cable;
   std::string door_device;
   int caller = -1;
 };
@@ -336,28 +313,6 @@ class TerminalLineTest : public LineTest {
       kill(socat_, SIGTERM);
       waitpid(socat_, nullptr, 0);
     }
-  }
-  static int free_port() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(s);
-    return ntohs(addr.sin_port);
-  }
-  // True when something listens on 127.0.0.1:port (without connecting, which would use
-  // up socat's one caller).
-  static bool listening(int port) {
-    std::ifstream in("/proc/net/tcp");
-    char want[16];
-    std::snprintf(want, sizeof want, ":%04X", port);
-    for (std::string line; std::getline(in, line);)
-      if (line.find(std::string("0100007F") + want + " 00000000:0000 0A") != std::string::npos)
-        return true;
-    return false;
   }
   std::string tmux(const std::string& args) const { return server.run(args); }
   std::string screen() const { return server.screen("caller"); }

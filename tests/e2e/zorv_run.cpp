@@ -145,11 +145,9 @@ std::vector<std::pair<std::string, std::string>> GameDir::players() const {
 
 namespace {
 
-// In the child: the game directory, the environment, then zorv itself.
-[[noreturn]] void exec_zorv(const std::string& dir, const std::vector<std::string>& args,
-                            const std::vector<std::string>& env) {
-  std::vector<std::string> argv_s = {zorv_binary()};
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
+// In the child: the directory, the environment, then the program.
+[[noreturn]] void exec_in(const std::string& dir, std::vector<std::string> argv_s,
+                          const std::vector<std::string>& env) {
   std::vector<char*> argv;
   for (std::string& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -158,6 +156,31 @@ namespace {
   for (const std::string& e : env) putenv(strdup(e.c_str()));
   execv(argv[0], argv.data());
   _exit(127);
+}
+
+[[noreturn]] void exec_zorv(const std::string& dir, const std::vector<std::string>& args,
+                            const std::vector<std::string>& env) {
+  std::vector<std::string> argv_s = {zorv_binary()};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  exec_in(dir, argv_s, env);
+}
+
+// A board's command line, run by the shell as boards and inetd do.
+[[noreturn]] void exec_shell(const std::string& command) {
+  exec_in("/", {"/bin/sh", "-c", command}, {});
+}
+
+// In the child of a fork: a session of its own, `fds` in place and /dev/null elsewhere
+// on 0, 1 and 2.
+void set_up_descriptors(const std::vector<std::pair<int, int>>& fds) {
+  setsid();
+  int null_fd = open("/dev/null", O_RDWR);
+  // Move the test's descriptors out of the way first, so a mapping never overwrites one
+  // that a later mapping still needs.
+  std::vector<std::pair<int, int>> moved;
+  for (auto [child, parent] : fds) moved.emplace_back(child, fcntl(parent, F_DUPFD_CLOEXEC, 100));
+  for (int fd : {0, 1, 2}) dup2(null_fd, fd);
+  for (auto [child, parent] : moved) dup2(parent, child);
 }
 
 }  // namespace
@@ -179,15 +202,30 @@ Zorv::Zorv(const std::string& dir, const std::vector<std::string>& args,
            const std::vector<std::pair<int, int>>& fds, const std::vector<std::string>& env) {
   pid_ = fork();
   if (pid_ != 0) return;
-  setsid();
-  int null_fd = open("/dev/null", O_RDWR);
-  // Move the test's descriptors out of the way first, so a mapping never overwrites one
-  // that a later mapping still needs.
-  std::vector<std::pair<int, int>> moved;
-  for (auto [child, parent] : fds) moved.emplace_back(child, fcntl(parent, F_DUPFD_CLOEXEC, 100));
-  for (int fd : {0, 1, 2}) dup2(null_fd, fd);
-  for (auto [child, parent] : moved) dup2(parent, child);
+  set_up_descriptors(fds);
   exec_zorv(dir, args, env);
+}
+
+std::unique_ptr<Zorv> Zorv::shell(const std::string& command,
+                                  const std::vector<std::pair<int, int>>& fds) {
+  std::unique_ptr<Zorv> z(new Zorv());
+  z->pid_ = fork();
+  if (z->pid_ == 0) {
+    set_up_descriptors(fds);
+    exec_shell(command);
+  }
+  return z;
+}
+
+std::unique_ptr<Zorv> Zorv::shell_on_pty(const std::string& command, int& master) {
+  std::unique_ptr<Zorv> z(new Zorv());
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  z->pid_ = forkpty(&master, nullptr, nullptr, &size);
+  if (z->pid_ == 0) exec_shell(command);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  return z;
 }
 
 Zorv::~Zorv() {

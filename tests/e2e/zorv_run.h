@@ -59,6 +59,12 @@ class Zorv {
   static std::unique_ptr<Zorv> on_pty(const std::string& dir, const std::vector<std::string>& args,
                                       int& master, const std::vector<std::string>& env = {},
                                       const termios* mode = nullptr);
+  // A board's command line `command`, run by /bin/sh -c the way boards and inetd start a
+  // door: with `fds` as the constructor maps them, or on a pty as on_pty. The process
+  // waited for is the shell.
+  static std::unique_ptr<Zorv> shell(const std::string& command,
+                                     const std::vector<std::pair<int, int>>& fds);
+  static std::unique_ptr<Zorv> shell_on_pty(const std::string& command, int& master);
   ~Zorv();
   Zorv(const Zorv&) = delete;
   Zorv& operator=(const Zorv&) = delete;
