@@ -135,8 +135,8 @@ TEST_F(BoardRecipeTest, APtyThatIsTheDoorsTerminal) {
   write_door_file("pty");
   game.door_sys("Ann Teller");
   int master = -1;
-  auto zorv = Zorv::shell_on_pty(command("pty", {{"{dropFilePath}", game.node() + "DOOR.SYS"}}),
-                                 master);
+  auto zorv =
+      Zorv::shell_on_pty(command("pty", {{"{dropFilePath}", game.node() + "DOOR.SYS"}}), master);
   register_on(master, master, "\r");
   close(master);  // the board's hang-up
   EXPECT_EQ(zorv->wait(), 0);
