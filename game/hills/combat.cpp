@@ -144,8 +144,9 @@ struct Battle {
   bool contin = false;
 };
 
-// A draw seeded within the same second repeats the same number, so a new draw can only
-// differ once the clock's second has changed: sleep until then, never draw in a loop.
+// A draw again keeps the pace it has always had: it comes with the clock's next second,
+// reached by sleeping. (The visit's generator would give a new number at once; the pause
+// is the encounter's rhythm on the screen, not a need of the draw.)
 void wait_for_next_second() {
   const std::time_t now = clock_now().wall_seconds();
   while (clock_now().wall_seconds() == now) clock_now().sleep_ms(kRedrawStepMs);
@@ -225,7 +226,7 @@ void show_monster_hit(const Battle& b, const char* the_form, const char* plain_f
 
 void run_away(Battle& b) {
   TDClrScr();
-  const int mons = run_damage(clock_rand(), g.level_);
+  const int mons = run_damage(draw_rand(), g.level_);
   if (g.ansi) TDGotoXY(1, 6);
   if (mons == 0) return;
   show_monster_hit(b, "\n\nThe %s", "\n\n%s", " hits you with  ", mons);
@@ -379,7 +380,7 @@ Next encounter() {
     no_monsters_here();
     return Next::done;
   }
-  int draw = encounter_draw(clock_rand(), g.mon_cnt);
+  int draw = encounter_draw(draw_rand(), g.mon_cnt);
   if (cur().money == 0 && cur().bank == 0) draw = g.mon_cnt;
   switch (encounter_of(draw, g.mon_cnt)) {
     case Encounter::king:

@@ -54,7 +54,7 @@ void start_up_visit() {
 
 int displayopen() {
   std::string name = "ZORVOPEN.asc";
-  if (g.ansi) name = kOpeningScreens[clock_rand() % 5];
+  if (g.ansi) name = kOpeningScreens[draw_rand() % 5];
   std::string path = find_install_file(game_dir(), name);
   if (td.TDAnsiColor)
     Display_ans(path);
