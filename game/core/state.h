@@ -27,6 +27,7 @@ struct GameState {
   // Monsters of the caller's level.
   monster mon[13] = {};
   int mon_cnt = 0;
+  int monster_fought = -1;  // the index in mon of the monster being fought; -1: no fight
 
   date_stats ds = zero_record<date_stats>();
   bool ds_loaded = false;  // ds holds the statistics file (so the exit may write it back)
