@@ -1,46 +1,56 @@
 #include "game/core/random.h"
 
-#include "door/clock.h"
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include "game/core/state.h"
 
 namespace {
 
-// The C standard's example generator; its state is part of the program's state.
-class StandardRandom : public RandomSource {
+// A seed no other visit is likely to share: from the kernel's entropy pool, or, where
+// getrandom is missing, from the time in nanoseconds and the process.
+unsigned entropy_seed() {
+  unsigned seed = 0;
+  if (getrandom(&seed, sizeof seed, 0) == static_cast<ssize_t>(sizeof seed)) return seed;
+  const auto ns = std::chrono::steady_clock::now().time_since_epoch().count();
+  return static_cast<unsigned>(ns) ^ (static_cast<unsigned>(getpid()) << 16);
+}
+
+// The C standard's example generator, seeded once per visit; its state is part of the
+// program's state, so the reset between visits makes the next one seed anew.
+class VisitRandom : public RandomSource {
  public:
-  void seed(unsigned seed) override { g.rand_next = seed; }
+  void seed(unsigned seed) override {
+    g.rand_next = seed;
+    g.rand_seeded = true;
+  }
   int next() override {
+    if (!g.rand_seeded) seed(entropy_seed());
     g.rand_next = g.rand_next * 1103515245 + 12345;
     return static_cast<int>((g.rand_next / 65536) % 32768);
   }
+  void begin_draw() override {}
 };
 
-StandardRandom standard;
-RandomSource* source = &standard;
+VisitRandom visit_random;
+RandomSource* source = &visit_random;
 
 }  // namespace
 
-void set_random_source(RandomSource* s) { source = s ? s : &standard; }
+void set_random_source(RandomSource* s) { source = s ? s : &visit_random; }
 
 void zsrand(unsigned seed) { source->seed(seed); }
 
 int zrand() { return source->next(); }
 
-int clock_rand() {
-  zsrand(static_cast<unsigned>(clock_now().wall_seconds()));
-  return zrand();
-}
-
-int fresh_clock_rand() {
-  const long long second = clock_now().wall_seconds();
-  if (second != g.rand_seed_second) {
-    g.rand_seed_second = second;
-    zsrand(static_cast<unsigned>(second));
-  }
+int draw_rand() {
+  source->begin_draw();
   return zrand();
 }
 
 void draw_blow_numbers(int n[4]) {
-  zsrand(static_cast<unsigned>(clock_now().wall_seconds()));
+  source->begin_draw();
   for (int k = 0; k < 4; ++k) n[k] = zrand() % 5;
 }

@@ -27,6 +27,7 @@ struct GameState {
   // Monsters of the caller's level.
   monster mon[13] = {};
   int mon_cnt = 0;
+  int monster_fought = -1;  // the index in mon of the monster being fought; -1: no fight
 
   date_stats ds = zero_record<date_stats>();
   bool ds_loaded = false;  // ds holds the statistics file (so the exit may write it back)
@@ -64,8 +65,8 @@ struct GameState {
   RecordView<user_base> user_view;  // the player record reached last in et2
   RecordView<gameitem> game_view;   // the story-line record reached last in et1
 
-  unsigned long rand_next = 1;      // the random generator's state (game/core/random.h)
-  long long rand_seed_second = -1;  // the clock's second fresh_clock_rand last seeded from
+  unsigned long rand_next = 1;  // the random generator's state (game/core/random.h)
+  bool rand_seeded = false;     // false until the visit's first draw seeds the generator
   GameResources resources;
 
   bool operator==(const GameState&) const = default;

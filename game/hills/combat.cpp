@@ -144,8 +144,9 @@ struct Battle {
   bool contin = false;
 };
 
-// A draw seeded within the same second repeats the same number, so a new draw can only
-// differ once the clock's second has changed: sleep until then, never draw in a loop.
+// A draw again keeps the pace it has always had: it comes with the clock's next second,
+// reached by sleeping. (The visit's generator would give a new number at once; the pause
+// is the encounter's rhythm on the screen, not a need of the draw.)
 void wait_for_next_second() {
   const std::time_t now = clock_now().wall_seconds();
   while (clock_now().wall_seconds() == now) clock_now().sleep_ms(kRedrawStepMs);
@@ -201,31 +202,46 @@ void show_monster_hit(const Battle& b, const char* the_form, const char* plain_f
   TDPrintf("hit points");
 }
 
+// The fight is over: from here a hang-up is no longer a run from it.
+void fight_settled() { g.monster_fought = -1; }
+
+// The caller has gone, as the door's key wait sees it: the carrier lost or the hang-up
+// signal caught (a sysop's quit key or an idle time-out leave him there).
+bool caller_has_gone() { return hangup_signalled || !TDCommIsCarrier(); }
+
+// A caller killed by `foe`: a tenth of his experience and the gold he carries are lost, he
+// is dead until tomorrow, and the daily news tells of it.
+void record_death(const Foe& foe) {
+  user_base& u = cur();
+  u.experience -= u.experience / 10;
+  set_status(u, PlayerStatus::killed_today);
+  u.money = 0;
+  u.hitpt = 0;
+  const std::string alias(field_text(u.alias));
+  write_news(alias + " ~&was killed by " + foe.prefix() + (foe.article() ? " " : "") + foe.des +
+             "\n");
+}
+
 [[noreturn]] void die(const Battle& b) {
+  fight_settled();
   set_colour(kRed);
   if (b.foe.article())
     TDPrintf("\n\nYou were killed by %s %s", b.foe.prefix(), b.foe.des.c_str());
   else
     TDPrintf("\n\n\nYou were killed by %s%s", b.foe.prefix(), b.foe.des.c_str());
-  user_base& u = cur();
-  const std::int32_t lost = u.experience / 10;
+  const user_base& u = cur();
   set_colour(kYellow);
-  TDPrintf("\n\nYou lost %ld experience and %ld gold pieces.\n\n\n\n", static_cast<long>(lost),
-           static_cast<long>(u.money));
-  u.experience -= lost;
-  set_status(u, PlayerStatus::killed_today);
-  u.money = 0;
-  u.hitpt = 0;
-  const std::string alias(field_text(u.alias));
-  write_news(alias + " ~&was killed by " + b.foe.prefix() + (b.foe.article() ? " " : "") +
-             b.foe.des + "\n");
+  TDPrintf("\n\nYou lost %ld experience and %ld gold pieces.\n\n\n\n",
+           static_cast<long>(u.experience / 10), static_cast<long>(u.money));
+  record_death(b.foe);
   TDGetch();
   end_program(0);
 }
 
 void run_away(Battle& b) {
+  fight_settled();
   TDClrScr();
-  const int mons = run_damage(clock_rand(), g.level_);
+  const int mons = run_damage(draw_rand(), g.level_);
   if (g.ansi) TDGotoXY(1, 6);
   if (mons == 0) return;
   show_monster_hit(b, "\n\nThe %s", "\n\n%s", " hits you with  ", mons);
@@ -237,6 +253,7 @@ void run_away(Battle& b) {
 }
 
 void win(const Battle& b) {
+  fight_settled();
   set_colour(kWhite);
   TDPrintf(b.foe.article() ? "\n\nYou killed %s %s" : "\n\nYou killed %s%s", b.foe.prefix(),
            b.foe.des.c_str());
@@ -310,6 +327,7 @@ bool attack(Battle& b) {
 // In front of a monster without hit points a key that does not attack ends the turns:
 // Q ends the program, any other key leads to a new encounter.
 Next leave_or_draw_again() {
+  fight_settled();
   TDPrintf("\n\n\nEnter Q to quit or any other key to attack");
   if (get_key_upper() != 'Q') return Next::draw_again;
   set_colour(kLightCyan);
@@ -330,9 +348,12 @@ bool use_grenade(Battle& b) {
   return true;
 }
 
-Next fight_monster(const monster& m) {
+Next fight_monster(int index) {
+  const monster& m = g.mon[index];
   Battle b{Foe(m), sides_of(cur(), m), cur().fights, {}};
   b.reward = monster_reward(g.conf.fights_max, cur().level, m.mstrenth + m.mdefence);
+  // Until the fight is settled a hang-up counts as running away from it.
+  g.monster_fought = index;
   show_meeting(b);
   // What the key of a turn chose; a key without a row shows the fight again.
   enum class Choice { other_key, attack, no_attack };
@@ -379,7 +400,7 @@ Next encounter() {
     no_monsters_here();
     return Next::done;
   }
-  int draw = encounter_draw(clock_rand(), g.mon_cnt);
+  int draw = encounter_draw(draw_rand(), g.mon_cnt);
   if (cur().money == 0 && cur().bank == 0) draw = g.mon_cnt;
   switch (encounter_of(draw, g.mon_cnt)) {
     case Encounter::king:
@@ -398,7 +419,7 @@ Next encounter() {
         return Next::done;
       }
       break;
-    case Encounter::monster: return fight_monster(g.mon[draw]);
+    case Encounter::monster: return fight_monster(draw);
   }
   wait_for_next_second();
   return Next::draw_again;
@@ -410,4 +431,19 @@ void fight() {
   TDClrScr();
   while (encounter() == Next::draw_again) {
   }
+}
+
+void run_from_fight_left_by_hang_up() {
+  if (g.monster_fought < 0 || !caller_has_gone()) return;
+  const Foe foe(g.mon[g.monster_fought]);
+  fight_settled();
+  user_base& u = cur();
+  const int hp = u.hitpt - run_damage(draw_rand(), g.level_);
+  if (hp <= 0) {
+    record_death(foe);  // a runner killed uses no fight: he is dead until tomorrow
+    return;
+  }
+  // Unlike a run, a blow of 0 is no escape that keeps the fight: the hang-up spends it.
+  u.hitpt = static_cast<int16_t>(hp);
+  --u.fights;
 }

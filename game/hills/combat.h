@@ -73,3 +73,9 @@ void fight();
 
 // Gives the caller the king's gift of gold and tells him. Always 0.
 int king_send();
+
+// An exit routine, run before the exit handler saves: a caller who hung up in the middle of
+// a monster fight has run away. The fight is used and the monster lands the blow of a run
+// (run_damage), and a blow that takes his last hit points kills him as it kills a runner.
+// Outside a fight, or when the caller is still there, it does nothing.
+void run_from_fight_left_by_hang_up();

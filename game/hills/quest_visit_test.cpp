@@ -2,6 +2,7 @@
 // the end of the program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 
 #include "game/testing/quest_call.h"
@@ -204,20 +205,57 @@ TEST_P(QuestVisit, ALevelTwelvePlayerIsKnighted) {
   EXPECT_EQ(u.weapon, 1);
 }
 
-// A hang-up anywhere saves the player as a Q would.
-TEST_P(QuestVisit, AHangUpInTheMiddleOfAFightKeepsItsWounds) {
-  save_player();
-  script_random();
-  random.encounter(5);
-  random.attack(4, 0, 0, 0);  // a miss; the monster hits for 4
-  keys(" ph ga");
-  hang_up_after_keys();
-  EXPECT_EQ(play(), 0);
-  const user_base u = saved();
-  EXPECT_EQ(u.hitpt, 26);
-  EXPECT_EQ(u.fights, 15);  // the fight was not finished
-  EXPECT_EQ(u.date, 7);
-  EXPECT_EQ(u.village, 0);
+// A hang-up in a fight counts as running away: the fight is used and the monster lands the
+// blow of a run (the random number's remainder by 5 x level), then the player is saved as
+// after any hang-up. A blow that takes the last hit points kills, as it does a runner.
+// Once the fight is over (won, run from), a hang-up at its pause takes no blow more.
+TEST_P(QuestVisit, AHangUpInAFightCountsAsRunningAway) {
+  struct Case {
+    const char* what;
+    std::int16_t hitpt;        // before the visit (today's record: no new-day reset)
+    std::string keys;          // after entering the hills
+    std::vector<int> numbers;  // after the encounter draw: blows, then the run's
+    std::int16_t hitpt_after, fights_after, status_after;
+    std::int32_t experience_after;
+    std::uint32_t money_after;
+  } cases[] = {
+      {"after a miss and a hit, a wounding blow", 30, "ga", {4, 0, 0, 0, 7}, 24, 14, 0, 1000, 500},
+      {"before the first attack", 30, "g", {3}, 27, 14, 0, 1000, 500},
+      {"a blow of nothing still uses the fight", 30, "ga", {4, 0, 0, 0, 5}, 26, 14, 0, 1000, 500},
+      {"a blow that kills", 5, "ga", {4, 0, 0, 0, 4}, 0, 15, 1, 900, 0},
+      {"at the pause of a run", 30, "gr", {3, 3}, 27, 14, 0, 1000, 500},
+      {"at the pause of a victory", 30, "ga", {0, 0, 4, 0, 3}, 30, 14, 0, 1110, 714},
+      {"at the pause of a death", 4, "ga", {4, 0, 0, 0, 3}, 0, 15, 1, 900, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    new_visit();
+    std::remove((dir_ + "zorvnews.txt").c_str());
+    ann.date = 7;
+    ann.hitpt = c.hitpt;
+    ann.experience = 1000;
+    save_player();
+    random.numbers.clear();
+    script_random();
+    random.encounter(5);
+    for (int n : c.numbers) random.queue({n});
+    keys(" ph " + c.keys);
+    hang_up_after_keys();
+    EXPECT_EQ(play(), 0);
+    const user_base u = saved();
+    EXPECT_EQ(u.hitpt, c.hitpt_after);
+    EXPECT_EQ(u.fights, c.fights_after);
+    EXPECT_EQ(u.status, c.status_after);
+    EXPECT_EQ(u.experience, c.experience_after);
+    EXPECT_EQ(u.money, c.money_after);
+    EXPECT_EQ(u.date, 7);
+    EXPECT_EQ(u.village, 0);
+    const bool killed = c.status_after == 1;
+    EXPECT_EQ(file_exists("zorvnews.txt") &&
+                  read_file("zorvnews.txt").find("~!Bob ~&was killed by the monster 1.5\r\n") !=
+                      std::string::npos,
+              killed);
+  }
 }
 
 TEST_P(QuestVisit, AHangUpAtTheHealerOrAtTheGateSavesThePlayer) {

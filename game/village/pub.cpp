@@ -147,7 +147,7 @@ std::uint32_t ask_wager() {
 
 // The coin: true when the caller throws first.
 bool caller_first() {
-  const bool first = fresh_clock_rand() % 2 == 1;
+  const bool first = draw_rand() % 2 == 1;
   TDPuts("\n\nYou flip a coin to see who will go first. ");
   putscol(first ? "~!You win." : "~&Babs wins.", 0, 0);
   press_any_key(2);
@@ -202,7 +202,7 @@ const Thrower kCaller = {
 int toss(const Thrower& t, int score, int other, bool babs) {
   if (g.*t.restart) score = 0;
   g.*t.restart = 0;
-  const int throw_ = fresh_clock_rand() % 6;
+  const int throw_ = draw_rand() % 6;
   putscol(t.tosses, 5, 0);
   if (throw_ == 0) {
     putscol(t.misses, 1, 0);

@@ -20,6 +20,7 @@
 #include "game/core/state.h"
 #include "game/daily/maintenance.h"
 #include "game/daily/statistics.h"
+#include "game/hills/combat.h"
 #include "game/hills/monsters.h"
 #include "game/hills/story_set.h"
 #include "game/visit/exit_handler.h"
@@ -54,7 +55,7 @@ void start_up_visit() {
 
 int displayopen() {
   std::string name = "ZORVOPEN.asc";
-  if (g.ansi) name = kOpeningScreens[clock_rand() % 5];
+  if (g.ansi) name = kOpeningScreens[draw_rand() % 5];
   std::string path = find_install_file(game_dir(), name);
   if (td.TDAnsiColor)
     Display_ans(path);
@@ -83,6 +84,8 @@ namespace {
   open_record_stores();
   openfile();
   register_exit_routine(exitpro);
+  // Runs first, so that a fight left by a hang-up is settled before the player is saved.
+  register_exit_routine(run_from_fight_left_by_hang_up);
   start_up_visit();
   open_menu();
 }
