@@ -30,13 +30,15 @@ namespace {
 constexpr int kLongestCareer = 200;
 
 struct LevelSums {
-  double days = 0, death_days = 0, fight_gold = 0, keeper_gold = 0, redo_days = 0;
+  double days = 0, death_days = 0, fight_gold = 0, keeper_gold = 0, redo_days = 0, sales = 0;
+  double offers = 0;  // the keeper's offers at the end of the visits
 };
 
 struct PlanSums {
   std::string name;
+  balance::Strategy strategy = balance::Strategy::careful;
   int careers = 0, knighted = 0;
-  double days = 0, deaths = 0;
+  double days = 0, deaths = 0, weapon = 0, armor = 0;
   LevelSums level[13];
   std::vector<double> exp_by_day = std::vector<double>(kLongestCareer + 1, 0.0);
 };
@@ -45,6 +47,7 @@ PlanSums play_plan(const balance::Installation& inst, const balance::Plan& plan,
                    int careers) {
   PlanSums p;
   p.name = plan.name;
+  p.strategy = plan.strategy;
   p.careers = careers;
   for (int c = 0; c < careers; ++c) {
     balance::Career career(inst, plan, static_cast<unsigned>(index * 100003 + c + 1));
@@ -63,6 +66,8 @@ PlanSums play_plan(const balance::Installation& inst, const balance::Plan& plan,
       l.fight_gold += static_cast<double>(v.fight_gold);
       l.keeper_gold += static_cast<double>(v.keeper_gold);
       l.redo_days += v.redo_days;
+      l.sales += v.sales;
+      l.offers += static_cast<double>(v.offer);
       last_exp = static_cast<double>(v.experience);
       p.exp_by_day[static_cast<size_t>(day)] += last_exp;
       knighted = v.knighted;
@@ -70,35 +75,47 @@ PlanSums play_plan(const balance::Installation& inst, const balance::Plan& plan,
     for (int d = day + 1; d <= kLongestCareer; ++d)
       p.exp_by_day[static_cast<size_t>(d)] += last_exp;
     p.days += day;
+    p.weapon += career.record().weapon;
+    p.armor += career.record().armor;
     if (knighted) ++p.knighted;
   }
   return p;
 }
 
-// The keeper's pay for each day a quest takes again, over a day's fighting gold; the
-// worst level, or a negative number when the keeper paid nothing.
-double keeper_ratio(const PlanSums& p, int* worst) {
+// What selling a jewel and doing the quest again pays for each day that takes, over the
+// gold of a day's fighting, on the level where that is most: with the keeper's own pay
+// and the quest items bought again for a plan that sells, else with the keeper's offer for
+// the plan's gear and the days and items `seller` took to do the quest again. A negative
+// number when nothing was sold.
+double keeper_ratio(const PlanSums& p, const PlanSums& seller, const double quest_gold[13],
+                    int* worst) {
   double most = -1;
   for (int l = 1; l <= 12; ++l) {
     const LevelSums& s = p.level[l];
-    if (s.keeper_gold <= 0 || s.days == 0 || s.fight_gold <= 0) continue;
-    const double per_redo_day = s.keeper_gold / (s.redo_days > 0 ? s.redo_days : 1);
-    const double fighting_day = s.fight_gold / s.days;
-    if (per_redo_day / fighting_day > most) {
-      most = per_redo_day / fighting_day;
+    const LevelSums& q = seller.level[l];
+    if (q.sales == 0 || s.days == 0 || s.fight_gold <= 0) continue;
+    const double redo_days = q.redo_days / q.sales;
+    const double pay = s.sales > 0 ? s.keeper_gold / s.sales : s.offers / s.days - quest_gold[l];
+    const double ratio = pay / redo_days / (s.fight_gold / s.days);
+    if (ratio > most) {
+      most = ratio;
       *worst = l;
     }
   }
   return most;
 }
 
-void print_table(const std::string& label, const std::vector<PlanSums>& sums, bool levels) {
+void print_table(const std::string& label, const std::vector<PlanSums>& sums,
+                 const double quest_gold[13], bool levels) {
+  const PlanSums* seller = &sums.back();
+  for (const PlanSums& p : sums)
+    if (p.strategy == balance::Strategy::quester) seller = &p;
   std::printf("%s\n\n", label.c_str());
   std::printf(
       "| strategy | careers | knighted | days to knighthood | days per level | deaths |"
-      " deaths a week | worst level: days with a death | keeper's pay a redo day / a day's"
-      " fighting |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|\n");
+      " deaths a week | worst level: days with a death | a redo for the keeper a day / a"
+      " day's fighting | weapon, armor at the end |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
   for (const PlanSums& p : sums) {
     int worst = 0;
     double worst_share = 0;
@@ -108,28 +125,31 @@ void print_table(const std::string& label, const std::vector<PlanSums>& sums, bo
         worst = l;
       }
     int keeper_level = 0;
-    const double ratio = keeper_ratio(p, &keeper_level);
+    const double ratio = keeper_ratio(p, *seller, quest_gold, &keeper_level);
     char keeper[48] = "-";
     if (ratio >= 0) std::snprintf(keeper, sizeof keeper, "%.2f (level %d)", ratio, keeper_level);
     const double n = p.careers;
-    std::printf("| %s | %d | %.0f %% | %.1f | %.2f | %.1f | %.2f | %.0f %% (level %d) | %s |\n",
-                p.name.c_str(), p.careers, 100.0 * p.knighted / n, p.days / n, p.days / n / 12,
-                p.deaths / n, 7.0 * p.deaths / p.days, 100.0 * worst_share, worst, keeper);
+    std::printf(
+        "| %s | %d | %.0f %% | %.1f | %.2f | %.1f | %.2f | %.0f %% (level %d) | %s | %.1f, %.1f |\n",
+        p.name.c_str(), p.careers, 100.0 * p.knighted / n, p.days / n, p.days / n / 12,
+        p.deaths / n, 7.0 * p.deaths / p.days, 100.0 * worst_share, worst, keeper, p.weapon / n,
+        p.armor / n);
   }
   std::printf("\n");
   if (!levels) return;
   for (const PlanSums& p : sums) {
     std::printf("%s, per level:\n\n", p.name.c_str());
     std::printf(
-        "| level | days | days with a death | fight gold a day | keeper's gold | redo days |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+        "| level | days | days with a death | fight gold a day | keeper's offer | keeper's gold |"
+        " redo days |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     const double n = p.careers;
     for (int l = 1; l <= 12; ++l) {
       const LevelSums& s = p.level[l];
       if (s.days == 0) continue;
-      std::printf("| %d | %.2f | %.0f %% | %.0f | %.0f | %.2f |\n", l, s.days / n,
-                  100.0 * s.death_days / s.days, s.fight_gold / s.days, s.keeper_gold / n,
-                  s.redo_days / n);
+      std::printf("| %d | %.2f | %.0f %% | %.0f | %.0f | %.0f | %.2f |\n", l, s.days / n,
+                  100.0 * s.death_days / s.days, s.fight_gold / s.days, s.offers / s.days,
+                  s.keeper_gold / n, s.redo_days / n);
     }
     std::printf("\n");
   }
@@ -221,7 +241,12 @@ int main(int argc, char** argv) {
     int index = 0;
     for (const balance::Plan& plan : balance::plans())
       sums.push_back(play_plan(inst, plan, index++, careers));
-    print_table(labels[d], sums, levels);
+    // The gold a level's three items and key cost at the exchange's rate.
+    double quest_gold[13] = {};
+    for (int l = 1; l <= 12; ++l)
+      for (int b = 4 * l - 3; b <= 4 * l; ++b)
+        quest_gold[l] += inst.story[static_cast<size_t>(b)].amt_item / 100.0;
+    print_table(labels[d], sums, quest_gold, levels);
     all.push_back(sums);
   }
   if (!plot_file.empty() && !plot(plot_file, labels, all)) {

@@ -58,7 +58,7 @@ bool Installation::load(const std::string& dir, std::string& error) {
 
 const std::vector<Plan>& plans() {
   static const std::vector<Plan> all = {
-      {"careful", Strategy::careful, 15},       {"casual", Strategy::casual, 15},
+      {"careful", Strategy::careful, 15},          {"casual", Strategy::casual, 15},
       {"casual, 20 fights", Strategy::casual, 20}, {"grenade", Strategy::grenade, 15},
       {"quester", Strategy::quester, 15},
   };
@@ -115,6 +115,7 @@ Visit Career::play_visit() {
   visit_.level = u_.level;
   dead_ = false;
   in_hills_ = false;
+  grenades_bought_ = false;
 
   // The start-up of a new day: the caller's reset, then the banks' interest.
   reset_user();
@@ -139,12 +140,15 @@ Visit Career::play_visit() {
     deposit_all();
   }
   visit_.experience = me().experience;
+  visit_.offer = keeper_offer(me());
   u_ = me();
   return visit_;
 }
 
 bool Career::king_ready() {
   const user_base& u = me();
+  // The quester keeps his level's first jewel for the keeper.
+  if (plan_.strategy == Strategy::quester && !sold_this_level_ && u.level < 12) return false;
   return (u.jewel || u.sword) && u.experience >= needed_exper(u.level);
 }
 
@@ -169,6 +173,7 @@ void Career::see_king() {
   u.seen_1 = u.seen_2 = u.seen_3 = u.seen_4 = u.seen_5 = u.seen_6 = 0;
   for (int k = 1; k <= 4; ++k) u.item[k] = 0;
   u.exchange = 0;
+  sold_this_level_ = false;
   g.level_ = u.level;
   g.user_hp = 30 * u.level;
 }
@@ -184,7 +189,8 @@ long Career::quest_dollars_needed() const {
 }
 
 bool Career::wants_grenades() const {
-  return plan_.strategy == Strategy::grenade && g.user[0].item[0] < kMostBulkItems;
+  return plan_.strategy == Strategy::grenade && !grenades_bought_ &&
+         g.user[0].item[0] < kMostBulkItems;
 }
 
 void Career::go_to_city() {
@@ -200,10 +206,17 @@ void Career::go_to_city() {
   user_base& v = me();
   if (gold > static_cast<long>(v.money)) gold = static_cast<long>(v.money);
 
-  // What the wallet buys after the exchange: the quest's items in order, then grenades.
+  // What the wallet buys after the exchange: the grenade player's five grenades first,
+  // then the quest's items in order.
   const float wallet = v.currency + static_cast<float>(gold) * kDollarsPerGold;
   float left = wallet;
   int bought[5] = {0, 0, 0, 0, 0};
+  if (wants_grenades() && grenade > 0) {
+    while (v.item[0] + bought[0] < kMostBulkItems && left >= grenade) {
+      left -= grenade;
+      ++bought[0];
+    }
+  }
   const int16_t* seen[4] = {&v.seen_2, &v.seen_3, &v.seen_4, &v.seen_5};
   float quest_spent = 0;
   for (int s = 1; s <= 4; ++s) {
@@ -214,12 +227,6 @@ void Career::go_to_city() {
     quest_spent += price;
     bought[s] = 1;
   }
-  if (plan_.strategy == Strategy::grenade && grenade > 0) {
-    while (v.item[0] + bought[0] < kMostBulkItems && left >= grenade) {
-      left -= grenade;
-      ++bought[0];
-    }
-  }
   if (gold == 0 && left == wallet) return;  // nothing to change, nothing to buy: no trip
   leave_hills();
   keys_complete_ = false;
@@ -227,6 +234,7 @@ void Career::go_to_city() {
   v.exchange = static_cast<int16_t>(v.exchange + gold);
   v.currency = left;
   v.item[0] = static_cast<int16_t>(v.item[0] + bought[0]);
+  if (plan_.strategy == Strategy::grenade) grenades_bought_ = true;
   for (int s = 1; s <= 4; ++s)
     if (bought[s]) v.item[s] = v.level;
   if (sold_on_day_) visit_.keeper_gold -= static_cast<long>(quest_spent / kDollarsPerGold);
@@ -313,10 +321,6 @@ void Career::heal_before_fight() {
 
 void Career::encounter() {
   enter_hills();
-  if (plan_.strategy == Strategy::grenade) {
-    go_to_city();  // more grenades, when the allowance still buys some
-    enter_hills();
-  }
   heal_before_fight();
   key("g");
   for (;;) {
@@ -342,6 +346,8 @@ void Career::encounter() {
           u.seen_2 = u.seen_3 = u.seen_4 = u.seen_5 = 0;
           visit_.keeper_gold += offer;
           sold_on_day_ = day_;
+          sold_this_level_ = true;
+          ++visit_.sales;
           key("y ");
         }
         return;

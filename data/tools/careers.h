@@ -35,8 +35,10 @@ struct Installation {
 enum class Strategy {
   careful,  // heals to full before each fight, runs when the next blow could kill
   casual,   // heals below 70 % of his hit points, runs below 40 %
-  grenade,  // careful, and throws a grenade at every monster while he has one
-  quester,  // careful, and sells every jewel to the keeper, then does the quest again
+  grenade,  // careful, fills up to five grenades once a day before buying the quest's
+            // items, and throws one at every monster while he has one
+  quester,  // careful, and sells his first jewel of each level (but the last) to the
+            // keeper, then does the quest again for the king
 };
 
 struct Plan {
@@ -56,6 +58,8 @@ struct Visit {
   long fight_gold = 0;    // won from monsters, less what the healer took
   long keeper_gold = 0;   // the keeper's pay, less the quest items bought again
   int redo_days = 0;      // days from selling a jewel until the gate opened again
+  int sales = 0;          // jewels sold to the keeper
+  long offer = 0;         // what the keeper would offer for a jewel at the end
   bool knighted = false;  // the king knighted him in this visit
 };
 
@@ -112,6 +116,8 @@ class Career {
   bool dead_ = false;
   bool in_hills_ = false;
   int sold_on_day_ = 0;  // the day of the last sale to the keeper, 0 after the gate opens
+  bool sold_this_level_ = false;
+  bool grenades_bought_ = false;  // the grenade player fills up once a visit
   bool writing_keys_ = false;
   bool keys_complete_ = true;
   std::string keys_;
