@@ -1,7 +1,7 @@
 // zorv_balance: how long the king's twelve quests take, played by scripted players with
 // the game's own rules on the data of a game directory.
 //
-//   zorv_balance [--careers N] [--levels] [--plot OUT.svg] GAMEDIR[=LABEL] ...
+//   zorv_balance [--careers N] [--levels] [--plot OUT.svg|OUT.png] GAMEDIR[=LABEL] ...
 //
 // For each game directory and each plan of careers.h (careful, casual, casual with 20
 // fights a day, grenade, quester) it plays N careers (default 200) from a new player to
@@ -24,6 +24,7 @@
 
 #include "data/tools/careers.h"
 #include "game/core/random.h"
+#include "game/village/castle.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ void print_table(const std::string& label, const std::vector<PlanSums>& sums,
 }
 
 // The experience against the day for every plan of every directory, as an SVG picture
-// drawn by gnuplot; false when gnuplot cannot be run.
+// (or PNG, for a name ending .png) drawn by gnuplot; false when gnuplot cannot be run.
 bool plot(const std::string& out, const std::vector<std::string>& labels,
           const std::vector<std::vector<PlanSums>>& all) {
   FILE* gp = popen("gnuplot", "w");
@@ -168,11 +169,22 @@ bool plot(const std::string& out, const std::vector<std::string>& labels,
       if (mean_days > last_day) last_day = mean_days;
     }
   last_day = last_day + 5 < kLongestCareer ? last_day + 5 : kLongestCareer;
-  std::fprintf(gp, "set terminal svg size 900,560 dynamic font 'sans,12' background '#ffffff'\n");
+  const bool png = out.size() > 4 && out.compare(out.size() - 4, 4, ".png") == 0;
+  std::fprintf(
+      gp, png ? "set terminal pngcairo size 1060,560 font 'sans,10'\n"
+              : "set terminal svg size 1060,560 dynamic font 'sans,12' background '#ffffff'\n");
   std::fprintf(gp, "set output '%s'\n", out.c_str());
   std::fprintf(gp, "set title 'Mean experience against the day, to the first knighthood'\n");
-  std::fprintf(gp, "set xlabel 'day'\nset ylabel 'experience'\nset key left top\nset grid\n");
+  std::fprintf(gp,
+               "set xlabel 'day'\nset ylabel 'experience'\nset key outside right top\nset grid\n");
   std::fprintf(gp, "set xrange [0:%d]\nset yrange [0:*]\nset format y '%%.0f'\n", last_day);
+  // The experience the king asks for the knighthood.
+  std::fprintf(gp, "set arrow from 0,%ld to %d,%ld nohead dt 3 lc rgb '#777777'\n",
+               needed_exper(12), last_day, needed_exper(12));
+  std::fprintf(
+      gp,
+      "set label \"the king's %ld for the knighthood\" at 1,%ld offset 0,0.7 tc rgb '#555555'\n",
+      needed_exper(12), needed_exper(12));
   const char* colours[] = {"#1f77b4", "#d62728", "#9467bd", "#2ca02c", "#ff7f0e"};
   std::string cmd = "plot";
   for (size_t d = 0; d < all.size(); ++d)
