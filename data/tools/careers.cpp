@@ -164,15 +164,7 @@ void Career::see_king() {
     visit_.knighted = true;
     return;
   }
-  const int old_level = u.level;
-  add_gold(u.money, static_cast<std::uint32_t>(500 * (old_level + 1)));
-  u.jewel = 0;
-  u.experience += 1000 * old_level;
-  u.level = static_cast<int16_t>(old_level + 1);
-  u.hitpt = static_cast<int16_t>(30 * u.level);
-  u.seen_1 = u.seen_2 = u.seen_3 = u.seen_4 = u.seen_5 = u.seen_6 = 0;
-  for (int k = 1; k <= 4; ++k) u.item[k] = 0;
-  u.exchange = 0;
+  raise_record(u);
   sold_this_level_ = false;
   g.level_ = u.level;
   g.user_hp = 30 * u.level;

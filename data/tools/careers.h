@@ -9,9 +9,9 @@
 // weapon shops and the bank. What the visit does to the record is done by the game's
 // functions wherever the game has one without a screen: the new-day reset, the bank
 // interest, the encounter draw, the blows, the run, the rewards, the king's gift, the
-// healer, the exchange allowance, the shop prices, the keeper's offer and the king's
-// experience table. The record lives in the game's player table (g.user) during a visit,
-// so those functions see it as the caller's.
+// healer, the exchange allowance, the shop prices, the keeper's offer, the king's
+// experience table and his raise. The record lives in the game's player table (g.user) during a
+// visit, so those functions see it as the caller's.
 #pragma once
 
 #include <string>
