@@ -114,14 +114,18 @@ TEST(StorySets, EveryRecordFitsItsFieldsAndRole) {
 }
 
 TEST(StorySets, PricesFitTheDailyExchange) {
-  // A player changes at most level x 50 gold a day at $100 a piece: one day's exchange
-  // pays for a level's three items and its key.
+  // A player changes at most level x 50 gold a day at $100 a piece. A level's three items
+  // and its key cost more than two days' exchange and at most three: with the new
+  // allowance the king gives on the day he raises a player, the quest takes that day and
+  // the next, while doing it again for the jewel keeper takes three.
   for (const auto& set : story_sets()) {
     EXPECT_LE(set[0].amt_item, 5 * 50 * 100.0f / 5);  // a grenade: a fifth of a day at level 1
     for (int level = 1; level <= 12; ++level) {
+      const float day = level * 50 * 100.0f;
       float sum = 0;
       for (int b = 4 * level - 3; b <= 4 * level; ++b) sum += set[b].amt_item;
-      EXPECT_LE(sum, level * 50 * 100.0f) << "level " << level;
+      EXPECT_GT(sum, 2 * day) << "level " << level;
+      EXPECT_LE(sum, 3 * day) << "level " << level;
     }
   }
 }

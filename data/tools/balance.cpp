@@ -1,215 +1,269 @@
-// zorv_balance: what a player meets on each level with the monsters of a game directory.
+// zorv_balance: how long the king's twelve quests take, played by scripted players with
+// the game's own rules on the data of a game directory.
 //
-//   zorv_balance GAMEDIR [RUNS]
+//   zorv_balance [--careers N] [--levels] [--plot OUT.svg|OUT.png] GAMEDIR[=LABEL] ...
 //
-// Reads zorv.cfg (fights_max), level_01.dat to level_12.dat and the story sets of GAMEDIR
-// and plays, with the game's own fight rules (game/hills/combat.h: the encounter draw, the
-// exchanges, the run, the reward table, the king's gift), a player of each level who owns
-// the shop's weapon and armor of the same number (strength and defence 6, full hit points
-// 30 per level):
+// For each game directory and each plan of careers.h (careful, casual, casual with 20
+// fights a day, grenade, quester) it plays N careers (default 200) from a new player to
+// the first knighthood, one visit a day (at most kLongestCareer days), and prints one row
+// of the table per plan: the days to knighthood and per level, the deaths, the deaths a
+// week, the level on which he dies on the largest share of days, and for the quester
+// what the keeper pays for a jewel, less the quest items bought again, for each day the
+// quest then takes to do again, against the gold of a day's fighting on that level (the
+// worst level). --levels adds a row per level. --plot writes, with gnuplot, the mean
+// experience against the day for every plan and directory (the first directory's lines
+// dashed), so a picture shows the data before and after a change.
 //
-//   - one fight from full hit points, always attacking ("bold"): the chance to win, the
-//     exchanges a fight lasts and the hit points it costs;
-//   - whole days of fights_max fights ("careful": healed to full before each fight at the
-//     healer's price, running home when the monster's next blow could kill) until the
-//     player has the experience the king asks for the level, starting from what he had
-//     when the king raised him: the fights and days that takes, deaths on the way, the
-//     gold and experience a fight brings;
-//   - the days of gold the level's weapon and armor cost as upgrades, and the days of
-//     currency exchange (level x 50 gold a day at $100) the level's three quest items and
-//     the key cost in the dearest story set.
-//
-// The jewel keeper and the magician use no fight and are drawn again here. The numbers
-// come from the game's generator with one fixed seed, so the output is the same on every
-// run.
+// The careers take their numbers from the game's own generator, one seed per visit, so
+// the output is the same on every run.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "data/tools/careers.h"
 #include "game/core/random.h"
-#include "game/hills/combat.h"
-#include "game/hills/healer.h"
 #include "game/village/castle.h"
-#include "game/village/shops.h"
-#include "records/install_files.h"
-#include "records/record_file.h"
 
 namespace {
 
-int draw(int n) { return zrand() % n; }
+constexpr int kLongestCareer = 200;
 
-enum class Outcome { win, ran, ran_free, died };
-
-struct Fight {
-  Outcome outcome;
-  int exchanges;
-  int hp_left;
+struct LevelSums {
+  double days = 0, death_days = 0, fight_gold = 0, keeper_gold = 0, redo_days = 0, sales = 0;
+  double offers = 0;  // the keeper's offers at the end of the visits
 };
 
-// The player of the simulation on `level`, as the game's record.
-user_base player_of(int level) {
-  user_base u = zero_record<user_base>();
-  u.level = static_cast<int16_t>(level);
-  u.strength = u.defence = 6;
-  u.weapon = u.armor = static_cast<int16_t>(level);
-  u.hitpt = static_cast<int16_t>(30 * level);
-  u.money = 1;  // never penniless: the king's gift is the ordinary one
-  return u;
-}
-
-// One fight with the game's exchanges. `careful` runs when the next blow could kill.
-Fight fight_one(const user_base& u, const monster& m, bool careful) {
-  FightSides s = sides_of(u, m);
-  int exchanges = 0;
-  for (;;) {
-    if (careful && s.you_hp <= 4 * s.mon_st) {
-      const int hit = run_damage(zrand(), u.level);
-      if (hit == 0) return {Outcome::ran_free, exchanges, s.you_hp};
-      s.you_hp -= hit;
-      return {s.you_hp <= 0 ? Outcome::died : Outcome::ran, exchanges, s.you_hp};
-    }
-    ++exchanges;
-    int n[4];
-    for (int& v : n) v = draw(5);
-    attack_exchange(s, n);
-    if (s.mon_hp == 0) return {Outcome::win, exchanges, s.you_hp};
-    if (s.you_hp == 0) return {Outcome::died, exchanges, 0};
-  }
-}
-
-Reward reward_of(int fights_max, int level, const monster& m) {
-  return monster_reward(fights_max, level, m.mstrenth + m.mdefence);
-}
-
-struct Career {
-  double fights = 0, days = 0, deaths = 0, runs = 0;
-  double gold = 0, exp = 0, used = 0;
+struct PlanSums {
+  std::string name;
+  balance::Strategy strategy = balance::Strategy::careful;
+  int careers = 0, knighted = 0;
+  double days = 0, deaths = 0, weapon = 0, armor = 0;
+  LevelSums level[13];
+  std::vector<double> exp_by_day = std::vector<double>(kLongestCareer + 1, 0.0);
 };
 
-// Careful careers from the king's last raise to this level's experience.
-Career careers(const std::vector<monster>& mon, int level, int fights_max, int runs) {
-  const user_base u = player_of(level);
-  const int full = 30 * level;
-  const int mon_cnt = static_cast<int>(mon.size());
-  const long start_exp = level == 1 ? 0 : needed_exper(level - 1) + 1000L * (level - 1);
-  const long target = needed_exper(level);
-  Career c;
-  for (int r = 0; r < runs; ++r) {
-    long exp = start_exp;
-    while (exp < target) {
-      ++c.days;
-      int fights = fights_max;
-      while (fights > 0 && exp < target) {
-        const int d = encounter_draw(zrand(), mon_cnt);
-        const Encounter e = encounter_of(d, mon_cnt);
-        if (e == Encounter::king) {
-          c.gold += king_gift(u, level);
-          continue;
-        }
-        if (e != Encounter::monster) continue;  // jewel keeper, magician: no fight
-        const Fight f = fight_one(u, mon[static_cast<size_t>(d)], true);
-        c.gold -=
-            static_cast<double>(kHealPrice) * (full - f.hp_left);  // healed before the next fight
-        if (f.outcome == Outcome::ran_free) continue;
-        --fights;
-        ++c.fights;
-        ++c.used;
-        if (f.outcome == Outcome::win) {
-          const Reward rw = reward_of(fights_max, level, mon[static_cast<size_t>(d)]);
-          exp += rw.exp;
-          c.gold += rw.gold;
-          c.exp += rw.exp;
-        } else if (f.outcome == Outcome::ran) {
-          ++c.runs;
-        } else {
-          ++c.deaths;
-          exp -= exp / 10;
-          fights = 0;  // dead until tomorrow
-        }
+PlanSums play_plan(const balance::Installation& inst, const balance::Plan& plan, int index,
+                   int careers) {
+  PlanSums p;
+  p.name = plan.name;
+  p.strategy = plan.strategy;
+  p.careers = careers;
+  for (int c = 0; c < careers; ++c) {
+    balance::Career career(inst, plan, static_cast<unsigned>(index * 100003 + c + 1));
+    double last_exp = 0;
+    int day = 0;
+    bool knighted = false;
+    while (day < kLongestCareer && !knighted) {
+      const balance::Visit v = career.play_visit();
+      ++day;
+      LevelSums& l = p.level[v.level];
+      l.days += 1;
+      if (v.died) {
+        l.death_days += 1;
+        p.deaths += 1;
       }
+      l.fight_gold += static_cast<double>(v.fight_gold);
+      l.keeper_gold += static_cast<double>(v.keeper_gold);
+      l.redo_days += v.redo_days;
+      l.sales += v.sales;
+      l.offers += static_cast<double>(v.offer);
+      last_exp = static_cast<double>(v.experience);
+      p.exp_by_day[static_cast<size_t>(day)] += last_exp;
+      knighted = v.knighted;
+    }
+    for (int d = day + 1; d <= kLongestCareer; ++d)
+      p.exp_by_day[static_cast<size_t>(d)] += last_exp;
+    p.days += day;
+    p.weapon += career.record().weapon;
+    p.armor += career.record().armor;
+    if (knighted) ++p.knighted;
+  }
+  return p;
+}
+
+// What selling a jewel and doing the quest again pays for each day that takes, over the
+// gold of a day's fighting, on the level where that is most: with the keeper's own pay
+// and the quest items bought again for a plan that sells, else with the keeper's offer for
+// the plan's gear and the days and items `seller` took to do the quest again. A negative
+// number when nothing was sold.
+double keeper_ratio(const PlanSums& p, const PlanSums& seller, const double quest_gold[13],
+                    int* worst) {
+  double most = -1;
+  for (int l = 1; l <= 12; ++l) {
+    const LevelSums& s = p.level[l];
+    const LevelSums& q = seller.level[l];
+    if (q.sales == 0 || s.days == 0 || s.fight_gold <= 0) continue;
+    const double redo_days = q.redo_days / q.sales;
+    const double pay = s.sales > 0 ? s.keeper_gold / s.sales : s.offers / s.days - quest_gold[l];
+    const double ratio = pay / redo_days / (s.fight_gold / s.days);
+    if (ratio > most) {
+      most = ratio;
+      *worst = l;
     }
   }
-  return c;
+  return most;
+}
+
+void print_table(const std::string& label, const std::vector<PlanSums>& sums,
+                 const double quest_gold[13], bool levels) {
+  const PlanSums* seller = &sums.back();
+  for (const PlanSums& p : sums)
+    if (p.strategy == balance::Strategy::quester) seller = &p;
+  std::printf("%s\n\n", label.c_str());
+  std::printf(
+      "| strategy | careers | knighted | days to knighthood | days per level | deaths |"
+      " deaths a week | worst level: days with a death | a redo for the keeper a day / a"
+      " day's fighting | weapon, armor at the end |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+  for (const PlanSums& p : sums) {
+    int worst = 0;
+    double worst_share = 0;
+    for (int l = 1; l <= 12; ++l)
+      if (p.level[l].days > 0 && p.level[l].death_days / p.level[l].days > worst_share) {
+        worst_share = p.level[l].death_days / p.level[l].days;
+        worst = l;
+      }
+    int keeper_level = 0;
+    const double ratio = keeper_ratio(p, *seller, quest_gold, &keeper_level);
+    char keeper[48] = "-";
+    if (ratio >= 0) std::snprintf(keeper, sizeof keeper, "%.2f (level %d)", ratio, keeper_level);
+    const double n = p.careers;
+    std::printf(
+        "| %s | %d | %.0f %% | %.1f | %.2f | %.1f | %.2f | %.0f %% (level %d) | %s | %.1f, %.1f |\n",
+        p.name.c_str(), p.careers, 100.0 * p.knighted / n, p.days / n, p.days / n / 12,
+        p.deaths / n, 7.0 * p.deaths / p.days, 100.0 * worst_share, worst, keeper, p.weapon / n,
+        p.armor / n);
+  }
+  std::printf("\n");
+  if (!levels) return;
+  for (const PlanSums& p : sums) {
+    std::printf("%s, per level:\n\n", p.name.c_str());
+    std::printf(
+        "| level | days | days with a death | fight gold a day | keeper's offer | keeper's gold |"
+        " redo days |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    const double n = p.careers;
+    for (int l = 1; l <= 12; ++l) {
+      const LevelSums& s = p.level[l];
+      if (s.days == 0) continue;
+      std::printf("| %d | %.2f | %.0f %% | %.0f | %.0f | %.0f | %.2f |\n", l, s.days / n,
+                  100.0 * s.death_days / s.days, s.fight_gold / s.days, s.offers / s.days,
+                  s.keeper_gold / n, s.redo_days / n);
+    }
+    std::printf("\n");
+  }
+}
+
+// The experience against the day for every plan of every directory, as an SVG picture
+// (or PNG, for a name ending .png) drawn by gnuplot; false when gnuplot cannot be run.
+bool plot(const std::string& out, const std::vector<std::string>& labels,
+          const std::vector<std::vector<PlanSums>>& all) {
+  FILE* gp = popen("gnuplot", "w");
+  if (!gp) return false;
+  int last_day = 0;
+  for (const auto& sums : all)
+    for (const PlanSums& p : sums) {
+      const int mean_days = static_cast<int>(p.days / p.careers + 0.5);
+      if (mean_days > last_day) last_day = mean_days;
+    }
+  last_day = last_day + 5 < kLongestCareer ? last_day + 5 : kLongestCareer;
+  const bool png = out.size() > 4 && out.compare(out.size() - 4, 4, ".png") == 0;
+  std::fprintf(
+      gp, png ? "set terminal pngcairo size 1060,560 font 'sans,10'\n"
+              : "set terminal svg size 1060,560 dynamic font 'sans,12' background '#ffffff'\n");
+  std::fprintf(gp, "set output '%s'\n", out.c_str());
+  std::fprintf(gp, "set title 'Mean experience against the day, to the first knighthood'\n");
+  std::fprintf(gp,
+               "set xlabel 'day'\nset ylabel 'experience'\nset key outside right top\nset grid\n");
+  std::fprintf(gp, "set xrange [0:%d]\nset yrange [0:*]\nset format y '%%.0f'\n", last_day);
+  // The experience the king asks for the knighthood.
+  std::fprintf(gp, "set arrow from 0,%ld to %d,%ld nohead dt 3 lc rgb '#777777'\n",
+               needed_exper(12), last_day, needed_exper(12));
+  std::fprintf(
+      gp,
+      "set label \"the king's %ld for the knighthood\" at 1,%ld offset 0,0.7 tc rgb '#555555'\n",
+      needed_exper(12), needed_exper(12));
+  const char* colours[] = {"#1f77b4", "#d62728", "#9467bd", "#2ca02c", "#ff7f0e"};
+  std::string cmd = "plot";
+  for (size_t d = 0; d < all.size(); ++d)
+    for (size_t p = 0; p < all[d].size(); ++p) {
+      const bool dashed = all.size() > 1 && d == 0;
+      char part[256];
+      std::snprintf(part, sizeof part, "%s '-' with lines lw 2 dt %d lc rgb '%s' title '%s, %s'",
+                    cmd == "plot" ? "" : ",", dashed ? 2 : 1, colours[p % 5],
+                    all[d][p].name.c_str(), labels[d].c_str());
+      cmd += part;
+    }
+  std::fprintf(gp, "%s\n", cmd.c_str());
+  for (const auto& sums : all)
+    for (const PlanSums& p : sums) {
+      std::fprintf(gp, "0 0\n");
+      for (int day = 1; day <= last_day; ++day)
+        std::fprintf(gp, "%d %.0f\n", day, p.exp_by_day[static_cast<size_t>(day)] / p.careers);
+      std::fprintf(gp, "e\n");
+    }
+  return pclose(gp) == 0;
+}
+
+int usage() {
+  std::fprintf(
+      stderr,
+      "usage: zorv_balance [--careers N] [--levels] [--plot OUT.svg] GAMEDIR[=LABEL] ...\n");
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: zorv_balance GAMEDIR [RUNS]\n");
-    return 2;
+  int careers = 200;
+  bool levels = false;
+  std::string plot_file;
+  std::vector<std::string> dirs, labels;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--careers" && i + 1 < argc) {
+      careers = std::atoi(argv[++i]);
+    } else if (a == "--levels") {
+      levels = true;
+    } else if (a == "--plot" && i + 1 < argc) {
+      plot_file = argv[++i];
+    } else if (a.rfind("--", 0) == 0) {
+      return usage();
+    } else {
+      const size_t eq = a.find('=');
+      std::string dir = a.substr(0, eq);
+      if (dir.back() != '/') dir += '/';
+      dirs.push_back(dir);
+      labels.push_back(eq == std::string::npos ? dir : a.substr(eq + 1));
+    }
   }
-  std::string dir = argv[1];
-  if (dir.back() != '/') dir += '/';
-  const int runs = argc > 2 ? std::atoi(argv[2]) : 2000;
-  zsrand(1996);
+  if (dirs.empty() || careers < 1) return usage();
 
-  std::vector<config> cfg;
-  if (!read_records(dir + "zorv.cfg", cfg) || cfg.empty()) {
-    std::fprintf(stderr, "cannot read %szorv.cfg\n", dir.c_str());
-    return 1;
-  }
-  const int F = cfg[0].fights_max;
-  std::vector<std::vector<gameitem>> sets;
-  for (int s = 1; s <= 99; ++s) {
-    char name[32];
-    std::snprintf(name, sizeof name, "item_%02d.dat", s);
-    std::vector<gameitem> set;
-    if (!read_records(dir + name, set)) break;
-    sets.push_back(set);
-  }
-
-  std::printf("fights_max %d, %d simulated careers per level\n\n", F, runs);
-  std::printf(
-      "| level | win %% (bold) | exchanges | hp lost %% | gold/fight | exp/fight |"
-      " fights for exp | days for exp | deaths/level (careful) | runs/level |"
-      " days of gold for gear | days of exchange for quest |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
-  for (int level = 1; level <= 12; ++level) {
-    const std::string name = level_file_name(level);
-    std::vector<monster> mon;
-    if (!read_records(dir + name, mon) || static_cast<int>(mon.size()) < kFewestMonsters) {
-      std::fprintf(stderr, "cannot read %s%s\n", dir.c_str(), name.c_str());
+  std::vector<std::vector<PlanSums>> all;
+  for (size_t d = 0; d < dirs.size(); ++d) {
+    balance::Installation inst;
+    std::string error;
+    if (!inst.load(dirs[d], error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
-    const int mon_cnt = static_cast<int>(mon.size());
-    const int full = 30 * level;
-    const user_base u = player_of(level);
-
-    // One fight from full hit points, against the monsters the draw can meet, bold.
-    long wins = 0, exch = 0, lost = 0, n = 0;
-    for (int t = 0; t < runs * 20; ++t) {
-      const monster& m = mon[static_cast<size_t>(3 + draw(mon_cnt - 3))];
-      const Fight f = fight_one(u, m, false);
-      ++n;
-      exch += f.exchanges;
-      if (f.outcome == Outcome::win) {
-        ++wins;
-        lost += full - f.hp_left;
-      }
-    }
-
-    const Career c = careers(mon, level, F, runs);
-    const double gold_per_fight = c.gold / c.used;
-    const double exp_per_fight = c.exp / c.used;
-    const long gear = level == 1 ? 0 : 2 * (price_of(level) - price_of(level - 1) / 2);
-    const double gold_per_day = gold_per_fight * F;
-
-    double quest_dollars = 0;
-    for (const auto& set : sets) {
-      if (set.size() < static_cast<size_t>(4 * level + 1)) continue;
-      double d = 0;
-      for (int b = 4 * level - 3; b <= 4 * level; ++b) d += set[static_cast<size_t>(b)].amt_item;
-      if (d > quest_dollars) quest_dollars = d;
-    }
-    const double exchange_days = quest_dollars / (level * 50 * 100.0);
-
-    std::printf(
-        "| %d | %.1f | %.1f | %.0f | %.0f | %.0f | %.1f | %.2f | %.2f | %.1f | %.2f | %.2f |\n",
-        level, 100.0 * wins / n, static_cast<double>(exch) / n,
-        wins ? 100.0 * lost / wins / full : 0.0, gold_per_fight, exp_per_fight, c.fights / runs,
-        c.days / runs, c.deaths / runs, c.runs / runs, gear / gold_per_day, exchange_days);
+    std::vector<PlanSums> sums;
+    int index = 0;
+    for (const balance::Plan& plan : balance::plans())
+      sums.push_back(play_plan(inst, plan, index++, careers));
+    // The gold a level's three items and key cost at the exchange's rate.
+    double quest_gold[13] = {};
+    for (int l = 1; l <= 12; ++l)
+      for (int b = 4 * l - 3; b <= 4 * l; ++b)
+        quest_gold[l] += inst.story[static_cast<size_t>(b)].amt_item / 100.0;
+    print_table(labels[d], sums, quest_gold, levels);
+    all.push_back(sums);
+  }
+  if (!plot_file.empty() && !plot(plot_file, labels, all)) {
+    std::fprintf(stderr, "gnuplot could not draw %s\n", plot_file.c_str());
+    return 1;
   }
   return 0;
 }

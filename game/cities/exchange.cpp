@@ -8,15 +8,16 @@
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 
+long exchange_allowance_left(const user_base& u) {
+  const auto limit = static_cast<std::int16_t>(u.level * 50);
+  return static_cast<long>(limit) - u.exchange;
+}
+
 namespace {
 
 constexpr float kDollarsPerGold = 100.0f;
 
-// Gold pieces the caller may still exchange today.
-long allowance_left() {
-  const auto limit = static_cast<std::int16_t>(cur().level * 50);
-  return static_cast<long>(limit) - cur().exchange;
-}
+long allowance_left() { return exchange_allowance_left(cur()); }
 
 // The pieces asked for, cut to the allowance and to the gold on hand; nothing for 0 or
 // less (a negative amount would give gold for dollars and pass the allowance).

@@ -4,6 +4,11 @@
 
 #include <string>
 
+#include "records/records.h"
+
+// Gold pieces a player `u` may still exchange today: level x 50 less what he exchanged.
+long exchange_allowance_left(const user_base& u);
+
 // The exchange: at most level x 50 gold pieces a day, $100.00 for each. Always 0.
 int cur_ex();
 

@@ -19,9 +19,6 @@ ItemRole item_role(int b) {
 
 namespace {
 
-// The most bulk items a player holds.
-constexpr int kMostBulkItems = 5;
-
 // The texts and price of one place of a street.
 struct StreetPlace {
   std::string name, inside, item;

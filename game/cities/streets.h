@@ -7,6 +7,9 @@
 // the key to the Golden Gate (slot 4).
 #pragma once
 
+// The most bulk items a player holds.
+constexpr int kMostBulkItems = 5;
+
 // The slot (0 to 4) and the level (1 to 12) of story-line record `b`; record 0 is slot
 // 0 of level 1.
 struct ItemRole {

@@ -17,12 +17,6 @@ constexpr uint32_t kNoInterestFrom = 1000000000u;
 constexpr float kNoCityInterestFrom = 1000000000.0f;
 constexpr int kDaysDeadToRevive = 3;
 
-void pay_interest(user_base& u) {
-  if (u.bank < kNoInterestFrom) add_gold(u.bank, u.bank / 10);
-  if (u.citybank < kNoCityInterestFrom)
-    u.citybank = static_cast<float>(u.citybank + u.citybank / 10.0);
-}
-
 // One player's roll-over; true when he has been away too long.
 bool roll_over(user_base& u) {
   pay_interest(u);
@@ -86,6 +80,12 @@ std::string first_colour_only(const std::string& alias) {
 }
 
 }  // namespace
+
+void pay_interest(user_base& u) {
+  if (u.bank < kNoInterestFrom) add_gold(u.bank, u.bank / 10);
+  if (u.citybank < kNoCityInterestFrom)
+    u.citybank = static_cast<float>(u.citybank + u.citybank / 10.0);
+}
 
 std::string arrival_line(const std::string& alias) {
   std::string line = full_arrival_line(alias);

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "records/records.h"
+
 // The arrival line of a player with `alias`: the alias filled up to 25 columns, the
 // words arrived at, the time and the date. It leaves room in the 79 characters of a
 // log row for the exit text; an alias with too many colour codes to fit keeps only its
@@ -19,6 +21,10 @@ std::string arrival_line(const std::string& alias);
 
 // The longest arrival line: a row holds 79 characters and " exit at hh:mmpm " follows.
 constexpr size_t kArrivalMax = 79 - 17;
+
+// A day's interest in both banks: a tenth of the village bank's gold and of the city
+// bank's dollars, none for a balance of a thousand million or more.
+void pay_interest(user_base& u);
 
 // The maintenance and the arrival line; always 0.
 int zorv_maint();

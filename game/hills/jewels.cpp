@@ -8,17 +8,16 @@
 #include "game/core/state.h"
 #include "game/village/shops.h"
 
+long keeper_offer(const user_base& u) {
+  const long w = price_of(u.weapon + 1), a = price_of(u.armor + 1);
+  return w > a ? w : a;
+}
+
 namespace {
 
 const char* const kTreasures[12] = {"Sapphire", "Aquamarine", "Ruby",   "Emerald",
                                     "Amethyst", "Onyx",       "Garnet", "Opal",
                                     "Topaz",    "Diamond",    "Spinet", "Vaelbrand"};
-
-// What the next better weapon or armor costs, whichever is dearer.
-long keeper_offer() {
-  const long w = price_of(cur().weapon + 1), a = price_of(cur().armor + 1);
-  return w > a ? w : a;
-}
 
 // The keeper's speech until the caller answers Y or N; true for Y.
 bool sells(const std::string& jewel, long offer) {
@@ -54,7 +53,7 @@ int new_jewel(std::string& jew, int lev) {
 }
 
 int jewel_keeper() {
-  const long offer = keeper_offer();
+  const long offer = keeper_offer(cur());
   std::string jewel;
   new_jewel(jewel, cur().level);
   if (!sells(jewel, offer)) return 0;

@@ -5,9 +5,15 @@
 
 #include <string>
 
+#include "records/records.h"
+
 // Puts the treasure of level `lev` (1 to 12) into `jew`; any other level leaves `jew` as
 // it was. Always 0.
 int new_jewel(std::string& jew, int lev);
+
+// What the keeper offers for the jewel of a player `u`: the price of his next better
+// weapon or armor, whichever is dearer.
+long keeper_offer(const user_base& u);
 
 // The keeper's offer, the price of the caller's next better weapon or armor, whichever is
 // dearer, repeated until Y or N. Y sells the jewel: the gold is added, the jewel and the

@@ -23,6 +23,19 @@ long needed_exper(int num) {
   return 500L * num * (3L * num + 1);
 }
 
+void raise_record(user_base& u) {
+  const int old_level = u.level;
+  add_gold(u.money, static_cast<std::uint32_t>(500 * (old_level + 1)));
+  u.jewel = 0;
+  u.experience += 1000 * old_level;
+  u.level = static_cast<int16_t>(old_level + 1);
+  u.hitpt = static_cast<int16_t>(30 * u.level);
+  u.seen_1 = u.seen_2 = u.seen_3 = u.seen_4 = u.seen_5 = u.seen_6 = 0;
+  for (int k = 1; k <= 4; ++k) u.item[k] = 0;
+  // A new level starts a new day's allowance at the currency exchange, as a knighthood does.
+  u.exchange = 0;
+}
+
 const char* knight_title(int games_won) {
   // A count below zero is no count a knighthood makes: such a record has always been
   // given the highest title.
@@ -116,31 +129,23 @@ void raise_level(const std::string& jewel1, const std::string& jewel2) {
   putscol(format(" I see you brought me the %s. Quest number %d is completed.", jewel1.c_str(),
                  old_level),
           0, 0);
-  user_base& u = cur();
-  u.level = static_cast<int16_t>(old_level + 1);
+  const int new_level = old_level + 1;
   putscol(
       format(
           "\nI will now raise you to level %d and give you %ld in gold.\n I also will give you %ld experience.",
-          u.level, static_cast<long>(gold), static_cast<long>(exp)),
+          new_level, static_cast<long>(gold), static_cast<long>(exp)),
       0, 0);
   set_colour(kYellow);
-  if (u.level == 12)
+  if (new_level == 12)
     TDPrintf("\nYou will find a %s somewhere on this level.\nBring it to me and I will Knight you.",
              jewel2.c_str());
   else
     TDPrintf(
         "\nYou will find a %s somewhere on this level.\nBring it to me and I will advance you to level %d.",
-        jewel2.c_str(), u.level + 1);
+        jewel2.c_str(), new_level + 1);
   putscol(" \"", 0, 0);
-  add_gold(u.money, static_cast<std::uint32_t>(gold));
-  u.jewel = 0;
-  u.experience += exp;
   g.user_hp = 30 * g.level_;
-  u.hitpt = static_cast<int16_t>(g.user_hp);
-  u.seen_1 = u.seen_2 = u.seen_3 = u.seen_4 = u.seen_5 = u.seen_6 = 0;
-  for (int k = 1; k <= 4; ++k) u.item[k] = 0;
-  // A new level starts a new day's allowance at the currency exchange, as a knighthood does.
-  u.exchange = 0;
+  raise_record(cur());
 }
 
 void dub_knight() {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "records/records.h"
+
 // The castle menu: (C)ontest rules for knights, (G)o see the king, (T)raining, (R)eturn.
 void castle();
 // One audience with the king: his first speech, a level raised, a knighthood, or the
@@ -13,6 +15,11 @@ int king();
 // The experience the king asks for on level `num`: 2000 for level 1, 500 x num x
 // (3 num + 1) above, 0 for num <= 0.
 long needed_exper(int num);
+// What the king's raise does to the record of a player who handed in his level's jewel
+// with the experience: one level up, 500 x the new level in gold, 1000 x the old level
+// in experience, full hit points, the level's quest steps and items 1 to 4 cleared, and a
+// new day's allowance at the currency exchange.
+void raise_record(user_base& u);
 // The training grounds (not open yet). Always 0.
 int train();
 // The king's ball for the new knight `knight_name`: the ball text of his knighthoods with
