@@ -67,7 +67,9 @@ void register_and_play(Session& s) {
 TEST_P(QuestVisit, ANewPlayerFightsUntilHisFightsAreGone) {
   register_and_play(*this);
   keys("h ");  // the hills and their picture
-  // A caller who presses a key a second: the real generator, seeded each second anew.
+  // A caller who presses a key a second, on the game's generator from a fixed seed.
+  SeededRandom seeded(1996);
+  set_random_source(&seeded);
   std::string day;
   for (int f = 0; f < 25; ++f)
     day += "gaaaa";  // more rounds than fights: the last ones find him tired

@@ -33,6 +33,22 @@ class ScriptedRandom : public RandomSource {
   int seeds = 0;
 };
 
+// The game's own generator from a seed the test fixes, so a visit that plays many fights
+// on real-looking numbers gives the same numbers on every run.
+class SeededRandom : public RandomSource {
+ public:
+  explicit SeededRandom(unsigned seed) : next_(seed) {}
+  void seed(unsigned) override {}
+  int next() override {
+    next_ = next_ * 1103515245 + 12345;
+    return static_cast<int>((next_ / 65536) % 32768);
+  }
+  void begin_draw() override {}
+
+ private:
+  unsigned next_;
+};
+
 // The text as the caller receives it: every line feed followed by a carriage return.
 inline std::string wire(const std::string& text) {
   std::string out;
