@@ -9,6 +9,7 @@
 #include "door/door.h"
 #include "game/core/colour_text.h"
 #include "game/core/fail.h"
+#include "game/core/screen_cache.h"
 #include "game/core/state.h"
 #include "records/install_files.h"
 #include "records/text_file.h"
@@ -36,13 +37,14 @@ int Display_ans(const std::string& path) {
   std::string prefix, name;
   split_path(path, prefix, name);
   std::string found = find_install_file(prefix, name);
-  // One buffer for every screen of the visit: a big screen shown again costs no fresh
-  // memory.
-  static std::string text;
+  // A screen shown again goes out from the text read the first time, while its file is
+  // unchanged.
+  static ScreenCache screens;
+  const std::string* text = nullptr;
   std::string why;
-  if (read_text_into(found, text, &why) != FileRead::kRead)
+  if (screens.text(found, text, &why) != FileRead::kRead)
     fatal_file_error("cannot open " + path + "\n", why);
-  TDWriteScreen(text.data(), text.size());
+  TDWriteScreen(text->data(), text->size());
   return 0;
 }
 
