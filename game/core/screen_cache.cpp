@@ -3,7 +3,7 @@
 #include "records/env.h"
 #include "records/text_file.h"
 
-FileRead ScreenCache::text(const std::string& path, const std::string*& text, std::string* err) {
+FileRead ScreenCache::get(const std::string& path, HeldScreen*& screen, std::string* err) {
   FileStatus status;
   // A file whose status cannot be taken is held under a size no file has: it is never
   // found unchanged, and so read each time.
@@ -11,17 +11,17 @@ FileRead ScreenCache::text(const std::string& path, const std::string*& text, st
   auto held = screens_.find(path);
   if (held != screens_.end() && status.size >= 0 && held->second.size == status.size &&
       held->second.modified_ns == status.modified_ns) {
-    text = &held->second.text;
+    screen = &held->second.screen;
     return FileRead::kRead;
   }
-  Screen fresh;
+  Entry fresh;
   fresh.size = status.size;
   fresh.modified_ns = status.modified_ns;
-  const FileRead result = read_text_into(path, fresh.text, err);
+  const FileRead result = read_text_into(path, fresh.screen.text, err);
   if (result != FileRead::kRead) {
     if (held != screens_.end()) screens_.erase(held);
     return result;
   }
-  text = &(screens_[path] = std::move(fresh)).text;
+  screen = &(screens_[path] = std::move(fresh)).screen;
   return result;
 }

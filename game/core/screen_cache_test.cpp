@@ -22,16 +22,16 @@ void set_modified(const std::string& path, long long ns) {
 
 // The text the cache gives for `path`, or "<not read>".
 std::string text_of(ScreenCache& cache, const std::string& path) {
-  const std::string* text = nullptr;
-  if (cache.text(path, text) != FileRead::kRead) return "<not read>";
-  return *text;
+  HeldScreen* screen = nullptr;
+  if (cache.get(path, screen) != FileRead::kRead) return "<not read>";
+  return screen->text;
 }
 
 struct ChangeCase {
   const char* name;
-  std::string then;       // the file's bytes after the change
-  long long later_ns;     // how much later its modification time is then
-  std::string shown;      // the text the cache gives after the change
+  std::string then;    // the file's bytes after the change
+  long long later_ns;  // how much later its modification time is then
+  std::string shown;   // the text the cache gives after the change
 };
 
 class ScreenCacheChange : public testing::TestWithParam<ChangeCase> {};
@@ -81,9 +81,9 @@ TEST(ScreenCache, AScreenRemovedIsMissingAndReadAnewWhenBack) {
   ScreenCache cache;
   EXPECT_EQ(text_of(cache, path), "abcd\n");
   ASSERT_EQ(std::remove(path.c_str()), 0);
-  const std::string* text = nullptr;
+  HeldScreen* screen = nullptr;
   std::string why;
-  EXPECT_EQ(cache.text(path, text, &why), FileRead::kMissing);
+  EXPECT_EQ(cache.get(path, screen, &why), FileRead::kMissing);
   EXPECT_NE(why.find("menu.ans"), std::string::npos) << why;
   dir.write("menu.ans", "back\r\n");
   EXPECT_EQ(text_of(cache, path), "back\n");

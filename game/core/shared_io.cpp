@@ -37,14 +37,18 @@ int Display_ans(const std::string& path) {
   std::string prefix, name;
   split_path(path, prefix, name);
   std::string found = find_install_file(prefix, name);
-  // A screen shown again goes out from the text read the first time, while its file is
-  // unchanged.
+  // A screen shown again goes out from what was made of it the first time, while its
+  // file is unchanged.
   static ScreenCache screens;
-  const std::string* text = nullptr;
+  HeldScreen* screen = nullptr;
   std::string why;
-  if (screens.text(found, text, &why) != FileRead::kRead)
+  if (screens.get(found, screen, &why) != FileRead::kRead)
     fatal_file_error("cannot open " + path + "\n", why);
-  TDWriteScreen(text->data(), text->size());
+  TDWriteScreen(screen->text.data(), screen->text.size(), screen->made);
+  // The caller's copy is made once the screen has gone, while the caller reads it: the
+  // first showing does not wait for it, a redraw does not make it again.
+  if (remote_mode() && screen->made.empty())
+    make_line_ends(screen->text.data(), screen->text.size(), screen->made);
   return 0;
 }
 
