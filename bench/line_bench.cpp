@@ -19,12 +19,12 @@
 //                                a key at a time and two keys typed together, beside a raw
 //                                socket echo over the same loopback in the same run
 //                                (default 1000 keys)
-//   line_bench stream [RUNS] [OTHER_ZORV]
+//   line_bench stream [RUNS] [OTHER_ZORV...]
 //                                a 1 MB ANSI screen shown again, RUNS times (default 9),
 //                                on a pty and a telnet socket: from the key to its first
 //                                and last byte, beside an ideal door (bench/ideal_door.h)
-//                                on the same kind of line in the same run; OTHER_ZORV, an
-//                                earlier build of zorv, is measured in turn with them
+//                                on the same kind of line in the same run; each OTHER_ZORV,
+//                                an earlier build of zorv, is measured in turn with them
 //
 // Lines: stdio (pipes), stdio on a pty, telnet (a 127.0.0.1 socket via DOOR32.SYS) and
 // serial (a socat pty pair, the door opening its end itself). Build it with
@@ -723,7 +723,7 @@ std::unique_ptr<Sender> ideal_sender(bool telnet) {
 
 // The same screen shown again `runs` times by each sender in turn, so that what disturbs
 // the machine falls on all of them alike; medians, and each zorv beside the ideal door.
-void stream(int runs, const std::string& other) {
+void stream(int runs, const std::vector<std::string>& others) {
   const double mb = static_cast<double>(door_wire_bytes(big_screen(), false).size()) / (1 << 20);
   const struct {
     LineMaker make;
@@ -732,7 +732,8 @@ void stream(int runs, const std::string& other) {
   for (const auto& line : lines) {
     std::vector<std::unique_ptr<Sender>> senders;
     senders.push_back(zorv_sender(line.make, "zorv", ""));
-    if (!other.empty()) senders.push_back(zorv_sender(line.make, "zorv (other build)", other));
+    for (const std::string& other : others)
+      senders.push_back(zorv_sender(line.make, "zorv " + other, other));
     senders.push_back(ideal_sender(line.telnet));
     const char* kind = line.telnet ? "telnet" : "stdio (pty)";
     if (std::find(senders.begin(), senders.end(), nullptr) != senders.end()) {
@@ -746,7 +747,7 @@ void stream(int runs, const std::string& other) {
     for (auto& s : senders) {
       const double stream_ms = median(s->stream);
       std::printf(
-          "%-12s %-19s %zu runs, medians: first byte %5.3f ms, last %6.2f ms, first to last %6.2f ms (%5.2f ms per MB)",
+          "%-12s %s, %zu runs, medians: first byte %5.3f ms, last %6.2f ms, first to last %6.2f ms (%5.2f ms per MB)",
           kind, s->name.c_str(), s->stream.size(), median(s->first), median(s->last), stream_ms,
           stream_ms / mb);
       if (s->zorv)
@@ -776,11 +777,11 @@ int main(int argc, char* argv[]) {
   } else if (what == "tcp") {
     tcp(n > 0 ? n : 1000);
   } else if (what == "stream") {
-    stream(n > 0 ? n : 9, argc > 3 ? argv[3] : "");
+    stream(n > 0 ? n : 9, std::vector<std::string>(argv + std::min(argc, 3), argv + argc));
   } else {
     std::fprintf(
         stderr,
-        "usage: line_bench idle [SECONDS] | throughput | latency [KEYS] | sysop [SECONDS] | charset [RUNS] | tcp [KEYS] | stream [RUNS] [OTHER_ZORV]\n");
+        "usage: line_bench idle [SECONDS] | throughput | latency [KEYS] | sysop [SECONDS] | charset [RUNS] | tcp [KEYS] | stream [RUNS] [OTHER_ZORV...]\n");
     return 2;
   }
   return 0;

@@ -148,6 +148,8 @@ struct IacCase {
   std::vector<std::string> writes;  // the door's writes, in order
 };
 
+void PrintTo(const IacCase& c, std::ostream* os) { *os << c.name; }
+
 class TelnetIacTest : public TelnetConnectionTest, public testing::WithParamInterface<IacCase> {};
 
 // The door's output is split at each 0xFF and sent in runs, long ones straight from the

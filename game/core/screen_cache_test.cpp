@@ -34,6 +34,8 @@ struct ChangeCase {
   std::string shown;   // the text the cache gives after the change
 };
 
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
 class ScreenCacheChange : public testing::TestWithParam<ChangeCase> {};
 
 // The screen is read once; after a change on disk it is read again when its size or its
