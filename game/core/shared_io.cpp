@@ -12,7 +12,6 @@
 #include "game/core/screen_cache.h"
 #include "game/core/state.h"
 #include "records/install_files.h"
-#include "records/text_file.h"
 
 int what_is_the_time() {
   std::tm t = clock_now().local_time();
