@@ -19,6 +19,12 @@
 //                                a key at a time and two keys typed together, beside a raw
 //                                socket echo over the same loopback in the same run
 //                                (default 1000 keys)
+//   line_bench stream [RUNS] [OTHER_ZORV...]
+//                                a 1 MB ANSI screen shown again, RUNS times (default 9),
+//                                on a pty and a telnet socket: from the key to its first
+//                                and last byte, beside an ideal door (bench/ideal_door.h)
+//                                on the same kind of line in the same run; each OTHER_ZORV,
+//                                an earlier build of zorv, is measured in turn with them
 //
 // Lines: stdio (pipes), stdio on a pty, telnet (a 127.0.0.1 socket via DOOR32.SYS) and
 // serial (a socat pty pair, the door opening its end itself). Build it with
@@ -45,6 +51,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ideal_door.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
 #include "tests/e2e/zorv_run.h"
@@ -101,9 +108,13 @@ struct Caller {
 // What a measurement puts into the game directory before zorv starts (the program sweeps
 // the temporary files of a rewrite it finds, so nothing may be written while it starts).
 void (*prepare_game)(GameDir&) = nullptr;
+// Another zorv program to start in place of this build's, when not empty.
+std::string other_zorv;
 
 std::unique_ptr<Zorv> start_zorv(GameDir& game, std::vector<std::pair<int, int>> fds) {
   if (prepare_game) prepare_game(game);
+  if (!other_zorv.empty())
+    return Zorv::shell("cd '" + game.path() + "' && exec '" + other_zorv + "' door.cfg", fds);
   return std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg"}, std::move(fds));
 }
 
@@ -613,6 +624,140 @@ void charset(int runs) {
   door_settings.clear();
 }
 
+// From a caller's key to the first and the last byte of the screen it asks for.
+struct Arrival {
+  double first_ms = -1, last_ms = -1;
+  double stream_ms() const { return last_ms - first_ms; }
+};
+
+Arrival ask_for_screen(int in, int out) {
+  const auto start = Clock::now();
+  send_all(in, "x");
+  Arrival a;
+  a.first_ms = first_byte_ms(out, start);
+  if (!read_screen(out)) return Arrival{};
+  a.last_ms = ms_since(start);
+  return a;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// One sender of the big screen on a line: a zorv at its opening menu, or an ideal door.
+struct Sender {
+  std::string name;
+  std::unique_ptr<Caller> zorv;  // null for the ideal door
+  std::unique_ptr<IdealDoor> ideal;
+  int in = -1, out = -1;
+  std::vector<int> fds;
+  std::vector<double> first, last, stream, cpu;
+
+  ~Sender() {
+    ideal.reset();
+    for (int fd : fds) close(fd);
+  }
+  void measure() {
+    const double cpu_before = zorv ? zorv->zorv->cpu_seconds() : 0;
+    const Arrival a = ask_for_screen(in, out);
+    if (a.last_ms < 0) return;
+    std::string rest;
+    read_for(out, rest, zorv ? 150 : 20);  // the menu after the screen: the door in its key wait
+    first.push_back(a.first_ms);
+    last.push_back(a.last_ms);
+    stream.push_back(a.stream_ms());
+    if (zorv) cpu.push_back((zorv->zorv->cpu_seconds() - cpu_before) * 1000);
+  }
+};
+
+// zorv (this build's or `program`) on a line of `make`, at the opening menu whose screen is
+// the big one; null if it did not get there.
+std::unique_ptr<Sender> zorv_sender(LineMaker make, const std::string& name,
+                                    const std::string& program) {
+  prepare_game = [](GameDir& game) {
+    game.write("zrvintro.ans", big_screen());
+    user_base player = sample_player("Bench Caller", "Bench", 0);
+    write_records(game.path() + "userbase.dat", &player, 1);
+  };
+  other_zorv = program;
+  auto s = std::make_unique<Sender>();
+  s->zorv = make();
+  prepare_game = nullptr;
+  other_zorv.clear();
+  std::string got;
+  if (!s->zorv || !to_opening_screen(*s->zorv, got, "ZORV ")) return nullptr;
+  send_all(s->zorv->in, " ");
+  if (!read_until(s->zorv->out, got, "END-OF-SCREEN", 60, got.size()) ||
+      !read_until(s->zorv->out, got, "selection ? >", 10))
+    return nullptr;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  s->name = name;
+  s->in = s->zorv->in;
+  s->out = s->zorv->out;
+  return s;
+}
+
+std::unique_ptr<Sender> ideal_sender(bool telnet) {
+  auto s = std::make_unique<Sender>();
+  s->name = "ideal door";
+  const std::string wire = door_wire_bytes(big_screen(), telnet);
+  int door = -1;
+  if (telnet) {
+    const auto [client, accepted] = loopback_pair();
+    s->in = s->out = client;
+    door = accepted;
+  } else {
+    int master, slave;
+    openpty(&master, &slave, nullptr, nullptr, nullptr);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    s->in = s->out = master;
+    door = slave;
+  }
+  s->ideal = std::make_unique<IdealDoor>(door, wire);
+  close(door);
+  s->fds = {s->in};
+  return s;
+}
+
+// The same screen shown again `runs` times by each sender in turn, so that what disturbs
+// the machine falls on all of them alike; medians, and each zorv beside the ideal door.
+void stream(int runs, const std::vector<std::string>& others) {
+  const double mb = static_cast<double>(door_wire_bytes(big_screen(), false).size()) / (1 << 20);
+  const struct {
+    LineMaker make;
+    bool telnet;
+  } lines[] = {{stdio_pty, false}, {telnet, true}};
+  for (const auto& line : lines) {
+    std::vector<std::unique_ptr<Sender>> senders;
+    senders.push_back(zorv_sender(line.make, "zorv", ""));
+    for (const std::string& other : others)
+      senders.push_back(zorv_sender(line.make, "zorv " + other, other));
+    senders.push_back(ideal_sender(line.telnet));
+    const char* kind = line.telnet ? "telnet" : "stdio (pty)";
+    if (std::find(senders.begin(), senders.end(), nullptr) != senders.end()) {
+      std::printf("%-12s a zorv did not reach its opening menu\n", kind);
+      continue;
+    }
+    for (int r = 0; r < runs; ++r)
+      for (auto& s : senders) s->measure();
+    const Sender& ideal = *senders.back();
+    const double ideal_stream = median(ideal.stream), ideal_last = median(ideal.last);
+    for (auto& s : senders) {
+      const double stream_ms = median(s->stream);
+      std::printf(
+          "%-12s %s, %zu runs, medians: first byte %5.3f ms, last %6.2f ms, first to last %6.2f ms (%5.2f ms per MB)",
+          kind, s->name.c_str(), s->stream.size(), median(s->first), median(s->last), stream_ms,
+          stream_ms / mb);
+      if (s->zorv)
+        std::printf("; CPU %5.2f ms; streams at %.2f x the ideal door, key to last at %.2f x",
+                    median(s->cpu), ideal_stream / stream_ms, ideal_last / median(s->last));
+      std::printf("\n");
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -631,10 +776,12 @@ int main(int argc, char* argv[]) {
     charset(n > 0 ? n : 3);
   } else if (what == "tcp") {
     tcp(n > 0 ? n : 1000);
+  } else if (what == "stream") {
+    stream(n > 0 ? n : 9, std::vector<std::string>(argv + std::min(argc, 3), argv + argc));
   } else {
     std::fprintf(
         stderr,
-        "usage: line_bench idle [SECONDS] | throughput | latency [KEYS] | sysop [SECONDS] | charset [RUNS] | tcp [KEYS]\n");
+        "usage: line_bench idle [SECONDS] | throughput | latency [KEYS] | sysop [SECONDS] | charset [RUNS] | tcp [KEYS] | stream [RUNS] [OTHER_ZORV...]\n");
     return 2;
   }
   return 0;

@@ -30,7 +30,7 @@ void TDWrite(const char* s, size_t n) {
   TDCommWrite(s, n);
 }
 
-void TDWriteScreen(const char* s, size_t n) {
+void TDWriteScreen(const char* s, size_t n, std::string_view made) {
   constexpr size_t kPiece = 64 * 1024;
   if (!remote_mode() || !td.connection) {
     LocalWrite(s, n);
@@ -44,8 +44,12 @@ void TDWriteScreen(const char* s, size_t n) {
     LocalWrite(s, n);
     drawn = true;
   });
-  for (size_t at = 0; at < n && TDCommIsCarrier(); at += kPiece) {
-    TDCommWrite(s + at, std::min(kPiece, n - at));
+  const size_t wire = made.empty() ? n : made.size();
+  for (size_t at = 0; at < wire && TDCommIsCarrier(); at += kPiece) {
+    if (made.empty())
+      TDCommWrite(s + at, std::min(kPiece, n - at));
+    else
+      TDCommWriteMade(made.data() + at, std::min(kPiece, wire - at));
     TDCommFlush();
   }
   td.connection->set_work_while_full(nullptr);

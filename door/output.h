@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 // One character to the local mirror and the caller (a line feed goes as LF CR).
 void TDPutch(int c);
@@ -15,7 +16,9 @@ void TDWrite(const char* s, size_t n);
 // pieces of 64 KB, and the local window is drawn after the last piece, or during a wait
 // for room once the line has proved slow: the caller waits for the line only, not for
 // the window. The caller's bytes and the local cells are exactly those of TDWrite.
-void TDWriteScreen(const char* s, size_t n);
+// `made`, when not empty, is the caller's copy with its line ends made already
+// (make_line_ends of the same bytes), sent as it is.
+void TDWriteScreen(const char* s, size_t n, std::string_view made = {});
 // Formats like printf into a 1024-byte work area (at most 1023 characters). Never pass a
 // typed or stored text as the format: use "%s".
 int TDPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

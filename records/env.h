@@ -37,6 +37,8 @@ struct FileStatus {
   // True when this user may replace it. A file with no write bit for anyone is read-only
   // for every user, root too: that is how a sysop says "leave it alone".
   bool writable = true;
+  long long size = 0;         // in bytes
+  long long modified_ns = 0;  // the time of its last change, in nanoseconds since 1970
 };
 
 // A new file open for writing, from Env::create_temporary.

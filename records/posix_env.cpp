@@ -134,6 +134,8 @@ int PosixEnv::status(const std::string& path, FileStatus& status) {
   status.mode = st.st_mode & 07777;
   status.uid = st.st_uid;
   status.gid = st.st_gid;
+  status.size = static_cast<long long>(st.st_size);
+  status.modified_ns = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
   // Root passes every access check, so for root the mode's write bits decide: a file that
   // no one may write is left alone. Any other user is asked about as the kernel would.
   status.writable = geteuid() == 0 ? (st.st_mode & 0222) != 0

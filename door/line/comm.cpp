@@ -83,9 +83,14 @@ void TDCommPutch(int c) {
 
 void TDCommWrite(const char* s, size_t n) {
   if (!remote_mode() || !td.connection) return;
-  // Each line feed goes out as line feed + carriage return, as TDPutch sends it. The
-  // stretches between line feeds are copied whole into one buffer, handed over at once.
   static std::string wire;
+  make_line_ends(s, n, wire);
+  td.connection->write(wire.data(), wire.size());
+}
+
+// Each line feed goes out as line feed + carriage return, as TDPutch sends it. The
+// stretches between line feeds are copied whole into one buffer, handed over at once.
+void make_line_ends(const char* s, size_t n, std::string& wire) {
   wire.clear();
   const char* end = s + n;
   while (s < end) {
@@ -98,7 +103,10 @@ void TDCommWrite(const char* s, size_t n) {
     wire.append("\n\r", 2);
     s = lf + 1;
   }
-  td.connection->write(wire.data(), wire.size());
+}
+
+void TDCommWriteMade(const char* s, size_t n) {
+  if (remote_mode() && td.connection) td.connection->write(s, n);
 }
 
 void TDCommPuts(const char* s) {

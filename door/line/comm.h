@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // Sets td.TDFOSSIL: 1 when the board hands the line over (standard I/O, a socket), 0 when
 // the door opens a serial device itself; returns it.
@@ -27,6 +28,10 @@ void TDCommPutch(int c);
 void TDCommPuts(const char* s);
 // Queues `n` bytes for the caller with each line feed followed by a carriage return.
 void TDCommWrite(const char* s, size_t n);
+// Puts into `wire` what TDCommWrite queues for the same `n` bytes.
+void make_line_ends(const char* s, size_t n, std::string& wire);
+// Queues bytes whose line ends are made already (make_line_ends), unchanged.
+void TDCommWriteMade(const char* s, size_t n);
 // 1 while the caller is there (carrier present, no hang-up), else 0.
 int TDCommIsCarrier();
 // Sends what the connection has queued.

@@ -27,7 +27,21 @@ TelnetConnection::TelnetConnection(int fd) : FdConnection(fd, fd) {
 
 TelnetConnection::~TelnetConnection() = default;
 
-void TelnetConnection::write(const char* data, size_t n) { telnet_send(telnet_.get(), data, n); }
+// The library's own send looks at every byte and hands the text over in pieces; here the
+// 0xFF bytes are found with memchr and each run up to one goes out as it is, straight
+// from the caller's buffer when it is long (FdConnection::send_raw), followed by the
+// second 0xFF that makes the pair. The bytes on the wire are those of telnet_send.
+void TelnetConnection::write(const char* data, size_t n) {
+  static const char kIac = static_cast<char>(0xFF);
+  while (n > 0) {
+    const auto* iac = static_cast<const char*>(std::memchr(data, 0xFF, n));
+    const size_t run = iac ? static_cast<size_t>(iac - data) + 1 : n;  // the IAC with its run
+    send_raw(data, run);
+    if (iac) send_raw(&kIac, 1);
+    data += run;
+    n -= run;
+  }
+}
 
 void TelnetConnection::received(const char* data, size_t n) { telnet_recv(telnet_.get(), data, n); }
 

@@ -2,7 +2,8 @@
 //
 // Telnet is handled with libtelnet: the door offers WILL ECHO and WILL SGA as a board
 // does, answers every negotiation (refusing what it does not support), and no telnet
-// command ever reaches the game as a key. A 0xFF byte the door sends goes out as IAC IAC.
+// command ever reaches the game as a key. A 0xFF byte the door sends goes out as IAC IAC;
+// the door's own output does not go through the library (see write()).
 // The caller's Enter arrives as CR NUL, CR LF, a lone CR or a lone LF: each is one key 13.
 // The door's own line ends (LF CR) go out as they are.
 #pragma once

@@ -1,12 +1,15 @@
 #include "door/line/connection_telnet.h"
 
 #include <gtest/gtest.h>
+#include <libtelnet.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -116,6 +119,89 @@ TEST_F(TelnetConnectionTest, EscapesFfAndSendsTheDoorsLineEndsAsTheyAre) {
   c.flush();
   EXPECT_EQ(read_some(client()), "x\xff\xffy\n\r");
 }
+
+// What the telnet library's own send makes of `writes`: the bytes the door sent before it
+// looked for the 0xFF bytes itself.
+std::string library_send(const std::vector<std::string>& writes) {
+  std::string wire;
+  auto collect = [](telnet_t*, telnet_event_t* ev, void* out) {
+    if (ev->type == TELNET_EV_SEND)
+      static_cast<std::string*>(out)->append(ev->data.buffer, ev->data.size);
+  };
+  const telnet_telopt_t none[] = {{-1, 0, 0}};
+  telnet_t* t = telnet_init(none, collect, 0, &wire);
+  for (const std::string& w : writes) telnet_send(t, w.data(), w.size());
+  telnet_free(t);
+  return wire;
+}
+
+// Everything the client reads until the door's side closes.
+std::string read_to_end(int fd) {
+  std::string got;
+  char buf[65536];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+  return got;
+}
+
+struct IacCase {
+  const char* name;
+  std::vector<std::string> writes;  // the door's writes, in order
+};
+
+void PrintTo(const IacCase& c, std::ostream* os) { *os << c.name; }
+
+class TelnetIacTest : public TelnetConnectionTest, public testing::WithParamInterface<IacCase> {};
+
+// The door's output is split at each 0xFF and sent in runs, long ones straight from the
+// caller's buffer: the wire carries what the library's send made, byte for byte.
+TEST_P(TelnetIacTest, RunsBetweenFfBytesGoOutAsTheLibrarySentThem) {
+  std::string got;
+  std::thread reader([&] { got = read_to_end(client()); });
+  {
+    TelnetConnection c(fds[0]);
+    c.flush();
+    for (const std::string& w : GetParam().writes) c.write(w.data(), w.size());
+    c.flush();
+    EXPECT_TRUE(c.carrier());
+  }
+  shutdown(fds[0], SHUT_WR);
+  reader.join();
+  const std::string offer = kIac + kWill + kEcho + kIac + kWill + kSga;
+  ASSERT_EQ(got.substr(0, offer.size()), offer);
+  const std::string wire = got.substr(offer.size());
+  const std::string want = library_send(GetParam().writes);
+  size_t same = 0;
+  while (same < wire.size() && same < want.size() && wire[same] == want[same]) ++same;
+  EXPECT_EQ(wire.size(), want.size());
+  EXPECT_EQ(same, want.size()) << "the first byte that differs";
+}
+
+constexpr size_t kBlock = FdConnection::kFlushAt;
+const std::string kFf = "\xff";
+
+// A block of `n` bytes of text with 0xFF at each of `at`.
+std::string with_ff(size_t n, std::initializer_list<size_t> at) {
+  std::string s(n, 'b');
+  for (size_t i : at) s[i] = '\xff';
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TelnetIacTest,
+    testing::Values(
+        IacCase{"NoFf", {"plain text\n\r", with_ff(3 * kBlock, {})}},
+        IacCase{"FfAtTheStart", {kFf + "abc", with_ff(kBlock, {0})}},
+        IacCase{"FfAtTheEnd", {"abc" + kFf, with_ff(kBlock, {kBlock - 1})}},
+        IacCase{"FfAlone", {kFf, kFf, "x"}},
+        IacCase{"AdjacentFfs", {"a" + kFf + kFf + kFf + "b", with_ff(kBlock * 2, {7, 8, 9, 10})}},
+        // Around the size at which a run goes out by itself instead of being queued.
+        IacCase{"FfAtTheQueueLimit",
+                {"queued", with_ff(kBlock + 1, {kBlock - 1, kBlock}), with_ff(kBlock, {kBlock - 1}),
+                 with_ff(kBlock - 1, {kBlock - 2})}},
+        IacCase{"RunsJustUnderAndOverTheLimit",
+                {with_ff(2 * kBlock + 1, {kBlock - 1, 2 * kBlock}), "tail"}},
+        IacCase{"ABlockOfFfs", {std::string(kBlock, '\xff'), std::string(3 * kBlock, '\xff')}}),
+    [](const testing::TestParamInfo<IacCase>& info) { return info.param.name; });
 
 TEST_F(TelnetConnectionTest, AClosedSocketIsLossOfCarrier) {
   TelnetConnection c(fds[0]);

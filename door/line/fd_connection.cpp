@@ -55,9 +55,17 @@ FdConnection::~FdConnection() {
 
 void FdConnection::write(const char* data, size_t n) { send_raw(data, n); }
 
-// The clock is read once per 1024 bytes queued, not for every character.
+// The clock is read once per 1024 bytes queued, not for every character. A block that
+// would fill the queue by itself (a piece of a screen) goes out from the caller's own
+// buffer, just after what is queued, at the moment the queue would have gone with it:
+// copying it into the queue first would only cost time.
 void FdConnection::send_raw(const char* data, size_t n) {
   if (lost_) return;
+  if (n >= kFlushAt) {
+    flush();
+    if (!lost_ && !write_all(data, n)) lose_carrier();
+    return;
+  }
   const size_t before = out_.size();
   out_.append(data, n);
   if (out_.size() >= kFlushAt) {

@@ -48,7 +48,8 @@ class FdConnection : public Connection {
   virtual void received(const char* data, size_t n) { take_keys(data, n); }
   // Queues typed bytes as keys, CR LF, CR NUL and a lone LF each as one CR.
   void take_keys(const char* data, size_t n);
-  // Queues bytes for the wire exactly as given.
+  // Queues bytes for the wire exactly as given; kFlushAt bytes or more go at once, after
+  // what is queued, written from `data` itself.
   void send_raw(const char* data, size_t n);
   // Makes a byte the next key after those already waiting.
   void add_key(char c) { keys_.push_back(c); }

@@ -9,9 +9,9 @@
 #include "door/door.h"
 #include "game/core/colour_text.h"
 #include "game/core/fail.h"
+#include "game/core/screen_cache.h"
 #include "game/core/state.h"
 #include "records/install_files.h"
-#include "records/text_file.h"
 
 int what_is_the_time() {
   std::tm t = clock_now().local_time();
@@ -36,13 +36,18 @@ int Display_ans(const std::string& path) {
   std::string prefix, name;
   split_path(path, prefix, name);
   std::string found = find_install_file(prefix, name);
-  // One buffer for every screen of the visit: a big screen shown again costs no fresh
-  // memory.
-  static std::string text;
+  // A screen shown again goes out from what was made of it the first time, while its
+  // file is unchanged.
+  static ScreenCache screens;
+  HeldScreen* screen = nullptr;
   std::string why;
-  if (read_text_into(found, text, &why) != FileRead::kRead)
+  if (screens.get(found, screen, &why) != FileRead::kRead)
     fatal_file_error("cannot open " + path + "\n", why);
-  TDWriteScreen(text.data(), text.size());
+  TDWriteScreen(screen->text.data(), screen->text.size(), screen->made);
+  // The caller's copy is made once the screen has gone, while the caller reads it: the
+  // first showing does not wait for it, a redraw does not make it again.
+  if (remote_mode() && screen->made.empty())
+    make_line_ends(screen->text.data(), screen->text.size(), screen->made);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "game/core/shared_io.h"
 
 #include <ctime>
+#include <fstream>
 
 #include "game/core/gold.h"
 #include "game/testing/session.h"
@@ -81,6 +82,24 @@ TEST_F(SharedIo, TextOthersSeeKeepsPrintableCharactersOnly) {
   EXPECT_EQ(get_text(50), "~!Hi[5m there");
   keys(std::string(60, 'x') + "\r");
   EXPECT_EQ(get_text(50), std::string(49, 'x'));
+}
+
+// A screen shown again goes out from the copy made at its first showing: the caller gets
+// the same bytes each time, as TDWrite sends them, and a screen changed on disk anew.
+TEST_F(SharedIo, AScreenShownAgainSendsWhatItsFileHolds) {
+  const std::string first = "\x1b[1mone\r\ntwo\xff\r\n", changed = "three\r\nfour\r\n";
+  std::ofstream("again.ans", std::ios::binary) << first;
+  const std::string want = "\x1b[1mone\n\rtwo\xff\n\r";
+  for (int showing = 1; showing <= 3; ++showing) {
+    SCOPED_TRACE(showing);
+    caller.sent.clear();
+    Display_ans("again.ans");
+    EXPECT_EQ(sent(), want);
+  }
+  std::ofstream("again.ans", std::ios::binary) << changed;
+  caller.sent.clear();
+  Display_ans("again.ans");
+  EXPECT_EQ(sent(), "three\n\rfour\n\r");
 }
 
 }  // namespace

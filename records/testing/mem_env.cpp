@@ -1,5 +1,6 @@
 #include "records/testing/mem_env.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 
@@ -145,6 +146,11 @@ int MemEnv::status(const std::string& path, FileStatus& status) {
   auto it = statuses_.find(p);
   status = it == statuses_.end() ? FileStatus{} : it->second;
   status.writable = (status.mode & 0222) != 0;
+  auto file = files_.find(p);
+  status.size = file == files_.end() ? 0 : static_cast<long long>(file->second.size());
+  // No times are kept: every look reports a time of its own, later than any before it.
+  static std::atomic<long long> looks{0};
+  status.modified_ns = ++looks;
   return 0;
 }
 

@@ -9,7 +9,8 @@
 // group (0644, 0, 0 unless a test gives others); its user is root, so as for root on the
 // real file system a file is writable unless no one has a write bit. Symbolic links are
 // names that lead to another path: reads, appends, status and exists follow them; a
-// rename or a removal acts on the link itself.
+// rename or a removal acts on the link itself. No modification times are kept: each look
+// at a file's status reports a new one, so a file always reads as changed since.
 #pragma once
 
 #include <condition_variable>
