@@ -130,6 +130,7 @@ void SerialConnection::take_key(uint8_t c) {
 bool SerialConnection::modem_lines(int& bits) const { return ioctl(fd_, TIOCMGET, &bits) == 0; }
 
 void SerialConnection::read_carrier_line() {
+  if (!has_modem_lines_) return;  // carrier until end of input or EIO
   int bits;
   carrier_line_ = !modem_lines(bits) || (bits & TIOCM_CAR);
 }
@@ -155,7 +156,7 @@ void SerialConnection::write(const char* data, size_t n) {
 
 bool SerialConnection::wait_until_clear_to_send(int64_t deadline_ms) {
   int bits;
-  while (wait_for_cts && modem_lines(bits) && !(bits & TIOCM_CTS)) {
+  while (wait_for_cts && has_modem_lines_ && modem_lines(bits) && !(bits & TIOCM_CTS)) {
     read_carrier_line();
     if (now_ms() >= deadline_ms || !carrier()) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -202,17 +203,55 @@ bool SerialConnection::send_piece(const char* data, size_t n, int64_t deadline_m
   return true;
 }
 
+size_t SerialConnection::block_size(size_t left, int queued) {
+  const size_t held = queued > 0 ? static_cast<size_t>(queued) : 0;
+  return held < kBlock ? std::min(left, kBlock - held) : 0;
+}
+
+size_t SerialConnection::wait_for_room(size_t left, int64_t deadline_ms) {
+  int64_t waiting_since = -1;
+  for (;;) {
+    int queued;
+    if (ioctl(fd_, TIOCOUTQ, &queued) != 0) queued = -1;
+    if (const size_t n = block_size(left, queued); n > 0) return n;
+    const int64_t now = now_ms();
+    const int64_t time_left = deadline_ms - now;
+    if (time_left <= 0 || lost_ || hangup_signalled) return 0;
+    if (waiting_since < 0) waiting_since = now;
+    // A terminal is writable again once its queue is nearly empty.
+    pollfd p{fd_, POLLOUT, 0};
+    ::poll(&p, 1,
+           next_wait_for_room_ms(now - waiting_since,
+                                 static_cast<int>(std::min<int64_t>(time_left, 100))));
+  }
+}
+
+// One block under the rules of every character: CTS, then the XOFF pause, then room in
+// the device, all within one budget. False when the rest of the output is dropped.
+bool SerialConnection::send_block(const char* data, size_t left, size_t& sent) {
+  sent = 0;
+  const int64_t deadline = now_ms() + kTransmitBudgetMs;
+  if (!wait_until_clear_to_send(deadline)) return false;
+  if (ring_.honour_xon_xoff && !wait_while_paused(deadline)) return false;
+  const size_t n = wait_for_room(left, deadline);
+  if (n == 0) return false;
+  // An XOFF that came while the device was full holds this block too (while carrier
+  // lasts, as the pause itself does).
+  if (ring_.honour_xon_xoff && ring_.paused() && carrier()) return true;
+  if (!send_piece(data, n, deadline)) return false;
+  sent = n;
+  return true;
+}
+
 void SerialConnection::flush() {
   read_carrier_line();
   if (out_.empty()) return;
   if (!lost_) {
     int lines = TIOCM_DTR | TIOCM_RTS;
     ioctl(fd_, TIOCMBIS, &lines);
-    for (size_t at = 0; at < out_.size() && !lost_; at += kPiece) {
-      const int64_t deadline = now_ms() + kTransmitBudgetMs;
-      if (!wait_until_clear_to_send(deadline)) break;
-      if (ring_.honour_xon_xoff && !wait_while_paused(deadline)) break;
-      if (!send_piece(out_.data() + at, std::min(kPiece, out_.size() - at), deadline)) break;
+    size_t sent = 0;
+    for (size_t at = 0; at < out_.size() && !lost_; at += sent) {
+      if (!send_block(out_.data() + at, out_.size() - at, sent)) break;
     }
   }
   out_.clear();

@@ -10,6 +10,11 @@
 // pseudo-terminal) has carrier until end of input or EIO, and CTS always. The carrier
 // line is read when the door looks for keys and when output goes, not for every
 // character written.
+//
+// Output goes in blocks of what the device will take: up to kBlock bytes, less what its
+// output queue still holds (TIOCOUTQ), so the bytes written but not yet on the wire after
+// the rules were last checked never pass kBlock. CTS and XOFF are checked, and the budget
+// starts, once per block.
 #pragma once
 
 #include <termios.h>
@@ -62,8 +67,12 @@ class SerialConnection : public Connection {
   const ReceiveRing& ring() const { return ring_; }
   // Budget for CTS and the transmitter per piece of output (2160 ticks of 18.2 Hz).
   static constexpr int kTransmitBudgetMs = 118681;
-  // Output is written in pieces of this size, so an XOFF takes effect within one.
-  static constexpr size_t kPiece = 256;
+  // The most output queued in the device at once, so an XOFF takes effect within this
+  // many bytes (a UART driver's transmit buffer is one 4 KB page).
+  static constexpr size_t kBlock = 4096;
+  // The next block's size for `left` bytes to go when the device's output queue holds
+  // `queued` bytes (negative: it cannot tell, so nothing is counted as queued).
+  static size_t block_size(size_t left, int queued);
 
  private:
   void take_key(uint8_t c);
@@ -78,6 +87,10 @@ class SerialConnection : public Connection {
   // sent XOFF and never XON has stopped reading: the line counts as gone).
   bool wait_while_paused(int64_t deadline_ms);
   bool send_piece(const char* data, size_t n, int64_t deadline_ms);
+  // Waits until the device will take a block and returns its size; 0 when the budget ran
+  // out or the line went.
+  size_t wait_for_room(size_t left, int64_t deadline_ms);
+  bool send_block(const char* data, size_t left, size_t& sent);
   bool apply(const termios& mode);
 
   int fd_;

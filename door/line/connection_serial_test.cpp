@@ -1,11 +1,14 @@
 #include "door/line/connection_serial.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -139,6 +142,111 @@ TEST_F(SerialConnectionTest, AnXoffThatNeverEndsIsAHangUp) {
   EXPECT_FALSE(line->carrier());
   EXPECT_EQ(read_some(master, 100), "");
 }
+
+// How many bytes a pty with a raw slave holds while nobody reads it.
+size_t pty_capacity() {
+  int master, slave;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return 0;
+  termios mode;
+  tcgetattr(slave, &mode);
+  cfmakeraw(&mode);
+  tcsetattr(slave, TCSANOW, &mode);
+  fcntl(slave, F_SETFL, O_NONBLOCK);
+  // The kernel moves what was written to the reader's side in the background, so the
+  // pty is full when a pause lets nothing more in.
+  const std::string piece(4096, 'x');
+  size_t held = 0;
+  for (size_t before = SIZE_MAX; held != before;) {
+    before = held;
+    for (ssize_t w; (w = write(slave, piece.data(), piece.size())) > 0;) held += w;
+    while (write(slave, "x", 1) == 1) ++held;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  close(slave);
+  close(master);
+  return held;
+}
+
+// A screen of `n` numbered lines, so a byte lost or sent twice shows.
+std::string numbered_screen(size_t n) {
+  std::string s;
+  for (size_t i = 0; s.size() < n; ++i) s += "line " + std::to_string(i) + "\r\n";
+  return s;
+}
+
+// Reads `fd` until nothing more comes for `quiet_ms`.
+std::string read_until_quiet(int fd, int quiet_ms) {
+  std::string got;
+  for (std::string more; !(more = read_some(fd, quiet_ms)).empty();) got += more;
+  return got;
+}
+
+// The caller stops reading in the middle of a screen, so the door waits for room inside a
+// block, and sends XOFF there: what follows is at most the rest of that block, then the
+// output holds until XON and goes on without a byte lost or repeated.
+TEST_F(SerialConnectionTest, AnXoffInTheMiddleOfABlockHoldsTheNextOne) {
+  const std::string screen = numbered_screen(256 * 1024);
+  std::thread door([&] {
+    line->write(screen.data(), screen.size());
+    line->flush();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pty is full
+  send("\x13");
+  ASSERT_TRUE(eventually([&] { return line->ring().paused(); }));
+  std::string got = read_until_quiet(master, 300);
+  EXPECT_LT(got.size(), screen.size());
+  EXPECT_LE(got.size(), pty_capacity() + SerialConnection::kBlock);
+  EXPECT_EQ(got, screen.substr(0, got.size()));
+  send("\x11");
+  eventually([&] { return (got += read_some(master, 10)).size() >= screen.size(); });
+  door.join();
+  EXPECT_EQ(got, screen);
+}
+
+// Carrier that goes while the door is held between two blocks ends the screen there.
+TEST_F(SerialConnectionTest, CarrierLostBetweenBlocksEndsTheScreen) {
+  const std::string screen = numbered_screen(256 * 1024);
+  send("\x13");
+  ASSERT_TRUE(eventually([&] { return line->ring().paused(); }));
+  std::atomic<bool> done{false};
+  std::thread door([&] {
+    line->write(screen.data(), screen.size());
+    line->flush();
+    done = true;
+  });
+  EXPECT_EQ(read_some(master, 200), "");
+  close(master);
+  master = -1;
+  EXPECT_TRUE(eventually([&] { return done.load(); }));
+  door.join();
+  EXPECT_FALSE(line->carrier());
+}
+
+struct BlockCase {
+  size_t left;
+  int queued;
+  size_t block;
+};
+
+class SerialBlockTest : public testing::TestWithParam<BlockCase> {};
+
+// A block fills what the device's queue leaves of kBlock; a device that cannot tell its
+// queue gets whole blocks.
+TEST_P(SerialBlockTest, TakesWhatTheQueueLeaves) {
+  const BlockCase& c = GetParam();
+  EXPECT_EQ(SerialConnection::block_size(c.left, c.queued), c.block);
+}
+
+constexpr size_t kB = SerialConnection::kBlock;
+INSTANTIATE_TEST_SUITE_P(Cases, SerialBlockTest,
+                         testing::Values(BlockCase{100000, -1, kB}, BlockCase{100000, 0, kB},
+                                         BlockCase{kB + 1, 0, kB}, BlockCase{100, 0, 100},
+                                         BlockCase{100000, 1000, kB - 1000},
+                                         BlockCase{100, static_cast<int>(kB) - 50, 50},
+                                         BlockCase{100000, static_cast<int>(kB) - 1, 1},
+                                         BlockCase{100000, static_cast<int>(kB), 0},
+                                         BlockCase{100000, static_cast<int>(kB) + 500, 0},
+                                         BlockCase{0, 0, 0}));
 
 TEST_F(SerialConnectionTest, EndOfTheOtherSideIsLossOfCarrier) {
   close(master);
