@@ -14,7 +14,9 @@ void TDWrite(const char* s, size_t n);
 // TDWrite of a whole screen file. In remote mode the caller's copy goes out first, in
 // pieces of 64 KB, and the local window is drawn after the last piece, or during a wait
 // for room once the line has proved slow: the caller waits for the line only, not for
-// the window. The caller's bytes and the local cells are exactly those of TDWrite.
+// the window. The door's own window is drawn later still (door/local/window_backlog.h):
+// between the key checks of the next key wait on a terminal, when something looks at
+// it when headless. The caller's bytes and the local cells are exactly those of TDWrite.
 void TDWriteScreen(const char* s, size_t n);
 // Formats like printf into a 1024-byte work area (at most 1023 characters). Never pass a
 // typed or stored text as the format: use "%s".
