@@ -3,8 +3,15 @@
 //   line_bench idle [SECONDS]    processor time while zorv waits for a key (default 30 s)
 //   line_bench throughput        a 1 MB ANSI screen through Display_ans, from the key that
 //                                asks for it to its last byte, on a pty, a telnet socket
-//                                and a serial pty pair, against cat of the same file over
-//                                the same kind of line
+//                                and a serial pty pair (and on pipes with the local
+//                                window drawn on a terminal), against cat of the same file
+//                                over the same kind of line, with the door's processor
+//                                time until it waits for a key again beside cat's
+//   line_bench screenkey [ROUNDS] on each line, the time from a key to the first byte of
+//                                its answer when the key is typed as soon as a 1 MB screen
+//                                has arrived, beside the same key after the door has sat
+//                                idle, in turns in the same run (default 9 of each); also
+//                                on pipes with the local window drawn on a terminal
 //   line_bench latency [KEYS]    time from a key written by the caller to its echo by
 //                                TDGets at the alias prompt (default 1000 keys)
 //   line_bench sysop [SECONDS]   processor time while zorv waits (default 30 s) for a
@@ -36,12 +43,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,8 +106,13 @@ struct Caller {
   int in = -1, out = -1;
   pid_t socat = -1;
   std::vector<int> fds;  // closed at the end
+  // Reads the sysop's terminal, when the local window is drawn on one, until `done`.
+  std::thread sysop_reader;
+  std::atomic<bool> done{false};
 
   ~Caller() {
+    done = true;
+    if (sysop_reader.joinable()) sysop_reader.join();
     zorv.reset();
     for (int fd : fds) close(fd);
     if (socat > 0) stop_pty_pair(socat);
@@ -139,6 +153,41 @@ std::unique_ptr<Caller> stdio_pipes() {
   c->in = to[1];
   c->out = from[0];
   c->fds = {to[1], from[0]};
+  return c;
+}
+
+// The caller on pipes and the local window drawn on a terminal (LOCAL_CONSOLE, a pty
+// whose other end a thread reads as the sysop's terminal would).
+std::unique_ptr<Caller> stdio_pipes_window_drawn() {
+  auto c = std::make_unique<Caller>();
+  c->kind = "pipes, window on a pty";
+  int master, slave;
+  openpty(&master, &slave, nullptr, nullptr, nullptr);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  close(slave);
+  int to[2], from[2];
+  pipe2(to, O_CLOEXEC);
+  pipe2(from, O_CLOEXEC);
+  std::vector<std::string> settings = door_settings;
+  settings.push_back(std::string("LOCAL_CONSOLE=") + ptsname(master));
+  c->game->door_cfg("GAP", settings);
+  c->game->door_sys("Bench Caller");
+  if (prepare_game) prepare_game(*c->game);
+  c->zorv = std::make_unique<Zorv>(c->game->path(), std::vector<std::string>{"door.cfg"},
+                                   std::vector<std::pair<int, int>>{{0, to[0]}, {1, from[1]}},
+                                   std::vector<std::string>{"TERM=xterm"});
+  close(to[0]);
+  close(from[1]);
+  c->in = to[1];
+  c->out = from[0];
+  c->fds = {to[1], from[0], master};
+  c->sysop_reader = std::thread([fd = master, &done = c->done] {
+    char buf[65536];
+    while (!done) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 100) > 0 && read(fd, buf, sizeof buf) <= 0) break;
+    }
+  });
   return c;
 }
 
@@ -242,26 +291,28 @@ std::string big_screen() {
 }
 
 // The caller's reader for every measurement, the door's and cat's alike: reads `fd` until
-// the screen's last text has come (false if it does not within a minute). It keeps only
-// what may be the start of that text, so the reader costs the line as little as it can.
-bool read_screen(int fd) {
-  static const char kEnd[] = "END-OF-SCREEN";
-  constexpr size_t kKeep = sizeof kEnd - 2;
+// `needle` has come (false if it does not within a minute). It keeps only what may be the
+// start of that text, so the reader costs the line as little as it can.
+bool read_to(int fd, const std::string& needle) {
+  const size_t keep = needle.size() - 1;
   const auto deadline = Clock::now() + std::chrono::seconds(60);
-  char buf[kKeep + 65536];
+  std::vector<char> buf(keep + 65536);
   size_t kept = 0;
   while (Clock::now() < deadline) {
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, 1000) <= 0) continue;
-    const ssize_t n = read(fd, buf + kept, sizeof buf - kept);
+    const ssize_t n = read(fd, buf.data() + kept, buf.size() - kept);
     if (n <= 0) return false;
     const size_t have = kept + static_cast<size_t>(n);
-    if (memmem(buf, have, kEnd, sizeof kEnd - 1)) return true;
-    kept = std::min(have, kKeep);
-    std::memmove(buf, buf + have - kept, kept);
+    if (memmem(buf.data(), have, needle.data(), needle.size())) return true;
+    kept = std::min(have, keep);
+    std::memmove(buf.data(), buf.data() + have - kept, kept);
   }
   return false;
 }
+
+// Reads `fd` until the big screen's last text has come.
+bool read_screen(int fd) { return read_to(fd, "END-OF-SCREEN"); }
 
 // Waits until the first byte can be read from `fd` (without reading it); the
 // milliseconds since `start`, or -1 if nothing came within five seconds.
@@ -269,6 +320,9 @@ double first_byte_ms(int fd, Clock::time_point start) {
   pollfd p{fd, POLLIN, 0};
   return poll(&p, 1, 5000) == 1 ? ms_since(start) : -1;
 }
+
+// The processor time (user and system) of the last cat_to's cat, in milliseconds.
+double cat_cpu_ms = 0;
 
 // cat of `path` with its standard output on `out`; the reader reads `in`.
 double cat_to(const std::string& path, int out, int in) {
@@ -284,7 +338,10 @@ double cat_to(const std::string& path, int out, int in) {
   close(out);
   read_screen(in);
   double ms = ms_since(start);
-  waitpid(pid, nullptr, 0);
+  rusage used{};
+  wait4(pid, nullptr, 0, &used);
+  cat_cpu_ms = (used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1e3 +
+               (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e3;
   close(in);
   return ms;
 }
@@ -318,6 +375,33 @@ double cat_to_pty_pair(const std::string& dir, const std::string& path) {
   return ms;
 }
 
+// A caller of `make` at the opening menu, whose picture is a 1 MB screen; null (and a line
+// said) when the menu did not come.
+std::unique_ptr<Caller> at_big_menu(LineMaker make) {
+  prepare_game = [](GameDir& game) {
+    game.write("zrvintro.ans", big_screen());
+    user_base player = sample_player("Bench Caller", "Bench", 0);
+    write_records(game.path() + "userbase.dat", &player, 1);
+  };
+  auto c = make();
+  prepare_game = nullptr;
+  if (!c) return nullptr;
+  std::string got;
+  if (!to_opening_screen(*c, got, "ZORV ")) {
+    std::printf("%-24s could not reach the opening screen\n", c->kind.c_str());
+    return nullptr;
+  }
+  // The key that ends the opening screen brings the opening menu with the big screen;
+  // once it is all there, a key the menu does not know asks for the screen again.
+  send_all(c->in, " ");
+  if (!read_until(c->out, got, "END-OF-SCREEN", 60, got.size()) ||
+      !read_until(c->out, got, "selection ? >", 10)) {
+    std::printf("%-24s the opening menu did not arrive\n", c->kind.c_str());
+    return nullptr;
+  }
+  return c;
+}
+
 // What a caller feels: from the key that asks for a 1 MB screen (a key the opening menu
 // does not know, which shows the menu and its screen again) to the screen's last byte,
 // next to cat of the same file over the same kind of line, in the same run.
@@ -334,29 +418,12 @@ void throughput() {
        [](const std::string&, const std::string& file) { return cat_to_pty(file); }},
       {telnet, "a TCP socket",
        [](const std::string&, const std::string& file) { return cat_to_socket(file); }},
-      {serial, "a socat pty pair", cat_to_pty_pair}};
+      {serial, "a socat pty pair", cat_to_pty_pair},
+      {stdio_pipes_window_drawn, "a pipe",
+       [](const std::string&, const std::string& file) { return cat_to_pipe(file); }}};
   for (const Line& line : lines) {
-    prepare_game = [](GameDir& game) {
-      game.write("zrvintro.ans", big_screen());
-      user_base player = sample_player("Bench Caller", "Bench", 0);
-      write_records(game.path() + "userbase.dat", &player, 1);
-    };
-    auto c = line.make();
-    prepare_game = nullptr;
+    auto c = at_big_menu(line.make);
     if (!c) continue;
-    std::string got;
-    if (!to_opening_screen(*c, got, "ZORV ")) {
-      std::printf("%-24s could not reach the opening screen\n", c->kind.c_str());
-      continue;
-    }
-    // The key that ends the opening screen brings the opening menu with the big screen;
-    // once it is all there, a key the menu does not know asks for the screen again.
-    send_all(c->in, " ");
-    if (!read_until(c->out, got, "END-OF-SCREEN", 60, got.size()) ||
-        !read_until(c->out, got, "selection ? >", 10)) {
-      std::printf("%-24s the opening menu did not arrive\n", c->kind.c_str());
-      continue;
-    }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // in the key wait
     double cpu_before = c->zorv->cpu_seconds();
     auto start = Clock::now();
@@ -368,11 +435,63 @@ void throughput() {
     }
     double door_ms = ms_since(start);
     double cpu_ms = (c->zorv->cpu_seconds() - cpu_before) * 1000;
+    // And the work after the last byte until the door waits for the next key again (the
+    // menu's last rows, the local window): what the screen costs in all.
+    std::string rest;
+    read_until(c->out, rest, "selection ? >", 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double all_cpu_ms = (c->zorv->cpu_seconds() - cpu_before) * 1000;
     const std::string file = c->game->path() + "zrvintro.ans";
     double cat_ms = line.cat(c->game->path(), file);
     std::printf(
-        "%-24s 1 MB screen from the key: first byte %4.2f ms, last %6.1f ms (door CPU %5.1f ms); cat to %-16s %6.1f ms; door at %.2f x cat\n",
-        c->kind.c_str(), first_ms, door_ms, cpu_ms, line.cat_kind, cat_ms, cat_ms / door_ms);
+        "%-24s 1 MB screen from the key: first byte %4.2f ms, last %6.1f ms (door CPU %5.1f ms, %5.1f ms until the next key wait); cat to %-16s %6.1f ms (cat CPU %5.1f ms); door at %.2f x cat, CPU %.2f x cat's\n",
+        c->kind.c_str(), first_ms, door_ms, cpu_ms, all_cpu_ms, line.cat_kind, cat_ms, cat_cpu_ms,
+        cat_ms / door_ms, all_cpu_ms / cat_cpu_ms);
+  }
+}
+
+// A key the opening menu does not know, answered by the menu again: the milliseconds from
+// the key to the answer's first text (the clear that starts it), then the answer's screen
+// is read to its end. -1 when the answer did not come.
+double menu_answer_ms(Caller& c) {
+  const auto start = Clock::now();
+  send_all(c.in, "x");
+  if (!read_to(c.out, "\x1b[2J")) return -1;
+  const double ms = ms_since(start);
+  return read_screen(c.out) ? ms : -1;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1 : v[v.size() / 2];
+}
+
+// The key typed as soon as the 1 MB screen's last text has come, and the same key after
+// the door has waited 300 ms at the menu's prompt, in turns; on every line with the local
+// window headless, and on pipes with it drawn on a terminal.
+void screenkey(int rounds) {
+  std::vector<LineMaker> lines(std::begin(kLines), std::end(kLines));
+  lines.push_back(stdio_pipes_window_drawn);
+  for (LineMaker make : lines) {
+    auto c = at_big_menu(make);
+    if (!c) continue;
+    std::vector<double> after_screen, idle;
+    if (menu_answer_ms(*c) < 0) continue;  // the first screen of the turns
+    for (int i = 0; i < rounds; ++i) {
+      const double fresh = menu_answer_ms(*c);
+      if (fresh < 0) break;
+      // The menu's last rows come within milliseconds (they may have come with the
+      // screen's end): the next answer's reader passes over them.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const double rested = menu_answer_ms(*c);
+      if (rested < 0) break;
+      after_screen.push_back(fresh);
+      idle.push_back(rested);
+    }
+    const double a = median(after_screen), b = median(idle);
+    std::printf(
+        "%-24s %zu rounds, key to its answer: just after a 1 MB screen median %6.3f ms, idle %6.3f ms (%+.3f ms)\n",
+        c->kind.c_str(), after_screen.size(), a, b, a - b);
   }
 }
 
@@ -768,6 +887,8 @@ int main(int argc, char* argv[]) {
     idle(n > 0 ? n : 30);
   } else if (what == "throughput") {
     throughput();
+  } else if (what == "screenkey") {
+    screenkey(n > 0 ? n : 9);
   } else if (what == "latency") {
     latency(n > 0 ? n : 1000);
   } else if (what == "sysop") {
@@ -781,7 +902,7 @@ int main(int argc, char* argv[]) {
   } else {
     std::fprintf(
         stderr,
-        "usage: line_bench idle [SECONDS] | throughput | latency [KEYS] | sysop [SECONDS] | charset [RUNS] | tcp [KEYS] | stream [RUNS] [OTHER_ZORV...]\n");
+        "usage: line_bench idle [SECONDS] | throughput | screenkey [ROUNDS] | latency [KEYS] | sysop [SECONDS] | charset [RUNS] | tcp [KEYS] | stream [RUNS] [OTHER_ZORV...]\n");
     return 2;
   }
   return 0;

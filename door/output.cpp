@@ -11,8 +11,10 @@
 #include "door/exit.h"
 #include "door/line/comm.h"
 #include "door/line/connection.h"
+#include "door/local/local_console.h"
 #include "door/local/mirror.h"
 #include "door/local/statusline.h"
+#include "door/local/window_backlog.h"
 #include "door/state.h"
 
 void TDPutch(int c) {
@@ -39,11 +41,18 @@ void TDWriteScreen(const char* s, size_t n, std::string_view made) {
   // The two halves of TDWrite share nothing. The window is drawn once the caller has the
   // screen, or as soon as the line turns out to be slow: drawing it while a fast line is
   // busy takes the processor from the line's own work (a pty's, say) and slows the caller.
+  // The door's own window waits even then (door/local/window_backlog.h): a terminal
+  // draws it between the key checks of the next key wait, so a key typed after the
+  // screen is answered first, and a headless one only when something looks at it.
+  const bool own = local_console_is_own();
   bool drawn = false;
-  td.connection->set_work_while_full([s, n, &drawn] {
-    LocalWrite(s, n);
-    drawn = true;
-  });
+  if (!own || local_console_is_shown()) {
+    td.connection->set_work_while_full([s, n, own, &drawn] {
+      LocalWrite(s, n);
+      if (own) window_catch_up();  // a slow line leaves time for all of it
+      drawn = true;
+    });
+  }
   const size_t wire = made.empty() ? n : made.size();
   for (size_t at = 0; at < wire && TDCommIsCarrier(); at += kPiece) {
     if (made.empty())
@@ -53,7 +62,11 @@ void TDWriteScreen(const char* s, size_t n, std::string_view made) {
     TDCommFlush();
   }
   td.connection->set_work_while_full(nullptr);
-  if (!drawn) LocalWrite(s, n);
+  if (drawn) return;
+  if (own)
+    window_keep(s, n);
+  else
+    LocalWrite(s, n);
 }
 
 int TDPrintf(const char* format, ...) {
@@ -74,8 +87,14 @@ void TDSetColor(int fore, int back) {
   if (remote_mode()) TDCommPuts(seq);
 }
 
-int TDGetForeground() { return ui.UIFore; }
-int TDGetBackground() { return ui.UIBack; }
+int TDGetForeground() {
+  window_catch_up();
+  return ui.UIFore;
+}
+int TDGetBackground() {
+  window_catch_up();
+  return ui.UIBack;
+}
 
 void TDClrScr() {
   if (td.TDAnsiColor)
@@ -114,6 +133,7 @@ int line_to_wait_on() {
 
 void TDDelay(int ms) {
   TDCommFlush();
+  if (local_console_is_shown()) window_catch_up();
   UIRefresh();
   Clock& clock = clock_now();
   const int64_t end = clock.monotonic_ms() + ms;

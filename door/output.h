@@ -15,7 +15,9 @@ void TDWrite(const char* s, size_t n);
 // TDWrite of a whole screen file. In remote mode the caller's copy goes out first, in
 // pieces of 64 KB, and the local window is drawn after the last piece, or during a wait
 // for room once the line has proved slow: the caller waits for the line only, not for
-// the window. The caller's bytes and the local cells are exactly those of TDWrite.
+// the window. The door's own window is drawn later still (door/local/window_backlog.h):
+// between the key checks of the next key wait on a terminal, when something looks at
+// it when headless. The caller's bytes and the local cells are exactly those of TDWrite.
 // `made`, when not empty, is the caller's copy with its line ends made already
 // (make_line_ends of the same bytes), sent as it is.
 void TDWriteScreen(const char* s, size_t n, std::string_view made = {});

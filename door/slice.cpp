@@ -10,6 +10,7 @@
 #include "door/clock.h"
 #include "door/line/connection.h"
 #include "door/local/local_console.h"
+#include "door/local/window_backlog.h"
 #include "door/state.h"
 
 namespace {
@@ -19,6 +20,8 @@ constexpr int kLongestSliceMs = 1000;
 
 void wait_ms(int timeout_ms) {
   if (td.connection) td.connection->flush();
+  // A window that is behind is drawn first, unless a key comes: that is answered first.
+  if (window_draw_until_key()) return;
   if (ui.dirty) UIRefresh();
   // The caller's output as well: a reader that closes it wakes the wait (POLLERR).
   int fds[3] = {local_console_wait_fd(), td.connection ? td.connection->input_fd() : -1,

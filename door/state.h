@@ -16,6 +16,7 @@
 #include "console/screen.h"
 #include "door/line/connection.h"
 #include "door/local/mirror_parser.h"
+#include "door/local/window_backlog.h"
 
 class Clock;
 class SerialConnection;
@@ -84,6 +85,8 @@ struct DoorState {
 
   // The local mirror's ANSI parser (door/local/mirror.cpp).
   MirrorParser mirror;
+  // What the mirror has yet to draw (door/local/window_backlog.h).
+  WindowBacklog window;
 
   // Status line and chat.
   int statusline = 1;

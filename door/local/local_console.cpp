@@ -14,6 +14,7 @@
 #include "console/ui.h"
 #include "door/line/line_choice.h"
 #include "door/local/sysop_notes.h"
+#include "door/local/window_backlog.h"
 #include "door/state.h"
 
 namespace {
@@ -110,6 +111,10 @@ bool local_keyboard_gone() {
   return own_backend != nullptr && ui.backend == own_backend.get() && !own_is_terminal;
 }
 
+bool local_console_is_own() { return own_backend != nullptr && ui.backend == own_backend.get(); }
+
+bool local_console_is_shown() { return local_console_is_own() && own_is_terminal; }
+
 bool local_console_has_keyboard() {
   if (ui.backend == nullptr) return false;
   if (ui.backend == own_backend.get()) return own_is_terminal;
@@ -119,6 +124,7 @@ bool local_console_has_keyboard() {
 
 void close_local_console() {
   if (!own_backend) return;
+  window_catch_up();  // the cells stay for whoever looks at them after
   if (ui.backend == own_backend.get()) ui.backend = nullptr;
   own_backend.reset();
   own_is_terminal = false;

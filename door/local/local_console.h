@@ -19,6 +19,13 @@ bool local_console_has_keyboard();
 // and the call goes on with the local screen kept in memory.
 int local_console_wait_fd();
 
+// True when the local screen is the one the door opened for itself (a terminal or
+// headless), not a backend set from outside.
+bool local_console_is_own();
+
+// True when the local screen is a terminal the door opened and draws on.
+bool local_console_is_shown();
+
 // True when the door's own local screen has no terminal, so no local key can ever come
 // (in local mode: the end of the sysop's input).
 bool local_keyboard_gone();

@@ -40,6 +40,7 @@
 #include "console/ui.h"
 #include "door/local/mirror_parser.h"
 #include "door/local/statusline.h"
+#include "door/local/window_backlog.h"
 #include "door/state.h"
 
 namespace {
@@ -331,6 +332,11 @@ void step(MirrorParser& m, MirrorState state, uint8_t c) {
 }  // namespace
 
 void LocalPutch(int c) {
+  if (window_behind()) {
+    const char byte = static_cast<char>(c & 0xFF);
+    window_append(&byte, 1);
+    return;
+  }
   leave_status_rows();
   step(td.mirror, td.mirror.state, static_cast<uint8_t>(c & 0xFF));
 }
@@ -369,6 +375,10 @@ void run_sequence(const unsigned char* p, size_t len) {
 }  // namespace
 
 void LocalWrite(const char* s, size_t n) {
+  if (window_behind()) {
+    window_append(s, n);
+    return;
+  }
   const auto* p = reinterpret_cast<const unsigned char*>(s);
   size_t i = 0;
   while (i < n) {
@@ -389,6 +399,10 @@ void LocalWrite(const char* s, size_t n) {
 }
 
 void LocalPuts(const char* s) {
+  if (window_behind()) {
+    window_append(s, std::strlen(s));
+    return;
+  }
   while (*s) LocalPutch(static_cast<unsigned char>(*s++));
 }
 

@@ -5,7 +5,8 @@
 #include <cstddef>
 
 // Shows one character of what the caller receives on the local window, interpreting
-// ANSI sequences (a sequence may be split across calls).
+// ANSI sequences (a sequence may be split across calls). While the window is behind
+// (door/local/window_backlog.h) these three add to what it has yet to draw instead.
 void LocalPutch(int c);
 // A string through LocalPutch.
 void LocalPuts(const char* s);

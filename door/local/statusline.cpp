@@ -6,6 +6,7 @@
 
 #include "console/ui.h"
 #include "door/clock.h"
+#include "door/local/window_backlog.h"
 #include "door/state.h"
 
 namespace {
@@ -55,6 +56,11 @@ void key_help() {
 
 void UpdateStatusLine() {
   if (!td.statusline) return;
+  // The status line may go ahead of a window that is behind: the mirror never puts the
+  // cursor on rows 24-25 nor writes there, and this puts the cursor back where it was.
+  // A cursor that something else left there makes the mirror's next byte scroll and put
+  // the status line back, and that must come first.
+  if (UICursorRow() >= 24) window_catch_up();
   UICursorOff();
   int row = UICursorRow(), col = UICursorColumn();
   UIFill(24, 1, 25, 80, ' ', kStatusAttr);

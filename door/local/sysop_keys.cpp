@@ -23,6 +23,7 @@
 #include "door/local/mirror.h"
 #include "door/local/statusline.h"
 #include "door/local/sysop_notes.h"
+#include "door/local/window_backlog.h"
 #include "door/output.h"
 #include "door/state.h"
 
@@ -171,6 +172,7 @@ void DropToShell() {
 }
 
 int SysopKey() {
+  window_catch_up();  // the sysop's keys work on the screen the caller has
   int key = UIGetKey();
   if (!td.status_note.empty()) {
     td.status_note.clear();

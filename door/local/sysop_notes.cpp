@@ -13,6 +13,7 @@
 #include "door/line/line_choice.h"
 #include "door/local/local_console.h"
 #include "door/local/sysop_log.h"
+#include "door/local/window_backlog.h"
 #include "door/state.h"
 
 namespace {
@@ -32,6 +33,7 @@ bool is_device(int fd, const std::string& path) {
 }
 
 void show_on_local_screen(std::string_view text) {
+  window_catch_up();
   for (char c : text) {
     if (c == '\n') UIPutc(10);
     UIPutc(c == '\n' ? 13 : static_cast<unsigned char>(c));

@@ -13,6 +13,7 @@
 #include "door/local/local_console.h"
 #include "door/local/statusline.h"
 #include "door/local/sysop_log.h"
+#include "door/local/window_backlog.h"
 #include "door/output.h"
 #include "door/slice.h"
 #include "door/startup/door_config.h"
@@ -53,6 +54,7 @@ void note_time_on() {
 }
 
 void blank_local_screen() {
+  window_catch_up();  // what the window still had to draw came before the blank
   UIFill(1, 1, 25, 80, ' ', kBlankAttr);
   UICursorMove(1, 1);
 }

@@ -5,6 +5,7 @@
 
 #include "console/ui.h"
 #include "door/door.h"
+#include "door/local/window_backlog.h"
 #include "game/core/colour_text.h"
 #include "game/core/fail.h"
 #include "game/core/game_files.h"
@@ -31,6 +32,7 @@ std::string day_line() { return std::to_string(g.now_date) + "\n"; }
 
 // Clears the local screen's current line, so the next entry overwrites "<More>".
 void delete_local_line() {
+  window_catch_up();
   const int row = UICursorRow();
   UIFill(row, 1, row, 80, ' ', ui.UIBack * 16 + ui.UIFore);
 }
