@@ -759,12 +759,6 @@ Arrival ask_for_screen(int in, int out) {
   return a;
 }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // One sender of the big screen on a line: a zorv at its opening menu, or an ideal door.
 struct Sender {
   std::string name;
