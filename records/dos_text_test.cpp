@@ -92,12 +92,9 @@ TEST(DosTextInOnePass, DosLinesAreTheBytesOfTheLinesWrittenBack) {
 // the last: in place, over dropped lines, and past the start of the next line.
 const std::vector<bool (*)(size_t, size_t)>& keep_patterns() {
   static const std::vector<bool (*)(size_t, size_t)> patterns = {
-      [](size_t, size_t) { return true; },
-      [](size_t, size_t) { return false; },
-      [](size_t i, size_t) { return i % 2 == 0; },
-      [](size_t i, size_t) { return i % 2 == 1; },
-      [](size_t i, size_t) { return i > 0; },
-      [](size_t i, size_t n) { return i + 1 < n; },
+      [](size_t, size_t) { return true; },         [](size_t, size_t) { return false; },
+      [](size_t i, size_t) { return i % 2 == 0; }, [](size_t i, size_t) { return i % 2 == 1; },
+      [](size_t i, size_t) { return i > 0; },      [](size_t i, size_t n) { return i + 1 < n; },
   };
   return patterns;
 }
