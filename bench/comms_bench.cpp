@@ -7,6 +7,10 @@
 //                      and find the caller's three messages in it
 //   NewsRollOver       reset_news: today's news copied to zorvold.txt and started anew
 //                      (two atomic rewrites); argument: the news file's size in KB
+//   PurgeReference, RollOverReference
+//                      the same files written with the same bytes the same safe way
+//                      (write_file_atomic), with nothing read or made: the floor that the
+//                      purge and the roll-over are measured against
 // Each iteration starts from the same file, written while the timer is paused.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -72,6 +76,29 @@ void PurgeReadMail(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mail.size()));
 }
 
+// The bytes of the file at `path`.
+std::string bytes_of(const std::string& path) {
+  std::string bytes;
+  if (read_file(path, bytes) != FileRead::kRead) std::abort();
+  return bytes;
+}
+
+void PurgeReference(benchmark::State& state) {
+  GameDirectory dir;
+  const std::string mail = mail_of(state.range(0)), path = dir.path + kMailFile;
+  write_file_atomic(path, mail);
+  g.mail_shown = 3;
+  if (kill_message() != 1) std::abort();
+  const std::string kept = bytes_of(path);
+  for (auto _ : state) {
+    state.PauseTiming();
+    write_file_atomic(path, mail);
+    state.ResumeTiming();
+    if (!write_file_atomic(path, kept)) state.SkipWithError("write failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mail.size()));
+}
+
 void FindMail(benchmark::State& state) {
   GameDirectory dir;
   const std::string mail = mail_of(state.range(0));
@@ -79,7 +106,7 @@ void FindMail(benchmark::State& state) {
   for (auto _ : state) {
     std::string text;
     read_text_file(dir.path + kMailFile, text);
-    MailFile file{split_lines(text)};
+    MailFile file{line_views(text)};
     int found = 0;
     for (; contloop(file, "~!ANN"); file.next = end_of_message(file)) ++found;
     if (found != 3) state.SkipWithError("not three messages");
@@ -87,12 +114,17 @@ void FindMail(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mail.size()));
 }
 
+// Today's news of about `kb` KB, begun on the 7th.
+std::string news_of(long kb) {
+  std::string news = "7\n";
+  while (news.size() < static_cast<size_t>(kb) * 1024)
+    news += "~!Bob ~&was killed by a monster of the hills\n";
+  return to_dos_text(news);
+}
+
 void NewsRollOver(benchmark::State& state) {
   GameDirectory dir;
-  std::string news = "7\n";
-  while (news.size() < static_cast<size_t>(state.range(0)) * 1024)
-    news += "~!Bob ~&was killed by a monster of the hills\n";
-  news = to_dos_text(news);
+  const std::string news = news_of(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     write_file_atomic(dir.path + kNewsFile, news);
@@ -103,10 +135,30 @@ void NewsRollOver(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * news.size()));
 }
 
+void RollOverReference(benchmark::State& state) {
+  GameDirectory dir;
+  const std::string news = news_of(state.range(0)), path = dir.path + kNewsFile,
+                    old_path = dir.path + kOldNewsFile;
+  write_file_atomic(path, news);
+  if (open_news() != 1) std::abort();
+  reset_news();
+  const std::string old = bytes_of(old_path), today = bytes_of(path);
+  for (auto _ : state) {
+    state.PauseTiming();
+    write_file_atomic(path, news);
+    state.ResumeTiming();
+    if (!write_file_atomic(old_path, old) || !write_file_atomic(path, today))
+      state.SkipWithError("write failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * news.size()));
+}
+
 }  // namespace
 
 BENCHMARK(PurgeReadMail)->Arg(1024)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(PurgeReference)->Arg(1024)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindMail)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewsRollOver)->Arg(1024)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(RollOverReference)->Arg(1024)->Arg(4)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -7,6 +7,9 @@
 //                         reset, maintenance of all 99 players, player list, monsters
 //   ExitHandler           exit log, player file, both bulletins, statistics (each one
 //                         written to a temporary file, flushed to disk and renamed)
+//   ExitFilesReference    the five files the exit handler writes (userbase.dat, bull.ans,
+//                         bull.txt, bull.html, dstats.dat), with the bytes of a visit,
+//                         written the same safe way and nothing else: the exit's floor
 // The door's own waits (ANSI answer, pauses) run on a fake clock and cost nothing, so the
 // numbers are the game's work and its disk writes. Argument 0: expanded memory on (1) or
 // off (0); argument 1: the first start-up of a day (1, the maintenance runs) or not (0).
@@ -208,6 +211,36 @@ void StartToOpeningScreen(benchmark::State& s) { run_phase<&Phases::to_opening_s
 void OpeningScreenToMenu(benchmark::State& s) { run_phase<&Phases::to_opening_menu>(s); }
 void ExitHandler(benchmark::State& s) { run_phase<&Phases::exit_handler>(s); }
 
+// The files the exit handler rewrites, in the order it writes them.
+const char* const kExitFiles[] = {"userbase.dat", "bull.ans", "bull.txt", "bull.html",
+                                  "dstats.dat"};
+
+void ExitFilesReference(benchmark::State& state) {
+  GameDirectory dir;
+  if (chdir(dir.path().c_str()) != 0) std::abort();
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  visit(dir, state.range(0) != 0, state.range(1) != 0);
+  std::vector<std::string> bytes;
+  for (const char* name : kExitFiles) {
+    bytes.emplace_back();
+    if (!read_whole_file(dir.path() + name, bytes.back())) std::abort();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    dir.restore(state.range(1) != 0);
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    {
+      DirectorySyncBatch one_directory_flush;
+      for (size_t i = 0; i < bytes.size(); ++i)
+        if (!write_file_atomic(dir.path() + kExitFiles[i], bytes[i])) std::abort();
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  if (chdir("/") != 0) std::abort();
+}
+
 void visit_arguments(benchmark::internal::Benchmark* b) {
   b->ArgNames({"ems", "new_day"})->Args({1, 1})->Args({0, 1})->Args({1, 0})->Args({0, 0});
   b->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -216,6 +249,7 @@ void visit_arguments(benchmark::internal::Benchmark* b) {
 BENCHMARK(StartToOpeningScreen)->Apply(visit_arguments);
 BENCHMARK(OpeningScreenToMenu)->Apply(visit_arguments);
 BENCHMARK(ExitHandler)->Apply(visit_arguments);
+BENCHMARK(ExitFilesReference)->Apply(visit_arguments);
 
 }  // namespace
 

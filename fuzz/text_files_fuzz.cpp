@@ -52,7 +52,8 @@ std::string file_text(const char* name) {
 
 // How many messages in the mail file are addressed to `alias`.
 int messages_for(const std::string& alias) {
-  MailFile file{split_lines(file_text(kMailFile))};
+  const std::string text = file_text(kMailFile);
+  MailFile file{line_views(text)};
   const std::string address = mail_address(alias);
   int n = 0;
   for (; contloop(file, address); ++n) ++file.next;

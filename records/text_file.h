@@ -27,6 +27,22 @@ FileRead read_text_into(const std::string& path, std::string& buffer, std::strin
 // (the CRs before a line end, or at the end of the text, are taken as part of it), so
 // lines written back with write_text_file read back the same.
 std::vector<std::string> split_lines(std::string_view text);
+// The same lines as views into `text`, which must outlive them: one vector, no string per
+// line, for a file of thousands of lines that is only read or copied.
+std::vector<std::string_view> line_views(std::string_view text);
+
+// Appends the DOS bytes of one line of split_lines or line_views and its line end: what
+// write_text_file writes for the line followed by "\n".
+void append_dos_line(std::string& out, std::string_view line);
+
+// The DOS bytes that write_text_file writes for the lines of `text` (split_lines), each
+// followed by "\n", made in one pass without the lines themselves.
+std::string dos_lines(std::string_view text);
+// The same bytes appended to `out`, which grows once.
+void append_dos_lines(std::string& out, std::string_view text);
+
+// The text after the first line end of `text` (none without one): the lines after the first.
+std::string_view after_first_line(std::string_view text);
 
 // Appends text to a DOS text file, creating it when missing.
 bool append_text_file(const std::string& path, std::string_view text);

@@ -14,6 +14,7 @@
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 #include "records/field.h"
+#include "records/kept_lines.h"
 #include "records/text_file.h"
 
 namespace {
@@ -23,8 +24,14 @@ constexpr int kMaxTypedLines = 20;
 constexpr int kMargin = 75;
 constexpr char kNoSender = '`';
 
-bool same_address(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && mail_address(a) == mail_address(b);
+// True when mail_address(line) == mail_address(address), without making either.
+bool same_address(std::string_view line, const std::string& address) {
+  const auto upper = [](char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  };
+  return line.size() == address.size() &&
+         std::equal(line.begin(), line.end(), address.begin(),
+                    [&upper](char a, char b) { return upper(a) == upper(b); });
 }
 
 // The lines the caller types, at most kMaxTypedLines; an empty line ends them.
@@ -55,16 +62,16 @@ std::string typed_body() {
 }
 
 void show_message(const MailFile& file, std::size_t first, std::size_t end) {
-  const std::vector<std::string>& lines = file.lines;
+  const std::vector<std::string_view>& lines = file.lines;
   std::size_t i = first + 1;
   if (i < end && !lines[i].empty()) {
     if (lines[i][0] != kNoSender) {
       putscol("~=This message was sent by ", 2, 0);
-      putscol(lines[i] + "\n", 0, 0);
+      putscol(std::string(lines[i]) + "\n", 0, 0);
     }
     ++i;
   }
-  for (; i < end && !lines[i].empty(); ++i) putscol(lines[i] + "\n", 0, 0);
+  for (; i < end && !lines[i].empty(); ++i) putscol(std::string(lines[i]) + "\n", 0, 0);
   press_any_key(2);
 }
 
@@ -156,7 +163,7 @@ std::size_t end_of_message(const MailFile& file) {
 }
 
 int contloop(MailFile& file, const std::string& address) {
-  const std::vector<std::string>& lines = file.lines;
+  const std::vector<std::string_view>& lines = file.lines;
   std::size_t i = file.next;
   while (i < lines.size()) {
     if (lines[i].empty()) {  // a stray empty line between messages
@@ -175,7 +182,7 @@ int read_message() {
   std::string text;
   if (!mail_text(text)) return 0;
   TDClrScr();
-  MailFile file{split_lines(text)};
+  MailFile file{line_views(text)};
   const std::string address = mail_address(alias_of(g.cur_user));
   int shown = 0;
   while (contloop(file, address)) {
@@ -190,25 +197,27 @@ int read_message() {
 
 int kill_message() {
   const std::string path = game_path(kMailFile);
-  std::string text, err;
+  std::string err;
   if (g.mail_shown <= 0) return 1;
   // Inside the exit handler: a failure is reported and the exit goes on.
-  const FileRead read = read_text(path, text, &err);
+  std::string bytes;
+  const FileRead read = read_file(path, bytes, &err);
   if (read == FileRead::kMissing) return 1;
   if (read == FileRead::kFailed) return purge_failed(path, err);
-  MailFile file{split_lines(text)};
+  // The mail kept is made DOS text again in the buffer it was read into.
+  KeptLines kept(std::move(bytes));
+  MailFile file{kept.lines()};
   const std::string address = mail_address(alias_of(g.cur_user));
-  std::string kept;
   int removed = 0;
-  std::size_t copied = 0;  // lines before this index are in `kept` or removed
+  std::size_t copied = 0;  // lines before this index are kept or removed
   while (removed < g.mail_shown && contloop(file, address)) {
-    for (; copied < file.next; ++copied) kept += file.lines[copied] + "\n";
+    for (; copied < file.next; ++copied) kept.keep(file.lines[copied]);
     copied = file.next = end_of_message(file);
     ++removed;
   }
   if (removed == 0) return 1;
-  for (; copied < file.lines.size(); ++copied) kept += file.lines[copied] + "\n";
-  if (!write_text_file(path, kept, &err)) return purge_failed(path, err);
+  for (; copied < file.lines.size(); ++copied) kept.keep(file.lines[copied]);
+  if (!write_file_atomic(path, kept.dos_text(), &err)) return purge_failed(path, err);
   g.mail_shown = 0;
   return 1;
 }

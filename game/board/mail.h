@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The mail file's name in the game directory.
@@ -52,9 +53,10 @@ int send_message(long code, int account);
 // many were shown, so that the purge removes those and no others.
 int read_message();
 
-// The mail file's lines being read, and the line where the next message starts.
+// The mail file's lines being read (views into its text, which outlives them: see
+// line_views), and the line where the next message starts.
 struct MailFile {
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;
   std::size_t next = 0;
 };
 

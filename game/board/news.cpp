@@ -23,8 +23,8 @@ std::string not_found(const std::string& path) { return "\n" + path + " not foun
 }
 
 // The day of the month on the first line of a news file's text; 0 when there is none.
-int news_day(const std::vector<std::string>& lines) {
-  return lines.empty() ? 0 : std::atoi(lines[0].c_str());
+int news_day(std::string_view text) {
+  return std::atoi(std::string(text.substr(0, text.find('\n'))).c_str());
 }
 
 // The news file begun today: its day line.
@@ -42,8 +42,7 @@ void delete_local_line() {
 int open_news() {
   const std::string path = game_path(kNewsFile);
   std::string text, err;
-  if (read_game_text(path, text, not_found(path)))
-    return news_day(split_lines(text)) != g.now_date ? 1 : 0;
+  if (read_game_text(path, text, not_found(path))) return news_day(text) != g.now_date ? 1 : 0;
   if (!write_text_file(path, day_line(), &err)) cannot_write(path, err);
   return 0;
 }
@@ -53,12 +52,12 @@ int reset_news() {
   std::string text, err;
   if (!read_game_text(path, text, not_found(path)))
     cannot_write(path, "no " + path + " to roll over");
-  const std::vector<std::string> lines = split_lines(text);
-  std::string old = std::to_string(news_day(lines)) + "\n";
-  for (size_t i = 1; i < lines.size(); ++i) old += lines[i] + "\n";
+  // The day, then the entries, made in their DOS form in one pass.
+  std::string old = std::to_string(news_day(text)) + "\r\n";
+  append_dos_lines(old, after_first_line(text));
   // Yesterday's file first: killed between the two, the next visit rolls over again and
   // copies the same news once more.
-  if (!write_text_file(old_path, old, &err)) cannot_write(old_path, err);
+  if (!write_file_atomic(old_path, old, &err)) cannot_write(old_path, err);
   if (!write_text_file(path, day_line(), &err)) cannot_write(path, err);
   return 0;
 }

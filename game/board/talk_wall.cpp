@@ -75,10 +75,9 @@ int del_line() {
   const std::string path = wall_path();
   std::string text, err;
   if (!read_game_text(path, text, not_found(path))) return 0;  // gone: nothing to trim
-  const std::vector<std::string> lines = split_lines(text);
-  std::string rest;
-  for (size_t i = 1; i < lines.size(); ++i) rest += lines[i] + "\n";
+  // Every line but the oldest, in their DOS form.
+  const std::string rest = dos_lines(after_first_line(text));
   // The wall is replaced whole or not at all; a failure is never reported as done.
-  if (!write_text_file(path, rest, &err)) fatal_then_pause(not_found(path), err);
+  if (!write_file_atomic(path, rest, &err)) fatal_then_pause(not_found(path), err);
   return 0;
 }
