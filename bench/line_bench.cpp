@@ -13,7 +13,9 @@
 //                                idle, in turns in the same run (default 9 of each); also
 //                                on pipes with the local window drawn on a terminal
 //   line_bench latency [KEYS]    time from a key written by the caller to its echo by
-//                                TDGets at the alias prompt (default 1000 keys)
+//                                TDGets at the alias prompt (default 1000 keys), beside a
+//                                raw echo (a small program already running) on the same
+//                                kind of line in the same run
 //   line_bench sysop [SECONDS]   processor time while zorv waits (default 30 s) for a
 //                                caller on pipes with the local screen headless, with a
 //                                LOCAL_CONSOLE terminal that hung up, and for a caller
@@ -130,6 +132,12 @@ std::unique_ptr<Zorv> start_zorv(GameDir& game, std::vector<std::pair<int, int>>
   if (!other_zorv.empty())
     return Zorv::shell("cd '" + game.path() + "' && exec '" + other_zorv + "' door.cfg", fds);
   return std::make_unique<Zorv>(game.path(), std::vector<std::string>{"door.cfg"}, std::move(fds));
+}
+
+// Fails harmlessly on a line that is not TCP.
+void set_no_delay(int fd) {
+  const int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
 void raw(int fd) {
@@ -495,6 +503,95 @@ void screenkey(int rounds) {
   }
 }
 
+// Letters and backspaces in turn (a letter echoes itself, a backspace "\b \b"), a key at a
+// time, each sent once the echo of the one before has come; the milliseconds of each.
+std::vector<double> key_echoes(int in, int out, std::string& got, int keys) {
+  std::vector<double> ms;
+  for (int i = 0; i < keys; ++i) {
+    const bool letter = i % 2 == 0;
+    const size_t at = got.size();
+    const auto start = Clock::now();
+    send_all(in, letter ? "a" : "\b");
+    if (!read_until(out, got, letter ? "a" : "\b \b", 10, at)) break;
+    ms.push_back(ms_since(start));
+  }
+  return ms;
+}
+
+// The floor of a key's echo on a line: a small program already running on the door's end
+// (`door_in`, `door_out`), blocking reads and writes, answering each key as the alias
+// prompt does. The caller's ends and the process stay for the measurement.
+struct RawEchoLine {
+  int in = -1, out = -1;
+  pid_t echo = -1, socat = -1;
+  std::vector<int> fds;  // the caller's ends, closed at the end
+
+  void start(int door_in, int door_out) {
+    echo = fork();
+    if (echo == 0) {
+      raw(door_in);  // a pty's slave, as the door's standard input is put; harmless elsewhere
+      set_no_delay(door_out);
+      char key;
+      while (read(door_in, &key, 1) == 1) {
+        const std::string back = key == '\b' ? "\b \b" : std::string(1, key);
+        if (write(door_out, back.data(), back.size()) < 0) break;
+      }
+      _exit(0);
+    }
+    close(door_in);
+    if (door_out != door_in) close(door_out);
+  }
+  ~RawEchoLine() {
+    if (echo > 0) {
+      kill(echo, SIGKILL);
+      waitpid(echo, nullptr, 0);
+    }
+    for (int fd : fds) close(fd);
+    if (socat > 0) stop_pty_pair(socat);
+  }
+};
+
+// A raw echo on the kind of line `kind` names (as the Caller makers name them), the
+// caller's side made as theirs is; null for a kind it does not know.
+std::unique_ptr<RawEchoLine> raw_echo_line(const std::string& kind, const std::string& dir) {
+  auto r = std::make_unique<RawEchoLine>();
+  if (kind == "stdio (pipes)") {
+    int to[2], from[2];
+    pipe2(to, O_CLOEXEC);
+    pipe2(from, O_CLOEXEC);
+    r->in = to[1];
+    r->out = from[0];
+    r->fds = {to[1], from[0]};
+    r->start(to[0], from[1]);
+  } else if (kind == "stdio (pty)") {
+    int master, slave;
+    openpty(&master, &slave, nullptr, nullptr, nullptr);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    r->in = r->out = master;
+    r->fds = {master};
+    r->start(slave, slave);
+  } else if (kind == "telnet") {
+    const auto [client, accepted] = loopback_pair();
+    r->in = r->out = client;
+    r->fds = {client};
+    r->start(accepted, accepted);
+  } else if (kind == "serial (socat pty pair)") {
+    const std::string a = dir + "echo_door_end", b = dir + "echo_caller_end";
+    r->socat = start_pty_pair(a, b);
+    const int door = open(a.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int caller = open(b.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (door < 0 || caller < 0) return nullptr;
+    r->in = r->out = caller;
+    r->fds = {caller};
+    r->start(door, door);
+  } else {
+    return nullptr;
+  }
+  return r;
+}
+
+// The echo of TDGets at the alias prompt on each line, and beside it, in the same run, a
+// raw echo on the same kind of line: what the line itself costs.
 void latency(int keys) {
   for (LineMaker make : kLines) {
     auto c = make();
@@ -505,19 +602,24 @@ void latency(int keys) {
     if (!read_until(c->out, got, "y/n >", 20, from)) continue;
     send_all(c->in, "y");
     if (!read_until(c->out, got, "for the game >", 20, from)) continue;
-    std::vector<double> ms;
-    for (int i = 0; i < keys; ++i) {
-      bool letter = i % 2 == 0;  // a letter echoes itself, a backspace "\b \b"
-      size_t at = got.size();
-      auto start = Clock::now();
-      send_all(c->in, letter ? "a" : "\b");
-      if (!read_until(c->out, got, letter ? "a" : "\b \b", 10, at)) break;
-      ms.push_back(ms_since(start));
+    std::vector<double> ms = key_echoes(c->in, c->out, got, keys);
+    if (ms.empty()) continue;
+    std::vector<double> raw_ms;
+    if (auto r = raw_echo_line(c->kind, c->game->path())) {
+      std::string raw_got;
+      raw_ms = key_echoes(r->in, r->out, raw_got, keys);
     }
     std::sort(ms.begin(), ms.end());
-    if (ms.empty()) continue;
-    std::printf("%-24s %zu keys: median %.3f ms, worst %.3f ms\n", c->kind.c_str(), ms.size(),
+    std::sort(raw_ms.begin(), raw_ms.end());
+    std::printf("%-24s %zu keys: median %.3f ms, worst %.3f ms", c->kind.c_str(), ms.size(),
                 ms[ms.size() / 2], ms.back());
+    if (raw_ms.empty()) {
+      std::printf("; raw echo on the same line: no figures\n");
+      continue;
+    }
+    std::printf("; raw echo on the same line: median %.3f ms, worst %.3f ms; zorv %+.3f ms\n",
+                raw_ms[raw_ms.size() / 2], raw_ms.back(),
+                ms[ms.size() / 2] - raw_ms[raw_ms.size() / 2]);
   }
 }
 
@@ -533,11 +635,6 @@ std::unique_ptr<Caller> stdio_socket() {
   c->in = c->out = client;
   c->fds = {client};
   return c;
-}
-
-void set_no_delay(int fd) {
-  const int on = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
 // One round of the echo: `keys` written one write each, back to back, then the wait
