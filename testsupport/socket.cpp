@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,10 +10,9 @@
 #include <fstream>
 #include <string>
 
-LoopbackPair loopback_pair() {
-  LoopbackPair pair;
+int listen_on_loopback(int& port) {
   int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listener < 0) return pair;
+  if (listener < 0) return -1;
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -20,11 +20,26 @@ LoopbackPair loopback_pair() {
   if (bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
       listen(listener, 1) == 0 &&
       getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-    pair.client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (pair.client >= 0 &&
-        connect(pair.client, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
-      pair.accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    port = ntohs(addr.sin_port);
+    return listener;
   }
+  close(listener);
+  return -1;
+}
+
+int accept_within(int listener, int seconds) {
+  pollfd p{listener, POLLIN, 0};
+  if (poll(&p, 1, seconds * 1000) != 1) return -1;
+  return accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+LoopbackPair loopback_pair() {
+  LoopbackPair pair;
+  int port = -1;
+  int listener = listen_on_loopback(port);
+  if (listener < 0) return pair;
+  pair.client = connect_to(port);
+  if (pair.client >= 0) pair.accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
   close(listener);
   return pair;
 }

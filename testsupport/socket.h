@@ -7,6 +7,13 @@ struct LoopbackPair {
   int accepted = -1;  // the board's end, handed to the door
 };
 
+// A listener on 127.0.0.1 on a port the system picks, close-on-exec, backlog 1; -1 on
+// failure. `port` gets the port.
+int listen_on_loopback(int& port);
+// The next connection to `listener`, close-on-exec, or -1 when none comes within
+// `seconds`.
+int accept_within(int listener, int seconds);
+
 // Listens on 127.0.0.1 on a port the system picks, connects, accepts and closes the
 // listener; both descriptors are close-on-exec and the caller's to close. -1 on failure.
 LoopbackPair loopback_pair();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "door/testing/door_fixture.h"
+#include "testsupport/socket.h"
 
 namespace {
 
@@ -19,15 +20,9 @@ namespace {
 class BoardPort {
  public:
   BoardPort() {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener_, 1);
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    address_ = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+    int port = -1;
+    listener_ = listen_on_loopback(port);
+    address_ = "127.0.0.1:" + std::to_string(port);
   }
   ~BoardPort() {
     if (listener_ >= 0) close(listener_);

@@ -2,12 +2,8 @@
 // board runs it. The door file, drop file and command line are read from the page; only
 // the example paths under /opt/bbs/, the port numbers and the board's own placeholders
 // are filled in for this run.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -63,29 +59,13 @@ std::string inetd_command(const std::string& line) {
   return first < last ? line.substr(first + 1, last - first - 1) : "";
 }
 
-// Listens on 127.0.0.1 on a port the system picks, as a board that offers the door a
-// port to connect back to.
+// A board that offers the door a port to connect back to, on 127.0.0.1.
 struct BoardPort {
-  BoardPort() {
-    listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        listen(listener, 1) == 0 &&
-        getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-      port = ntohs(addr.sin_port);
-  }
+  BoardPort() : listener(listen_on_loopback(port)) {}
   ~BoardPort() { close(listener); }
-  // The door's connection, or -1 when none comes within `seconds`.
-  int accept_door(int seconds = 10) const {
-    pollfd p{listener, POLLIN, 0};
-    if (poll(&p, 1, seconds * 1000) != 1) return -1;
-    return accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  }
-  int listener = -1;
+  int accept_door() const { return accept_within(listener, 10); }
   int port = -1;
+  int listener = -1;
 };
 
 class BoardRecipeTest : public testing::Test {

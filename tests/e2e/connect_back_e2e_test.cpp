@@ -15,6 +15,7 @@
 
 #include "tests/e2e/caller_testing.h"
 #include "tests/e2e/zorv_run.h"
+#include "testsupport/socket.h"
 
 namespace {
 
@@ -22,15 +23,10 @@ class ConnectBackLineTest : public testing::Test {
  protected:
   void SetUp() override {
     signal(SIGPIPE, SIG_IGN);
-    listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-    address = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+    int port = -1;
+    listener = listen_on_loopback(port);
+    ASSERT_GE(listener, 0);
+    address = "127.0.0.1:" + std::to_string(port);
   }
   void TearDown() override {
     for (int fd : {listener, door}) {
@@ -39,9 +35,7 @@ class ConnectBackLineTest : public testing::Test {
   }
   // The door's connection, once it has come (at most ten seconds).
   bool door_connects() {
-    pollfd p{listener, POLLIN, 0};
-    if (poll(&p, 1, 10000) != 1) return false;
-    door = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    door = accept_within(listener, 10);
     return door >= 0;
   }
   GameDir game;
