@@ -63,6 +63,7 @@
 #include <vector>
 
 #include "bench/ideal_door.h"
+#include "bench/line_timing.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
 #include "tests/e2e/zorv_run.h"
@@ -70,35 +71,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 const std::string kQuery = "\x1b[6n\b \b\b \b\b \b\b \b";
 
 // Settings after line 5 of the door configuration file of every caller made.
 std::vector<std::string> door_settings;
-
-double ms_since(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-// Starts socat with a pair of linked ptys whose ends show as the links `a` and `b`, and
-// waits (up to five seconds) for both; the socat process.
-pid_t start_pty_pair(const std::string& a, const std::string& b) {
-  const std::string pa = "pty,raw,echo=0,link=" + a, pb = "pty,raw,echo=0,link=" + b;
-  const pid_t socat = fork();
-  if (socat == 0) {
-    execlp("socat", "socat", pa.c_str(), pb.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  for (int i = 0; i < 500 && (access(a.c_str(), F_OK) || access(b.c_str(), F_OK)); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return socat;
-}
-
-void stop_pty_pair(pid_t socat) {
-  kill(socat, SIGKILL);  // socat may sit out a SIGTERM while its pty is still open
-  waitpid(socat, nullptr, 0);
-}
 
 // One caller on one kind of line: `in` is where the caller types, `out` where he reads.
 struct Caller {
@@ -274,54 +250,6 @@ void idle(int seconds) {
   }
 }
 
-// A 1 MB ANSI screen of 80-column lines: colour changes, CP437 block and line characters.
-std::string big_screen() {
-  std::string s;
-  uint32_t seed = 12345;
-  auto next = [&](uint32_t n) {
-    seed = seed * 1103515245 + 12345;
-    return (seed >> 16) % n;
-  };
-  static const char kGlyphs[] = "\xb0\xb1\xb2\xdb\xdc\xdf\xc4\xcd\xb3\xba ZORVzorv";
-  while (s.size() < 1024 * 1024 - 100) {
-    for (int col = 0; col < 80;) {
-      if (next(6) == 0) {
-        s += "\x1b[" + std::to_string(next(2)) + ";" + std::to_string(30 + next(8)) + ";" +
-             std::to_string(40 + next(8)) + "m";
-      } else {
-        s.push_back(kGlyphs[next(sizeof kGlyphs - 1)]);
-        ++col;
-      }
-    }
-    s += "\r\n";
-  }
-  return s + "\x1b[0mEND-OF-SCREEN\r\n";
-}
-
-// The caller's reader for every measurement, the door's and cat's alike: reads `fd` until
-// `needle` has come (false if it does not within a minute). It keeps only what may be the
-// start of that text, so the reader costs the line as little as it can.
-bool read_to(int fd, const std::string& needle) {
-  const size_t keep = needle.size() - 1;
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
-  std::vector<char> buf(keep + 65536);
-  size_t kept = 0;
-  while (Clock::now() < deadline) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 1000) <= 0) continue;
-    const ssize_t n = read(fd, buf.data() + kept, buf.size() - kept);
-    if (n <= 0) return false;
-    const size_t have = kept + static_cast<size_t>(n);
-    if (memmem(buf.data(), have, needle.data(), needle.size())) return true;
-    kept = std::min(have, keep);
-    std::memmove(buf.data(), buf.data() + have - kept, kept);
-  }
-  return false;
-}
-
-// Reads `fd` until the big screen's last text has come.
-bool read_screen(int fd) { return read_to(fd, "END-OF-SCREEN"); }
-
 // Waits until the first byte can be read from `fd` (without reading it); the
 // milliseconds since `start`, or -1 if nothing came within five seconds.
 double first_byte_ms(int fd, Clock::time_point start) {
@@ -467,11 +395,6 @@ double menu_answer_ms(Caller& c) {
   if (!read_to(c.out, "\x1b[2J")) return -1;
   const double ms = ms_since(start);
   return read_screen(c.out) ? ms : -1;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : v[v.size() / 2];
 }
 
 // The key typed as soon as the 1 MB screen's last text has come, and the same key after

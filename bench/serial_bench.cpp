@@ -25,87 +25,14 @@
 #include <thread>
 #include <vector>
 
+#include "bench/line_timing.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
 #include "tests/e2e/zorv_run.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr double kMb = 1024 * 1024;
-
-double ms_since(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// socat linking two ptys shown as `a` and `b`; waits up to five seconds for both.
-pid_t start_pty_pair(const std::string& a, const std::string& b) {
-  const std::string pa = "pty,raw,echo=0,link=" + a, pb = "pty,raw,echo=0,link=" + b;
-  const pid_t socat = fork();
-  if (socat == 0) {
-    execlp("socat", "socat", pa.c_str(), pb.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  for (int i = 0; i < 500 && (access(a.c_str(), F_OK) || access(b.c_str(), F_OK)); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return socat;
-}
-
-void stop_pty_pair(pid_t socat) {
-  kill(socat, SIGKILL);
-  waitpid(socat, nullptr, 0);
-}
-
-// The same 1 MB screen as line_bench's: 80-column lines, colour changes, CP437 glyphs.
-std::string big_screen() {
-  std::string s;
-  uint32_t seed = 12345;
-  auto next = [&](uint32_t n) {
-    seed = seed * 1103515245 + 12345;
-    return (seed >> 16) % n;
-  };
-  static const char kGlyphs[] = "\xb0\xb1\xb2\xdb\xdc\xdf\xc4\xcd\xb3\xba ZORVzorv";
-  while (s.size() < 1024 * 1024 - 100) {
-    for (int col = 0; col < 80;) {
-      if (next(6) == 0) {
-        s += "\x1b[" + std::to_string(next(2)) + ";" + std::to_string(30 + next(8)) + ";" +
-             std::to_string(40 + next(8)) + "m";
-      } else {
-        s.push_back(kGlyphs[next(sizeof kGlyphs - 1)]);
-        ++col;
-      }
-    }
-    s += "\r\n";
-  }
-  return s + "\x1b[0mEND-OF-SCREEN\r\n";
-}
-
-// Reads `fd` until the screen's last text (false if it does not come within a minute),
-// keeping only what may be the start of that text.
-bool read_screen(int fd) {
-  static const char kEnd[] = "END-OF-SCREEN";
-  constexpr size_t kKeep = sizeof kEnd - 2;
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
-  char buf[kKeep + 65536];
-  size_t kept = 0;
-  while (Clock::now() < deadline) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 1000) <= 0) continue;
-    const ssize_t n = read(fd, buf + kept, sizeof buf - kept);
-    if (n <= 0) return false;
-    const size_t have = kept + static_cast<size_t>(n);
-    if (memmem(buf, have, kEnd, sizeof kEnd - 1)) return true;
-    kept = std::min(have, kKeep);
-    std::memmove(buf, buf + have - kept, kept);
-  }
-  return false;
-}
 
 struct Figures {
   double ms = -1;      // key to last byte
