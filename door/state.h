@@ -117,6 +117,8 @@ struct DoorState {
   std::vector<std::string> arguments;
   // --drop PATH: the drop file or its directory, in place of line 2 of the door file.
   std::optional<std::string> drop_option;
+  // --connect HOST:PORT: the board's port, in place of the door file's CONNECTION.
+  std::optional<std::string> connect_option;
   Door32Line door32_line;
 
   // The sysop's typing at the local logon when the local screen has no keyboard; null:

@@ -70,14 +70,11 @@ bool is_log_setting(const std::string& line) {
 // --connect HOST:PORT anywhere after the door file's name: the board passes its port for
 // each call, so it overrides the door file's CONNECTION.
 void apply_connect_option() {
-  for (int n = 2; n < command_line_count(); ++n) {
-    if (command_line_argument(n) != "--connect") continue;
-    const std::string value = command_line_argument(n + 1);
-    if (!is_address(value))
-      fail("--connect takes HOST:PORT, not " + (value.empty() ? "nothing" : drop_text(value)));
-    td.connection_setting = value;
-    ++n;
-  }
+  if (!td.connect_option) return;
+  const std::string& value = *td.connect_option;
+  if (!is_address(value))
+    fail("--connect takes HOST:PORT, not " + (value.empty() ? "nothing" : drop_text(value)));
+  td.connection_setting = value;
 }
 
 void read_drop_file_of(const std::string& board_type) {
@@ -90,15 +87,17 @@ void read_drop_file_of(const std::string& board_type) {
 
 void set_command_line(int argc, char* argv[]) {
   td.arguments.assign(argv, argv + argc);
-  std::string path;
-  if (take_drop_option(td.arguments, path)) td.drop_option = path;
+  std::string value;
+  if (take_option(td.arguments, "--drop", value)) td.drop_option = value;
+  if (take_option(td.arguments, "--connect", value)) td.connect_option = value;
 }
 
-bool take_drop_option(std::vector<std::string>& args, std::string& path, size_t first) {
+bool take_option(std::vector<std::string>& args, const std::string& name, std::string& value,
+                 size_t first) {
   for (size_t i = first; i < args.size(); ++i) {
-    if (args[i] != "--drop") continue;
+    if (args[i] != name) continue;
     const size_t end = std::min(i + 2, args.size());
-    path = end > i + 1 ? args[i + 1] : "";
+    value = end > i + 1 ? args[i + 1] : "";
     args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(end));
     return true;
   }

@@ -10,17 +10,19 @@
 #include <vector>
 
 // Keeps the command line for ReadConfigFile and the interrupt-line check; the strings
-// must stay alive for the run (main's argv does). "--drop PATH" is taken out of it.
+// must stay alive for the run (main's argv does). "--drop PATH" and "--connect HOST:PORT"
+// are taken out of it.
 void set_command_line(int argc, char* argv[]);
 // Number of arguments, the program's name included (main's argc), options left out.
 int command_line_count();
 // Argument n (0 is the program); empty when not given.
 std::string command_line_argument(int n);
 
-// Takes "--drop PATH" out of `args` from argument `first` on (1 skips the program's
-// name); true when it was there. PATH is left empty when nothing follows "--drop"
-// (use_drop_option refuses it).
-bool take_drop_option(std::vector<std::string>& args, std::string& path, size_t first = 1);
+// Takes the option `name` and its value (as "--drop PATH") out of `args` from argument
+// `first` on (1 skips the program's name); true when it was there. The value is left
+// empty when nothing follows the name (its user refuses that).
+bool take_option(std::vector<std::string>& args, const std::string& name, std::string& value,
+                 size_t first = 1);
 
 // --drop PATH in place of line 2: a file is the drop file itself, read whatever its name;
 // a directory holds the board type's drop file. Ends start-up with a message naming PATH

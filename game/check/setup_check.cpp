@@ -542,7 +542,7 @@ int setup_check(const std::vector<std::string>& args, std::ostream& out) {
   out << "Zorv set-up check\n";
   std::vector<std::string> rest = args;
   CheckArgs given;
-  if (std::string path; take_drop_option(rest, path, 0)) given.drop = path;
+  if (std::string path; take_option(rest, "--drop", path, 0)) given.drop = path;
   if (rest.empty()) {
     r.fail("no door configuration file given", "run: zorv --check DOORCFG [LOCAL] [--drop PATH]");
     return 1;
