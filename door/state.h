@@ -107,6 +107,9 @@ struct DoorState {
   std::string charset = "AUTO";
   // LOG=: empty for zorv.log in the game directory, "NONE" for none, else the log's path.
   std::string log_setting;
+  // PLAYERS_AT_ONCE=: how many callers may play in one game directory at once (1 to 32).
+  // 1 keeps one copy of the game at a time, holding the game lock for the whole visit.
+  int players_at_once = 1;
   // The log is written from the start-up on (door/local/sysop_log.h); a failure to write
   // it has been said once.
   bool log_started = false;

@@ -4,6 +4,7 @@
 // visit(); the same list drives the encoder and the decoder, so the two cannot disagree.
 // Every field starts right after the previous one: the records are packed.
 #include <cstring>
+#include <vector>
 
 #include "records/records.h"
 
@@ -116,6 +117,33 @@ constexpr void visit(V& v, R& r) {
   v.field(r.user_log);
 }
 
+// Lists where each field of an encoded record lies. An array of numbers or of texts is
+// one field per element; a text or a byte block is one field.
+struct Spanner {
+  std::vector<FieldSpan>* out;
+  size_t at = 0;
+  void add(size_t n) {
+    out->push_back({at, n});
+    at += n;
+  }
+  void field(const int16_t&) { add(2); }
+  void field(const int32_t&) { add(4); }
+  void field(const uint32_t&) { add(4); }
+  void field(const float&) { add(4); }
+  template <size_t N>
+  void field(const char (&)[N]) {
+    add(N);
+  }
+  template <size_t N>
+  void field(const uint8_t (&)[N]) {
+    add(N);
+  }
+  template <class T, size_t N>
+  void field(const T (&v)[N]) {
+    for (const auto& e : v) field(e);
+  }
+};
+
 // Adds up the sizes of the fields a codec visits.
 struct Sizer {
   size_t n = 0;
@@ -165,6 +193,17 @@ void decode_record(const uint8_t* in, R& r) {
 }
 
 }  // namespace
+
+const std::vector<FieldSpan>& player_field_spans() {
+  static const std::vector<FieldSpan> spans = [] {
+    std::vector<FieldSpan> out;
+    Spanner s{&out};
+    const user_base r{};
+    visit(s, r);
+    return out;
+  }();
+  return spans;
+}
 
 void encode(const user_base& r, uint8_t* out) { encode_record(r, out); }
 void decode(const uint8_t* in, user_base& r) { decode_record(in, r); }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 // One player, record i of userbase.dat.
 struct user_base {
@@ -114,6 +115,15 @@ struct date_stats {
 
 // The ranked player list's rows are not a file record: they live in game/core/player_list.h
 // (list_row), with columns wide enough for any experience and level.
+
+// Where one field of an encoded record lies: `size` bytes from `offset`.
+struct FieldSpan {
+  size_t offset;
+  size_t size;
+};
+// The fields of an encoded player record, in file order; each element of an array of
+// numbers or texts is a field of its own. A merge of two copies of a record works on these.
+const std::vector<FieldSpan>& player_field_spans();
 
 // Byte codecs: encode writes exactly R::kSize bytes; decode reads exactly R::kSize bytes.
 // The sum of the fields each codec visits is pinned to R::kSize at compile time.

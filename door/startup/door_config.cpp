@@ -61,6 +61,16 @@ void set_log(const std::string& value, const std::string& shown) {
   td.log_setting = upper_ascii(value) == "NONE" ? "NONE" : value;
 }
 
+void set_players_at_once(const std::string& value, const std::string& shown) {
+  const bool digits = !value.empty() && value.size() <= 2 &&
+                      value.find_first_not_of("0123456789") == std::string::npos;
+  const int n = digits ? std::stoi(value) : 0;
+  if (n < 1 || n > kMaxPlayersAtOnce)
+    fail("Invalid value " + value + " for PLAYERS_AT_ONCE in " + shown + " (1 to " +
+         std::to_string(kMaxPlayersAtOnce) + ")");
+  td.players_at_once = n;
+}
+
 bool is_log_setting(const std::string& line) {
   const std::string text = StripSpaces(line);
   const size_t eq = text.find('=');
@@ -145,6 +155,8 @@ void apply_config_setting(const std::string& line, const std::string& shown) {
     set_charset(value, shown);
   } else if (eq != std::string::npos && name == "LOG") {
     set_log(value, shown);
+  } else if (eq != std::string::npos && name == "PLAYERS_AT_ONCE") {
+    set_players_at_once(value, shown);
   } else {
     fail("Unknown setting " + drop_text(text) + " in " + shown);
   }

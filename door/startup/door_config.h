@@ -2,12 +2,15 @@
 //
 // Lines 1-5: board type, drop-file directory, board name, sysop name, locked port speed.
 // Any further lines are NAME=VALUE settings (CONNECTION, LOCAL_CONSOLE, SCOREBOARD,
-// CHARSET, LOG), so a five-line file from an old installation still works.
+// CHARSET, LOG, PLAYERS_AT_ONCE), so a five-line file from an old installation still works.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
+
+// The most callers PLAYERS_AT_ONCE may let play in one game directory at once.
+inline constexpr int kMaxPlayersAtOnce = 32;
 
 // Keeps the command line for ReadConfigFile and the interrupt-line check; the strings
 // must stay alive for the run (main's argv does). "--drop PATH" and "--connect HOST:PORT"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "records/game_lock.h"
+#include "records/node_slots.h"
 #include "records/records.h"
 
 // One row of the list. The texts are those of the record; the two numbers are wider than
@@ -66,8 +67,11 @@ struct LineEditorState {
 // What the game holds for the program's run; the reset releases it.
 struct GameResources {
   std::unique_ptr<GameLock> lock;  // the game directory's lock (game/core/game_in_use.h)
+  // The node's slot in the node registry while several callers play at once
+  // (game/world/world.h).
+  std::unique_ptr<NodeSlot> slot;
 
   // Equal when neither or both hold a lock.
   bool operator==(const GameResources& o) const { return held() == o.held(); }
-  bool held() const { return lock && lock->held(); }
+  bool held() const { return (lock && lock->held()) || (slot && slot->held()); }
 };

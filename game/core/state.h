@@ -19,6 +19,10 @@ struct GameState {
   int user_cnt = 0;
   int cur_user = 0;
   std::string user_tail;  // bytes after the last whole record of userbase.dat, kept
+  // While several callers play at once: the caller's record as the player file held it
+  // when this node last read or wrote it, so that a save puts on the file only what this
+  // node changed since (game/world/player_merge.h). All zero before his first save.
+  user_base own_base = zero_record<user_base>();
 
   // Story-line table (used when ems is 0).
   std::vector<gameitem> game;
