@@ -36,7 +36,8 @@ bool slot_held(const std::string& path) {
 std::string encode_node_note(const NodeNote& n) {
   std::ostringstream out;
   out << "zorvnode\t" << n.node << '\t' << n.at_once << '\t' << n.pid << '\t' << n.since << '\t'
-      << field_safe(n.name) << '\t' << field_safe(n.alias) << '\t' << field_safe(n.place) << '\n';
+      << field_safe(n.name) << '\t' << field_safe(n.alias) << '\t' << field_safe(n.place) << '\t'
+      << field_safe(n.target) << '\n';
   return out.str();
 }
 
@@ -53,7 +54,7 @@ bool decode_node_note(const std::string& bytes, NodeNote& note) {
     }
   }
   fields.push_back(field);
-  if (fields.size() != 8 || fields[0] != "zorvnode") return false;
+  if (fields.size() != 9 || fields[0] != "zorvnode") return false;
   NodeNote read;
   try {
     read.node = std::stoi(fields[1]);
@@ -66,6 +67,7 @@ bool decode_node_note(const std::string& bytes, NodeNote& note) {
   read.name = fields[5];
   read.alias = fields[6];
   read.place = fields[7];
+  read.target = fields[8];
   read.slot = note.slot;
   note = read;
   return true;

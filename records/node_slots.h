@@ -29,6 +29,7 @@ struct NodeNote {
   std::string name;     // the caller's name from the board, as the player record keeps it
   std::string alias;    // his alias, colour codes and all
   std::string place;    // where he is now, as a place name the screens show
+  std::string target;   // the board name of the sleeper he is attacking; empty when none
   bool operator==(const NodeNote&) const = default;
 };
 

@@ -21,7 +21,8 @@ int PlayerTable::find(const std::string& name) const {
 bool read_player_table(const std::string& dir, PlayerTable& table, std::string& why) {
   std::string bytes;
   const int error = Env::current().read_file(player_file(dir), bytes);
-  if (error == ENOENT) bytes.clear();
+  if (error == ENOENT)
+    bytes.clear();
   else if (error != 0) {
     why = player_file(dir) + ": " + std::strerror(error);
     return false;

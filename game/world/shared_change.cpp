@@ -28,9 +28,9 @@ ChangeResult change_shared_files(const std::string& dir, const std::string& what
   errno = 0;
   if (!lock.acquire_within(dir, wait_ms)) {
     const bool busy = errno == EWOULDBLOCK;
-    const std::string reason = busy ? "the game lock was not free within " +
-                                          std::to_string(wait_ms / 1000) + " s"
-                                    : std::string("cannot open the game lock: ") + std::strerror(errno);
+    const std::string reason =
+        busy ? "the game lock was not free within " + std::to_string(wait_ms / 1000) + " s"
+             : std::string("cannot open the game lock: ") + std::strerror(errno);
     sysop_note("zorv: " + what + " was not done: " + reason);
     if (why) *why = reason;
     return busy ? ChangeResult::busy : ChangeResult::failed;

@@ -1,15 +1,51 @@
 #include "game/world/world.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "door/door.h"
 #include "game/core/fail.h"
 #include "game/core/players.h"
 #include "game/core/record_store.h"
 #include "game/core/state.h"
 #include "game/world/player_merge.h"
+#include "records/env.h"
 #include "records/field.h"
 #include "records/record_file.h"
 
 namespace {
+
+// The money of a table: gold (carried and in the bank) and dollars (carried and in the
+// city bank).
+struct Money {
+  long long gold = 0;
+  double dollars = 0;
+};
+Money money_of(const user_base& u) {
+  return {static_cast<long long>(u.money) + u.bank, static_cast<double>(u.currency) + u.citybank};
+}
+Money money_of(const PlayerTable& t) {
+  Money sum;
+  for (const user_base& u : t.players) {
+    const Money m = money_of(u);
+    sum.gold += m.gold;
+    sum.dollars += m.dollars;
+  }
+  return sum;
+}
+
+// With ZORV_LEDGER=PATH in the environment, every change of the player file appends to
+// PATH, under the lock and right after the rewrite, how much money this node meant to add
+// to the world: what its caller's visit gained or spent since the last save, plus what the
+// change itself made or took. The stress tests add these up and compare the sum with the
+// money the player file holds: a change lost or counted twice shows as a difference.
+void ledger(const Money& meant, const std::string& what) {
+  static const char* const path = std::getenv("ZORV_LEDGER");
+  if (path == nullptr || *path == '\0') return;
+  char line[160];
+  std::snprintf(line, sizeof line, "%lld %.2f %s\n", meant.gold, meant.dollars, what.c_str());
+  Env::current().append_file(path, line);
+}
 
 // The caller's record put into `table`: merged onto his file record, or added when the file
 // has none (he registered on this visit, or his record went while he played). His index.
@@ -66,12 +102,19 @@ ChangeResult change_players(const std::string& what,
   int own = -1;
   const ChangeResult result = change_shared_files(game_dir(), what, [&](std::string& why) {
     if (!read_player_table(game_dir(), table, why)) return false;
+    const Money visit{money_of(cur()).gold - money_of(g.own_base).gold,
+                      money_of(cur()).dollars - money_of(g.own_base).dollars};
     own = merge_own_record(table);
+    const Money merged = money_of(table);
     if (!change(table, own)) {
       own = -1;  // nothing to write, and the cache stays as it was
       return true;
     }
-    return write_player_table(game_dir(), table, why);
+    if (!write_player_table(game_dir(), table, why)) return false;
+    const Money after = money_of(table);
+    ledger({visit.gold + after.gold - merged.gold, visit.dollars + after.dollars - merged.dollars},
+           what);
+    return true;
   });
   if (result == ChangeResult::done && own >= 0) load_player_cache(table, own);
   return result;
