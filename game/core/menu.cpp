@@ -5,6 +5,7 @@
 #include "door/door.h"
 #include "game/core/colour_text.h"
 #include "game/core/shared_io.h"
+#include "game/world/menu_return.h"
 
 MenuRow::MenuRow(int key, std::function<void()> action, bool leaves)
     : key(key), action(std::move(action)), leaves(leaves) {}
@@ -23,7 +24,9 @@ bool menu_key(std::initializer_list<MenuRow> rows, int key) {
 
 void run_menu(const std::function<void()>& draw, std::initializer_list<MenuRow> rows) {
   for (;;) {
+    at_menu_return();
     draw();
+    at_menu_prompt();
     if (menu_key(rows, get_key_upper())) return;
   }
 }
