@@ -1,7 +1,5 @@
 #include "game/core/menu.h"
 
-#include <utility>
-
 #include "door/door.h"
 #include "game/core/colour_text.h"
 #include "game/core/shared_io.h"
