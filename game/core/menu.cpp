@@ -6,6 +6,7 @@
 #include "game/core/colour_text.h"
 #include "game/core/shared_io.h"
 #include "game/world/menu_return.h"
+
 MenuRow::MenuRow(int key, std::function<void()> action, bool leaves)
     : key(key), action(std::move(action)), leaves(leaves) {}
 
