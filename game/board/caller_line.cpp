@@ -130,10 +130,10 @@ int choose_caller(const std::vector<NodeNote>& on) {
 
 }  // namespace
 
-std::string waiting_line_message(const std::string& receiver_alias,
-                                 const std::string& sender_alias, const std::string& text) {
-  return mail_message(receiver_alias, std::string(1, kWaitingLineMark) + sender_alias + "~=",
-                      text + "\n");
+std::string waiting_line_message(const std::string& receiver_alias, const std::string& sender_alias,
+                                 const std::string& text) {
+  return mail_message(receiver_alias,
+                      std::string(1, kWaitingLineMark) + sender_alias + "~=", text + "\n");
 }
 
 std::string line_as_mail(const WaitingLine& line) {
@@ -161,16 +161,17 @@ int line_to_caller() {
   }
   const std::string sender = alias_of(g.cur_user);
   bool waits = false;
-  const ChangeResult sent = change_shared_files(game_dir(), "a line to a caller", [&](std::string& why) {
-    // Seen on under the lock: his exit turns what waits into mail under it too, after
-    // his slot is let go, so a line appended now is either shown or made mail.
-    waits = still_on(to.name);
-    const std::string message = waits ? waiting_line_message(to.alias, sender, text)
-                                      : line_as_mail({mail_address(to.alias), sender, text});
-    if (append_text_file(game_path(kMailFile), message)) return true;
-    why = "cannot append to " + game_path(kMailFile);
-    return false;
-  });
+  const ChangeResult sent =
+      change_shared_files(game_dir(), "a line to a caller", [&](std::string& why) {
+        // Seen on under the lock: his exit turns what waits into mail under it too, after
+        // his slot is let go, so a line appended now is either shown or made mail.
+        waits = still_on(to.name);
+        const std::string message = waits ? waiting_line_message(to.alias, sender, text)
+                                          : line_as_mail({mail_address(to.alias), sender, text});
+        if (append_text_file(game_path(kMailFile), message)) return true;
+        why = "cannot append to " + game_path(kMailFile);
+        return false;
+      });
   if (sent != ChangeResult::done)
     putscol("~=The game is too busy to pass your line on just now: it was not sent.", 1, 0);
   else if (waits)
@@ -205,9 +206,10 @@ int show_waiting_lines() {
 bool deliver_waiting_lines_to_mail() {
   if (!several_at_once()) return true;
   const std::string address = mail_address(alias_of(g.cur_user));
-  return rewrite_waiting_lines("keeping a caller's lines in his mail", [&](const WaitingLine& line) {
-           return mail_address(line.address) == address ? Fate::becomes_mail : Fate::stays;
-         }) == ChangeResult::done;
+  return rewrite_waiting_lines(
+             "keeping a caller's lines in his mail", [&](const WaitingLine& line) {
+               return mail_address(line.address) == address ? Fate::becomes_mail : Fate::stays;
+             }) == ChangeResult::done;
 }
 
 bool deliver_lines_left_by_gone_callers() {
@@ -223,9 +225,10 @@ bool deliver_lines_left_by_gone_callers() {
   if (!any) return true;
   std::vector<NodeNote> on;
   bool read_on = false;
-  return rewrite_waiting_lines("keeping the lines of a node that ended", [&](const WaitingLine& line) {
-           // Who is on is read under the lock, once for the whole rewrite.
-           if (!read_on) on = nodes_on(game_dir()), read_on = true;
-           return gone(on, line) ? Fate::becomes_mail : Fate::stays;
-         }) == ChangeResult::done;
+  return rewrite_waiting_lines("keeping the lines of a node that ended",
+                               [&](const WaitingLine& line) {
+                                 // Who is on is read under the lock, once for the whole rewrite.
+                                 if (!read_on) on = nodes_on(game_dir()), read_on = true;
+                                 return gone(on, line) ? Fate::becomes_mail : Fate::stays;
+                               }) == ChangeResult::done;
 }

@@ -26,8 +26,8 @@ struct WaitingLine {
 
 // The waiting line for the mail file, and the plain message it becomes when its receiver
 // has left the game before it was shown.
-std::string waiting_line_message(const std::string& receiver_alias,
-                                 const std::string& sender_alias, const std::string& text);
+std::string waiting_line_message(const std::string& receiver_alias, const std::string& sender_alias,
+                                 const std::string& text);
 std::string line_as_mail(const WaitingLine& line);
 
 // The village's key: lists the other callers who are on now, lets the caller choose one

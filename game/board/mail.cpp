@@ -265,11 +265,14 @@ bool purge_shown_mail(std::string& why) {
   while (matched < g.mail_shown_texts.size() && contloop(file, address)) {
     const std::size_t end = end_of_message(file);
     // His messages keep their order in the file, so the shown ones come in the order
-    // they were shown; the first that is not the next shown one is newer and stays.
-    if (message_text(file, end) == g.mail_shown_texts[matched]) {
+    // they were shown, some perhaps gone; one that is none of those still to come is
+    // newer and stays.
+    const auto shown = std::find(g.mail_shown_texts.begin() + static_cast<long>(matched),
+                                 g.mail_shown_texts.end(), message_text(file, end));
+    if (shown != g.mail_shown_texts.end()) {
       for (; copied < file.next; ++copied) kept.keep(file.lines[copied]);
       copied = end;
-      ++matched;
+      matched = static_cast<std::size_t>(shown - g.mail_shown_texts.begin()) + 1;
     }
     file.next = end;
   }

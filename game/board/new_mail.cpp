@@ -14,9 +14,8 @@ bool announce_new_mail() {
   // read now is looked at again at the next prompt.
   const FileRead read = read_text(game_path(kMailFile), text);
   if (read == FileRead::kFailed) return false;
-  const int count = read == FileRead::kRead
-                        ? count_mail_to(text, mail_address(alias_of(g.cur_user)))
-                        : 0;
+  const int count =
+      read == FileRead::kRead ? count_mail_to(text, mail_address(alias_of(g.cur_user))) : 0;
   const bool arrived = g.mail_known >= 0 && count > g.mail_known;
   g.mail_known = count;
   if (arrived) putscol("~!You have new mail", 2, 0);
