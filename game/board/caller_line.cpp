@@ -141,6 +141,20 @@ std::string line_as_mail(const WaitingLine& line) {
          "~=Sent to you as a line while you were in the game:\n" + line.text + "\n\n";
 }
 
+ChangeResult send_line(const NodeNote& to, const std::string& text, bool& waits) {
+  const std::string sender = alias_of(g.cur_user);
+  return change_shared_files(game_dir(), "a line to a caller", [&](std::string& why) {
+    // Seen on under the lock: his exit turns what waits into mail under it too, after
+    // his slot is let go, so a line appended now is either shown or made mail.
+    waits = still_on(to.name);
+    const std::string message = waits ? waiting_line_message(to.alias, sender, text)
+                                      : line_as_mail({mail_address(to.alias), sender, text});
+    if (append_text_file(game_path(kMailFile), message)) return true;
+    why = "cannot append to " + game_path(kMailFile);
+    return false;
+  });
+}
+
 int line_to_caller() {
   if (!several_at_once()) return 0;
   const std::vector<NodeNote> on = others_on();
@@ -159,21 +173,10 @@ int line_to_caller() {
     putscol("~=Nothing sent.", 1, 0);
     return 0;
   }
-  const std::string sender = alias_of(g.cur_user);
   bool waits = false;
-  const ChangeResult sent =
-      change_shared_files(game_dir(), "a line to a caller", [&](std::string& why) {
-        // Seen on under the lock: his exit turns what waits into mail under it too, after
-        // his slot is let go, so a line appended now is either shown or made mail.
-        waits = still_on(to.name);
-        const std::string message = waits ? waiting_line_message(to.alias, sender, text)
-                                          : line_as_mail({mail_address(to.alias), sender, text});
-        if (append_text_file(game_path(kMailFile), message)) return true;
-        why = "cannot append to " + game_path(kMailFile);
-        return false;
-      });
+  const ChangeResult sent = send_line(to, text, waits);
   if (sent != ChangeResult::done)
-    putscol("~=The game is too busy to pass your line on just now: it was not sent.", 1, 0);
+    putscol("~=Your line could not be passed on just now: it was not sent.", 1, 0);
   else if (waits)
     putscol("~=Your line is on its way to " + to.alias + "~=.", 1, 0);
   else

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "game/world/shared_change.h"
+#include "records/node_slots.h"
+
 // The longest line a caller may send: what get_text takes for it.
 inline constexpr int kCallerLineSize = 70;
 
@@ -33,6 +36,11 @@ std::string line_as_mail(const WaitingLine& line);
 // The village's key: lists the other callers who are on now, lets the caller choose one
 // and type a line for him, and sends it. Nothing at all with one caller at a time.
 int line_to_caller();
+
+// Sends `text` from the caller to the caller `to` (one of nodes_on): one change under the
+// game lock that looks again whether he is on and appends the line to wait for him, or
+// (`waits` false) the plain message it becomes when he has gone meanwhile.
+ChangeResult send_line(const NodeNote& to, const std::string& text, bool& waits);
 
 // At the caller's prompt: takes his waiting lines out of the mail file (one change under
 // the game lock) and shows each with its sender's alias. What it shows is no longer in the

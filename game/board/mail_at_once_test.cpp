@@ -73,9 +73,9 @@ TEST_F(MailAtOnce, ASecondReadingAddsOnlyTheMessagesThatCameSince) {
 // Every fault a write can meet, on the purge's one rewrite: the mail stays as it was, the
 // caller is told, and the purge at the next try takes out the same messages.
 TEST_F(MailAtOnce, AFailedPurgeLeavesTheMailWholeForTheNextTry) {
-  for (const Fault fault : {Fault::kShortWrite, Fault::kNoSpace, Fault::kNoSpaceMidway,
-                            Fault::kIoError, Fault::kSyncFails, Fault::kRenameFails,
-                            Fault::kReadOnlyFile, Fault::kReadOnlyDirectory}) {
+  for (const Fault fault :
+       {Fault::kShortWrite, Fault::kNoSpace, Fault::kNoSpaceMidway, Fault::kIoError,
+        Fault::kSyncFails, Fault::kRenameFails, Fault::kReadOnlyFile, Fault::kReadOnlyDirectory}) {
     SCOPED_TRACE(fault_name(fault));
     g.mail_shown_texts.clear();
     write_file(kMailFile, kA1 + kB1 + kA2);
@@ -170,8 +170,8 @@ TEST_F(MailAtOnce, NewMailIsAnnouncedAtTheNextPromptOnce) {
        [](MailAtOnce& t) { t.write_file(kMailFile, t.read_file(kMailFile) + kA3); }, true},
       {"a message to her, another in another case of her alias",
        [](MailAtOnce& t) {
-         t.write_file(kMailFile, t.read_file(kMailFile) +
-                                     stored_message("~!ann", "`", "lower\r\n"));
+         t.write_file(kMailFile,
+                      t.read_file(kMailFile) + stored_message("~!ann", "`", "lower\r\n"));
        },
        true},
       {"a message to Bob",
