@@ -46,8 +46,7 @@ TEST_F(CallerLine, TheReceiverSeesItAtHisNextPromptWithTheSendersAliasOnce) {
   as_player(1);
   forget_sent();
   EXPECT_EQ(show_waiting_lines(), 1);
-  EXPECT_NE(seen().find("Ann calls over to you: meet me at the pub"), std::string::npos)
-      << seen();
+  EXPECT_NE(seen().find("Ann calls over to you: meet me at the pub"), std::string::npos) << seen();
   EXPECT_EQ(show_waiting_lines(), 0);
   EXPECT_EQ(read_file(kMailFile), "") << "nothing left to show again";
 }
