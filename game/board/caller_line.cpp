@@ -5,7 +5,6 @@
 #include "door/door.h"
 #include "game/board/mail.h"
 #include "game/core/colour_text.h"
-#include "game/core/menu.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 #include "game/world/shared_change.h"
@@ -202,7 +201,6 @@ int show_waiting_lines() {
   // The lock is let go: now the caller may see them.
   for (const WaitingLine& line : taken)
     putscol(line.sender + " ~=calls over to you: ~!" + line.text, 2, 0);
-  if (!taken.empty()) draw_prompt(2);
   return static_cast<int>(taken.size());
 }
 

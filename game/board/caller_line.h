@@ -45,7 +45,8 @@ ChangeResult send_line(const NodeNote& to, const std::string& text, bool& waits)
 // At the caller's prompt: takes his waiting lines out of the mail file (one change under
 // the game lock) and shows each with its sender's alias. What it shows is no longer in the
 // file; when the change is not made nothing is shown, and the next prompt tries again.
-// Returns how many it showed.
+// Returns how many it showed (the menu's prompt is then above them: the caller draws it
+// again).
 int show_waiting_lines();
 
 // At the exit, once the node's slot is let go (so no line can be sent to him that this

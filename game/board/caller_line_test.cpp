@@ -7,6 +7,7 @@
 
 #include "game/board/at_once_comms.h"
 #include "game/board/mail.h"
+#include "game/world/menu_return.h"
 #include "records/posix_env.h"
 #include "records/testing/fault_env.h"
 
@@ -51,12 +52,46 @@ TEST_F(CallerLine, TheReceiverSeesItAtHisNextPromptWithTheSendersAliasOnce) {
   EXPECT_EQ(read_file(kMailFile), "") << "nothing left to show again";
 }
 
+// What a menu's prompt tells him of, and how often the prompt is drawn again under it.
+TEST_F(CallerLine, AMenuPromptShowsLinesAndNewMailThenThePromptAgain) {
+  const std::string mail_for_bob = stored_message("~!BOB", "~^Cy~=", "hello\r\n");
+  struct {
+    const char* what;
+    bool line, mail;
+  } cases[] = {
+      {"nothing", false, false},
+      {"a line", true, false},
+      {"new mail", false, true},
+      {"both", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(kMailFile, "");
+    as_player(1);
+    g.mail_known = -1;
+    at_menu_prompt();  // his first prompt: what is there is not new
+    if (c.line) ann_sends("a line");
+    if (c.mail) write_file(kMailFile, read_file(kMailFile) + mail_for_bob);
+    as_player(1);
+    forget_sent();
+    at_menu_prompt();
+    EXPECT_EQ(occurrences(seen(), "Ann calls over to you: a line"), c.line ? 1u : 0u);
+    EXPECT_EQ(occurrences(seen(), "You have new mail"), c.mail ? 1u : 0u);
+    EXPECT_EQ(occurrences(seen(), "Enter selection ? >"), c.line || c.mail ? 1u : 0u);
+    forget_sent();
+    at_menu_prompt();
+    EXPECT_EQ(seen(), "") << "each told once";
+  }
+}
+
 TEST_F(CallerLine, ControlBytesAreTakenOutOfTheLine) {
   ann_sends("ring\x07 \x1b[2Jbell\x01");
   as_player(1);
   forget_sent();
   show_waiting_lines();
-  EXPECT_NE(seen().find("Ann calls over to you: ring [2Jbell\n"), std::string::npos) << seen();
+  const std::string shown = seen();
+  ASSERT_NE(shown.find("Ann calls"), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.find("Ann calls")), "Ann calls over to you: ring [2Jbell");
 }
 
 TEST_F(CallerLine, OnlyTheReceiverIsShownIt) {

@@ -30,8 +30,7 @@ TEST_F(ScoreboardAtOnce, NobodyOnIsSaidInWords) {
 TEST_F(ScoreboardAtOnce, OneCallerAtATimeHasNoSuchList) {
   td.players_at_once = 1;
   auto ann = on_node(0, 1);
-  EXPECT_EQ(scoreboard_html("Test Board", "03/07/2026").find("In the game now"),
-            std::string::npos);
+  EXPECT_EQ(scoreboard_html("Test Board", "03/07/2026").find("In the game now"), std::string::npos);
 }
 
 TEST_F(ScoreboardAtOnce, SinceIsTheTimeOfDay) {

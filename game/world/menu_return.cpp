@@ -12,6 +12,8 @@ void at_menu_return() {
 
 void at_menu_prompt() {
   if (!several_at_once()) return;
-  show_waiting_lines();
-  if (announce_new_mail()) draw_prompt(1);
+  const bool lines = show_waiting_lines() > 0;
+  const bool mail = announce_new_mail();
+  // What was shown stands under the menu's prompt: the prompt again, under it.
+  if (lines || mail) draw_prompt(1);
 }
