@@ -197,7 +197,7 @@ void RollOverReference(benchmark::State& state) {
 
 BENCHMARK(PurgeReadMail)->Arg(1024)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(PurgeReadMailAtOnce)->Arg(1024)->Arg(64)->Unit(benchmark::kMillisecond);
-BENCHMARK(PromptCheck)->Arg(1024)->Arg(64)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PromptCheck)->Arg(1024)->Arg(64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PurgeReference)->Arg(1024)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindMail)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewsRollOver)->Arg(1024)->Arg(4)->Unit(benchmark::kMillisecond);
