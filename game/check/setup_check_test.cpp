@@ -415,6 +415,22 @@ TEST_F(SetupCheck, TheNodesPlayingNowRunTheSameNumber) {
   }
 }
 
+// Where several play at once a node holds the lock only for a change: a held lock is no
+// visit going on, and the mend says what it can be.
+TEST_F(SetupCheck, AHeldLockWhereSeveralPlayAtOnce) {
+  door_cfg("PLAYERS_AT_ONCE=8\n");
+  GameLock lock;
+  ASSERT_TRUE(lock.try_acquire(dir_));
+  EXPECT_EQ(check(), 1) << report;
+  EXPECT_TRUE(says("FAIL  game lock: held by process " + std::to_string(getpid()) + "\n"))
+      << report;
+  EXPECT_TRUE(
+      says("with PLAYERS_AT_ONCE above 1 a node holds it only while it changes the "
+           "files: run the check again"))
+      << report;
+  EXPECT_FALSE(says("zorv is being played now")) << report;
+}
+
 TEST_F(SetupCheck, AGamePathThatIsNoDirectory) {
   config c = sample_config(dir_ + "gone/");
   write_records(dir_ + "zorv.cfg", &c, 1);
