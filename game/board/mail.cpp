@@ -130,14 +130,14 @@ bool try_append_mail(const std::string& message_lines) {
          ChangeResult::done;
 }
 
-void append_mail(const std::string& message_lines) {
+bool append_mail(const std::string& message_lines) {
   const ChangeResult sent =
       append_shared_text(game_path(kMailFile), message_lines, "sending a message");
-  if (sent == ChangeResult::done) return;
+  if (sent == ChangeResult::done) return true;
   if (sent == ChangeResult::busy) {
     keep_notice_for_exit(message_lines);
     putscol("~=The mail is busy just now: your message goes out when you leave.", 1, 0);
-    return;
+    return false;
   }
   fatal_file_error("\nFile not found", "cannot append to " + game_path(kMailFile));
 }
@@ -177,7 +177,7 @@ int send_message(long code, int account) {
                                  " gold pieces. They were deposited to your account.\n"));
     return 1;
   }
-  append_mail(mail_message(receiver, sender, typed_body()));
+  if (!append_mail(mail_message(receiver, sender, typed_body()))) return 1;
   putscol("~=Message sent to ", 1, 0);
   putscol(mail_address(receiver), 0, 0);
   TDDelay(3000);

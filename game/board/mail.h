@@ -49,8 +49,8 @@ bool try_append_mail(const std::string& message_lines);
 
 // try_append_mail, and when the file cannot be written: "\nFile not found" and exit code 1.
 // With several callers at once a message that waited too long for the game lock is kept
-// for the exit to send (keep_notice_for_exit), and the caller is told so.
-void append_mail(const std::string& message_lines);
+// for the exit to send (keep_notice_for_exit), and the caller is told so: false then.
+bool append_mail(const std::string& message_lines);
 
 // Keeps a notice (a whole message) whose append failed, so that the exit tries it again.
 void keep_notice_for_exit(const std::string& message_lines);

@@ -156,6 +156,25 @@ TEST_F(MailAtOnce, SendingAppendsTheWholeMessageBesideWhatOthersSent) {
             kB1 + stored_message("~!BOB", "~!Ann~=", "hello bob\r\ntwo lines\r\n"));
 }
 
+// A message that cannot have the lock in time is not lost: it goes out at the exit.
+TEST_F(MailAtOnce, AMessageThatCannotHaveTheLockIsKeptForTheExit) {
+  write_file(kMailFile, kB1);
+  GameLock other_node;
+  ASSERT_TRUE(other_node.try_acquire(game_dir()));
+  keys("1\ry");
+  keys("hello bob\r\r");
+  testing::internal::CaptureStderr();
+  write_mes();
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(seen().find("The mail is busy just now: your message goes out when you leave."),
+            std::string::npos);
+  EXPECT_EQ(seen().find("Message sent to"), std::string::npos);
+  EXPECT_EQ(read_file(kMailFile), kB1);
+  other_node.release();
+  EXPECT_EQ(retry_kept_notices(), 0);
+  EXPECT_EQ(read_file(kMailFile), kB1 + stored_message("~!BOB", "~!Ann~=", "hello bob\r\n"));
+}
+
 // What arrives between two prompts, and whether the second prompt announces it.
 struct ArrivalCase {
   const char* what;

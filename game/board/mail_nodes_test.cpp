@@ -68,12 +68,12 @@ TEST_F(MailNodes, EveryOrderOfReadsPurgesAndSendsDeliversEachMessageOnce) {
         case bob_reads: reads(bob); break;
         case bob_purges: purges(bob); break;
         case cy_to_ann:
-          write_file(kMailFile, read_file(kMailFile) +
-                                    stored_message("~!ANN", cy_line, "new for ann\r\n"));
+          write_file(kMailFile,
+                     read_file(kMailFile) + stored_message("~!ANN", cy_line, "new for ann\r\n"));
           break;
         case cy_to_bob:
-          write_file(kMailFile, read_file(kMailFile) +
-                                    stored_message("~!BOB", cy_line, "new for bob\r\n"));
+          write_file(kMailFile,
+                     read_file(kMailFile) + stored_message("~!BOB", cy_line, "new for bob\r\n"));
           break;
       }
     }
