@@ -188,6 +188,19 @@ TEST_F(CallerLine, OneCallerAtATimeHasNoLines) {
   EXPECT_EQ(text(kMailFile), waiting_line_message("~!Bob", "~!Ann", "old"));
 }
 
+// A game directory that goes back to one caller at a time with a line still waiting (its
+// receiver's node was killed, and no node started since): the reader shows it as mail.
+TEST_F(CallerLine, OneCallerAtATimeReadsALineLeftWaitingAsMail) {
+  td.players_at_once = 1;
+  write_text(kMailFile, waiting_line_message("~!Bob", "~!Ann", "left behind"));
+  as_player(1);
+  keys(" ");
+  EXPECT_EQ(read_message(), 1);
+  EXPECT_NE(seen().find("This line was sent to you in the game by Ann\nleft behind"),
+            std::string::npos)
+      << seen();
+}
+
 // Each step that writes (the send, the taking out at the prompt, the move to the mail at
 // the exit or at the next start-up), with each fault its one write can meet: the step is
 // not made or made whole, and once the steps are tried again the line has reached Bob
