@@ -8,8 +8,8 @@
 #include "game/core/gold.h"
 #include "game/testing/between_nodes.h"
 #include "game/village/bank.h"
-#include "records/posix_env.h"
 #include "records/game_lock.h"
+#include "records/posix_env.h"
 #include "records/testing/fault_env.h"
 
 namespace {
@@ -24,7 +24,9 @@ class BankBetweenNodes : public BetweenNodes {
     u.bank = bank;
     return u;
   }
-  void start_three() { start({player("Ann", 0, 5000), player("Bob", 1, 1000), player("Cy", 2, 3000)}); }
+  void start_three() {
+    start({player("Ann", 0, 5000), player("Bob", 1, 1000), player("Cy", 2, 3000)});
+  }
 };
 
 // The keys of the transfer, split at the points where another node may act: before the
@@ -54,11 +56,11 @@ TEST_F(BankBetweenNodes, OtherNodesActingAtEveryKeyOfTheTransfer) {
        },
        4300, 1400, 310, 3000, true, false, ""},
       {"Bob sends Ann 200 meanwhile", 1000,
-       [](BankBetweenNodes& t) { t.other_transfer("Bob", "Ann", 200); }, 4500, 1500, 10, 3000,
-       true, false, ""},
+       [](BankBetweenNodes& t) { t.other_transfer("Bob", "Ann", 200); }, 4500, 1500, 10, 3000, true,
+       false, ""},
       {"Cy sends Bob 400 meanwhile", 1000,
-       [](BankBetweenNodes& t) { t.other_transfer("Cy", "Bob", 400); }, 4300, 2100, 10, 2600,
-       true, false, ""},
+       [](BankBetweenNodes& t) { t.other_transfer("Cy", "Bob", 400); }, 4300, 2100, 10, 2600, true,
+       false, ""},
       {"Cy fills Bob's account: no room", kMostGold - 3000,
        [](BankBetweenNodes& t) { t.other_transfer("Cy", "Bob", 2950); }, 5000, kMostGold - 50, 10,
        50, false, false, "That player's account can't hold that much more gold."},
