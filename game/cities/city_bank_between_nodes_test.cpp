@@ -46,7 +46,8 @@ TEST_F(CityBankBetweenNodes, OtherNodesActingBeforeTheTransferIsMade) {
        4300, 750, 800, 0, false, ""},
       {"Bob's node saves his spending",
        [](CityBankBetweenNodes& t) {
-         t.other_node([](PlayerTable& p) { p.players[static_cast<size_t>(p.find("Bob"))].currency = 20; });
+         t.other_node(
+             [](PlayerTable& p) { p.players[static_cast<size_t>(p.find("Bob"))].currency = 20; });
        },
        4300, 720, 1000, 30, false, ""},
       {"Bob is removed meanwhile",

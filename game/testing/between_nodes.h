@@ -3,7 +3,7 @@
 // player `caller` of the file), and the test plays the other nodes by changing the files
 // as their transactions would, or by holding a slot of the node registry as their callers'
 // nodes do. An other node may act at any key: the caller's keys are split at that point,
-// and the other node acts when the operation waits for the key after it.
+// and the other node acts when the operation next looks at the line.
 #pragma once
 
 #include <functional>
@@ -85,14 +85,17 @@ class BetweenNodes : public DirectCall {
     });
   }
 
-  // The caller's keys: `before` at once, `after` only once the operation waits for a key
-  // after them; `meanwhile` runs at that moment.
+  // The caller's keys: `before` at once, `after` only once the operation looks at the line
+  // again after them (at a key wait, or at output before it) and, when `shown` is set,
+  // once it has sent `shown` to the caller; `meanwhile` runs at that moment.
   void keys_around(const std::string& before, const std::string& after,
-                   std::function<void()> meanwhile) {
+                   std::function<void()> meanwhile, const std::string& shown = "") {
     caller.push(before);
     for (unsigned char c : after) caller.held.push_back({c, 0});
-    caller.hold_until([this, meanwhile = std::move(meanwhile)] {
+    const size_t from = caller.sent.size();
+    caller.hold_until([this, from, shown, meanwhile = std::move(meanwhile)] {
       if (!caller.incoming.empty()) return false;
+      if (!shown.empty() && caller.sent.find(shown, from) == std::string::npos) return false;
       if (meanwhile) meanwhile();
       return true;
     });

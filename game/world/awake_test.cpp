@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "records/game_lock.h"
-
 #include "game/testing/between_nodes.h"
+#include "records/game_lock.h"
 
 namespace {
 
