@@ -13,7 +13,7 @@ namespace {
 
 // Appends one hold time to the file ZORV_LOCK_TRACE names, when it names one.
 void trace_hold(std::chrono::steady_clock::duration held) {
-  static const char* const trace = std::getenv("ZORV_LOCK_TRACE");
+  const char* const trace = std::getenv("ZORV_LOCK_TRACE");
   if (trace == nullptr || *trace == '\0') return;
   const auto us = std::chrono::duration_cast<std::chrono::microseconds>(held).count();
   Env::current().append_file(trace, std::to_string(us) + "\n");

@@ -40,7 +40,7 @@ Money money_of(const PlayerTable& t) {
 // change itself made or took. The stress tests add these up and compare the sum with the
 // money the player file holds: a change lost or counted twice shows as a difference.
 void ledger(const Money& meant, const std::string& what) {
-  static const char* const path = std::getenv("ZORV_LEDGER");
+  const char* const path = std::getenv("ZORV_LEDGER");
   if (path == nullptr || *path == '\0') return;
   char line[160];
   std::snprintf(line, sizeof line, "%lld %.2f %s\n", meant.gold, meant.dollars, what.c_str());

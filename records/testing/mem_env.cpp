@@ -42,6 +42,11 @@ class MemEnv::Lock : public FileLock {
  public:
   Lock(MemEnv& env, std::string path) : env_(env), path_(std::move(path)) {}
   ~Lock() override { env_.unlock(path_); }
+  // The note replaces the lock file's bytes, as the real one's is written in place.
+  int write_note(std::string_view note) override {
+    env_.put(path_, std::string(note));
+    return 0;
+  }
 
  private:
   MemEnv& env_;
