@@ -75,19 +75,18 @@ TEST_F(FightBetweenNodes, OtherNodesActingWhileTheCallerAttacks) {
     const char* what;
     size_t split;  // keys of "ya" before the other node acts
     std::function<void(FightBetweenNodes&)> other;
-    bool stands;          // the kill is written
-    uint32_t vic_money;   // in the file afterwards
+    bool stands;         // the kill is written
+    uint32_t vic_money;  // in the file afterwards
     uint32_t vic_bank;
-    const char* told;     // what the caller reads when it does not stand
+    const char* told;  // what the caller reads when it does not stand
   } cases[] = {
       {"nobody else", 0, [](FightBetweenNodes&) {}, true, 0, 1000, ""},
       {"a transfer reaches Vic's bank during the fight", 1,
        [](FightBetweenNodes& t) { t.other_transfer(kWes, kVic, 500); }, true, 0, 1500, ""},
       {"Vic wakes before Y", 0, [](FightBetweenNodes& t) { t.node_of(kVic); }, false, 300, 1000,
        "Vic wakes up and walks away before you get there."},
-      {"another node attacks Vic before Y", 0,
-       [](FightBetweenNodes& t) { t.node_of(kWes, kVic); }, false, 300, 1000,
-       "Vic is already in a fight with someone else."},
+      {"another node attacks Vic before Y", 0, [](FightBetweenNodes& t) { t.node_of(kWes, kVic); },
+       false, 300, 1000, "Vic is already in a fight with someone else."},
       {"Vic wakes during the fight", 1, [](FightBetweenNodes& t) { t.node_of(kVic); }, false, 300,
        1000, "Vic woke up before the fight was over."},
       {"Vic wakes during the fight and his node saves him", 1,
@@ -109,8 +108,9 @@ TEST_F(FightBetweenNodes, OtherNodesActingWhileTheCallerAttacks) {
     const user_base ann = in_file("Ann Smith");
     const user_base vic = in_file(kVic);
     const std::string keys = "ya";
-    keys_around(keys.substr(0, c.split), keys.substr(c.split) + "nn  ", [&] { c.other(*this); },
-                c.split == 0 ? "Do you want to fight" : "un home to mama");
+    keys_around(
+        keys.substr(0, c.split), keys.substr(c.split) + "nn  ", [&] { c.other(*this); },
+        c.split == 0 ? "Do you want to fight" : "un home to mama");
     const long long before = gold_of(file());
     look_for_fight(FightPlace::village);
     const PlayerTable after = file();
@@ -129,6 +129,32 @@ TEST_F(FightBetweenNodes, OtherNodesActingWhileTheCallerAttacks) {
       EXPECT_TRUE(saw(c.told)) << sent();
     }
     EXPECT_EQ(g.resources.slot->note().target, "") << "the claim is let go";
+    caller.incoming.clear();
+    caller.held.clear();
+    release_record_stores();
+    let_go();
+  }
+}
+
+// A sleeper's wounds heal when the attacker runs: written to his record unless he woke.
+TEST_F(FightBetweenNodes, ARetreatHealsTheSleeperUnlessHeIsAwake) {
+  for (const bool wakes : {false, true}) {
+    SCOPED_TRACE(wakes ? "Vic wakes during the fight" : "Vic sleeps on");
+    caller.sent.clear();
+    start_fight();
+    other_node([](PlayerTable& p) { p.players[static_cast<size_t>(p.find(kVic))].hitpt = 5; });
+    refresh_players();
+    keys_around(
+        "y", "rn ",
+        [&] {
+          if (wakes) node_of(kVic);
+        },
+        "un home to mama");
+    look_for_fight(FightPlace::village);
+    const user_base v = in_file(kVic);
+    EXPECT_EQ(v.hitpt, wakes ? 5 : v.level * 30);
+    EXPECT_EQ(v.money, 300u);
+    EXPECT_EQ(g.resources.slot->note().target, "");
     caller.incoming.clear();
     caller.held.clear();
     release_record_stores();
