@@ -61,6 +61,12 @@ TEST_F(BankBetweenNodes, OtherNodesActingAtEveryKeyOfTheTransfer) {
       {"Cy sends Bob 400 meanwhile", 1000,
        [](BankBetweenNodes& t) { t.other_transfer("Cy", "Bob", 400); }, 4300, 2100, 10, 2600, true,
        false, ""},
+      {"Bob sends Ann 200 and Cy sends Bob 400 meanwhile", 1000,
+       [](BankBetweenNodes& t) {
+         t.other_transfer("Bob", "Ann", 200);
+         t.other_transfer("Cy", "Bob", 400);
+       },
+       4500, 1900, 10, 2600, true, false, ""},
       {"Cy fills Bob's account: no room", kMostGold - 3000,
        [](BankBetweenNodes& t) { t.other_transfer("Cy", "Bob", 2950); }, 5000, kMostGold - 50, 10,
        50, false, false, "That player's account can't hold that much more gold."},
