@@ -89,6 +89,9 @@ TEST_F(FightBetweenNodes, OtherNodesActingWhileTheCallerAttacks) {
        false, 300, 1000, "Vic is already in a fight with someone else."},
       {"Vic wakes during the fight", 1, [](FightBetweenNodes& t) { t.node_of(kVic); }, false, 300,
        1000, "Vic woke up before the fight was over."},
+      {"the game lock is busy when the result is written", 1,
+       [](FightBetweenNodes& t) { t.hold_the_lock(); }, false, 300, 1000,
+       "The game is too busy to record the fight just now."},
       {"Vic wakes during the fight and his node saves him", 1,
        [](FightBetweenNodes& t) {
          t.node_of(kVic);
@@ -112,7 +115,10 @@ TEST_F(FightBetweenNodes, OtherNodesActingWhileTheCallerAttacks) {
         keys.substr(0, c.split), keys.substr(c.split) + "nn  ", [&] { c.other(*this); },
         c.split == 0 ? "Do you want to fight" : "un home to mama");
     const long long before = gold_of(file());
+    testing::internal::CaptureStderr();  // the sysop's log of a busy lock
     look_for_fight(FightPlace::village);
+    testing::internal::GetCapturedStderr();
+    let_go();
     const PlayerTable after = file();
     EXPECT_EQ(gold_of(after), before) << "no gold made or lost";
     EXPECT_TRUE(each_once(after, {"Ann Smith", kVic, kWes}));
@@ -132,7 +138,6 @@ TEST_F(FightBetweenNodes, OtherNodesActingWhileTheCallerAttacks) {
     caller.incoming.clear();
     caller.held.clear();
     release_record_stores();
-    let_go();
   }
 }
 

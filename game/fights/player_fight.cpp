@@ -183,11 +183,14 @@ bool result_stands(Fighters& f) {
   f.attacker = f.start.attacker;
   f.victim = f.start.victim;
   f.store();
-  TDPrintf("\n\n");
-  putscol(N, 0, 0);
-  TDPrintf(outcome == VictimWrite::awake  ? " woke up before the fight was over."
-           : outcome == VictimWrite::gone ? " is no longer in the game."
-                                          : " could not be fought to the end just now.");
+  if (outcome == VictimWrite::busy) {
+    TDPrintf("\n\nThe game is too busy to record the fight just now.");
+  } else {
+    TDPrintf("\n\n");
+    putscol(N, 0, 0);
+    TDPrintf(outcome == VictimWrite::awake ? " woke up before the fight was over."
+                                           : " is no longer in the game.");
+  }
   TDPrintf("\nNothing of this fight stands.");
   set_colour(kGreen);
   TDGetch();

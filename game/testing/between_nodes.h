@@ -18,6 +18,7 @@
 #include "game/world/player_merge.h"
 #include "game/world/world.h"
 #include "records/field.h"
+#include "records/game_lock.h"
 #include "records/node_slots.h"
 #include "records/posix_env.h"
 #include "records/testing/fault_env.h"
@@ -29,7 +30,7 @@ class BetweenNodes : public DirectCall {
     td.players_at_once = 8;
   }
   void TearDown() override {
-    others_.clear();
+    let_go();
     g.resources.slot.reset();
     DirectCall::TearDown();
   }
@@ -65,7 +66,13 @@ class BetweenNodes : public DirectCall {
     EXPECT_TRUE(others_.back()->claim(game_dir(), 8, note, error)) << error;
     return *others_.back();
   }
-  void let_go() { others_.clear(); }
+  void let_go() {
+    others_.clear();
+    held_lock_.release();
+  }
+
+  // Another node holds the game lock, until let_go() or the test's end.
+  void hold_the_lock() { ASSERT_TRUE(held_lock_.try_acquire(game_dir())); }
 
   // Another node's change of the player file, under the game lock: `fn` edits the table.
   void other_node(const std::function<void(PlayerTable&)>& fn) {
@@ -176,4 +183,5 @@ class BetweenNodes : public DirectCall {
 
  private:
   std::vector<std::unique_ptr<NodeSlot>> others_;
+  GameLock held_lock_;
 };
