@@ -50,7 +50,11 @@ void look_stats() {
     const std::string name(field_text(user_rec(chosen).name));
     refresh_players();
     shown = find_player(name);
-    if (shown >= g.user_cnt) return;
+    if (shown >= g.user_cnt) {
+      TDPuts("\nThat player is no longer in the game.");
+      press_any_key(2);
+      return;
+    }
   }
   // A copy: his record stays as it is, and the caller stays the caller (a hang-up on this
   // screen saves the caller's own record and log row).

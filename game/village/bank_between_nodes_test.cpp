@@ -8,7 +8,6 @@
 #include "game/core/gold.h"
 #include "game/testing/between_nodes.h"
 #include "game/village/bank.h"
-#include "records/game_lock.h"
 #include "records/posix_env.h"
 #include "records/testing/fault_env.h"
 
@@ -149,12 +148,11 @@ TEST_F(BankBetweenNodes, GoldToAnAwakePlayerStaysThroughHisNextSave) {
 
 TEST_F(BankBetweenNodes, ABusyLockMovesNothingAndTellsTheCaller) {
   start({player("Ann", 0, 5000), player("Bob", 1, 1000), player("Cy", 2, 3000)});
-  GameLock held;
-  keys_around("1\ry70", "0\r ", [&] { ASSERT_TRUE(held.try_acquire(game_dir())); });
+  keys_around("1\ry70", "0\r ", [&] { hold_the_lock(); });
   testing::internal::CaptureStderr();
   send_gold();
   testing::internal::GetCapturedStderr();
-  held.release();
+  let_go();
   EXPECT_EQ(count("The bank is too busy just now. Nothing was sent."), 1u);
   EXPECT_EQ(in_file("Ann").bank, 5000u);
   EXPECT_EQ(in_file("Bob").bank, 1000u);

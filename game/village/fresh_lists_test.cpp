@@ -42,4 +42,14 @@ TEST_F(FreshLists, ScreensOfOtherPlayersReadTheFileAfresh) {
   }
 }
 
+TEST_F(FreshLists, APlayerRemovedBeforeHisStatusIsShownIsNotShown) {
+  start({make_player("Ann", "~!Ann", 0), make_player("Bob", "~!Bob", 1)});
+  keys_around("1\r", "y ", [&] {
+    other_node([](PlayerTable& p) { p.players.erase(p.players.begin() + p.find("Bob")); });
+  });
+  look_stats();
+  EXPECT_NE(sent().find("That player is no longer in the game."), std::string::npos) << sent();
+  EXPECT_EQ(sent().find("Stats for"), std::string::npos);
+}
+
 }  // namespace
