@@ -15,6 +15,8 @@ class AtOnceComms : public Comms {
   void SetUp() override {
     Comms::SetUp();
     td.players_at_once = 8;
+    // The player file holds the table, as other nodes read it afresh.
+    write_players({rec(0), rec(1), rec(2)});
     as_player(0);
   }
   // From now on the calls are made by player `i`'s node.
