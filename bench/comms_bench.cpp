@@ -7,6 +7,12 @@
 //                      and find the caller's three messages in it
 //   NewsRollOver       reset_news: today's news copied to zorvold.txt and started anew
 //                      (two atomic rewrites); argument: the news file's size in KB
+//   PurgeReadMailAtOnce
+//                      the same purge with several callers at once: under the game lock,
+//                      the shown messages found by their text
+//   PromptCheck        what each menu prompt adds with several callers at once: the mail
+//                      file read for waiting lines and for new mail, nothing found;
+//                      argument: the file's size in KB
 //   PurgeReference, RollOverReference
 //                      the same files written with the same bytes the same safe way
 //                      (write_file_atomic), with nothing read or made: the floor that the
@@ -18,9 +24,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "door/state.h"
 #include "game/board/mail.h"
 #include "game/board/news.h"
 #include "game/core/state.h"
+#include "game/world/menu_return.h"
 #include "records/field.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
@@ -73,6 +81,38 @@ void PurgeReadMail(benchmark::State& state) {
     state.ResumeTiming();
     if (kill_message() != 1) state.SkipWithError("purge failed");
   }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mail.size()));
+}
+
+// Several callers at once, the caller Ann on her node: the three messages of mail_of as
+// her reader would have noted them.
+void play_at_once() {
+  td.players_at_once = 8;
+  td.TDUserName = "Ann Smith";
+  g.mail_known = 3;
+}
+
+void PurgeReadMailAtOnce(benchmark::State& state) {
+  GameDirectory dir;
+  play_at_once();
+  const std::string mail = mail_of(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    write_file_atomic(dir.path + kMailFile, mail);
+    g.mail_shown_texts.assign(3, message("~!ANN", "for ann\n"));
+    state.ResumeTiming();
+    if (kill_message() != 1 || !g.mail_shown_texts.empty()) state.SkipWithError("purge failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mail.size()));
+}
+
+void PromptCheck(benchmark::State& state) {
+  GameDirectory dir;
+  play_at_once();
+  const std::string mail = mail_of(state.range(0));
+  write_file_atomic(dir.path + kMailFile, mail);
+  for (auto _ : state) at_menu_prompt();
+  if (g.mail_known != 3) state.SkipWithError("not three messages");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mail.size()));
 }
 
@@ -156,6 +196,8 @@ void RollOverReference(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(PurgeReadMail)->Arg(1024)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(PurgeReadMailAtOnce)->Arg(1024)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(PromptCheck)->Arg(1024)->Arg(64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PurgeReference)->Arg(1024)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindMail)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewsRollOver)->Arg(1024)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "door/door.h"
+#include "game/board/shared_text.h"
 #include "game/core/colour_text.h"
 #include "game/core/colours.h"
 #include "game/core/fail.h"
@@ -13,6 +14,7 @@
 #include "game/core/player_chooser.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
+#include "game/world/world.h"
 #include "records/field.h"
 #include "records/kept_lines.h"
 #include "records/text_file.h"
@@ -65,7 +67,10 @@ void show_message(const MailFile& file, std::size_t first, std::size_t end) {
   const std::vector<std::string_view>& lines = file.lines;
   std::size_t i = first + 1;
   if (i < end && !lines[i].empty()) {
-    if (lines[i][0] != kNoSender) {
+    if (is_waiting_line(lines[i])) {  // one that went to the mail when its receiver left
+      putscol("~=This line was sent to you in the game by ", 2, 0);
+      putscol(std::string(lines[i].substr(1)) + "\n", 0, 0);
+    } else if (lines[i][0] != kNoSender) {
       putscol("~=This message was sent by ", 2, 0);
       putscol(std::string(lines[i]) + "\n", 0, 0);
     }
@@ -92,7 +97,22 @@ int purge_failed(const std::string& path, const std::string& why) {
   return 0;
 }
 
+// Keeps the text of the reader's `shown`th message for the purge (once: a second reading
+// of the mail shows the same first messages again).
+void note_shown(const MailFile& file, std::size_t end, int shown) {
+  if (static_cast<std::size_t>(shown) > g.mail_shown_texts.size())
+    g.mail_shown_texts.push_back(message_text(file, end));
+}
+
+bool is_waiting_line_at(const MailFile& file, std::size_t end) {
+  return file.next + 1 < end && is_waiting_line(file.lines[file.next + 1]);
+}
+
 }  // namespace
+
+bool is_waiting_line(std::string_view sender_line) {
+  return !sender_line.empty() && sender_line[0] == kWaitingLineMark;
+}
 
 std::string mail_address(const std::string& alias) {
   std::string out = alias;
@@ -106,12 +126,20 @@ std::string mail_message(const std::string& receiver_alias, const std::string& s
 }
 
 bool try_append_mail(const std::string& message_lines) {
-  return append_text_file(game_path(kMailFile), message_lines);
+  return append_shared_text(game_path(kMailFile), message_lines, "sending a message") ==
+         ChangeResult::done;
 }
 
-void append_mail(const std::string& message_lines) {
-  if (!try_append_mail(message_lines))
-    fatal_file_error("\nFile not found", "cannot append to " + game_path(kMailFile));
+bool append_mail(const std::string& message_lines) {
+  const ChangeResult sent =
+      append_shared_text(game_path(kMailFile), message_lines, "sending a message");
+  if (sent == ChangeResult::done) return true;
+  if (sent == ChangeResult::busy) {
+    keep_notice_for_exit(message_lines);
+    putscol("~=The mail is busy just now: your message goes out when you leave.", 1, 0);
+    return false;
+  }
+  fatal_file_error("\nFile not found", "cannot append to " + game_path(kMailFile));
 }
 
 void keep_notice_for_exit(const std::string& message_lines) {
@@ -149,11 +177,32 @@ int send_message(long code, int account) {
                                  " gold pieces. They were deposited to your account.\n"));
     return 1;
   }
-  append_mail(mail_message(receiver, sender, typed_body()));
+  if (!append_mail(mail_message(receiver, sender, typed_body()))) return 1;
   putscol("~=Message sent to ", 1, 0);
   putscol(mail_address(receiver), 0, 0);
   TDDelay(3000);
   return 1;
+}
+
+std::string message_text(const MailFile& file, std::size_t end) {
+  std::string text;
+  for (std::size_t i = file.next; i < end; ++i) {
+    text += file.lines[i];
+    text += '\n';
+  }
+  return text;
+}
+
+int count_mail_to(std::string_view text, const std::string& address) {
+  const std::vector<std::string_view> lines = line_views(text);
+  MailFile file{lines};
+  int count = 0;
+  while (contloop(file, address)) {
+    const std::size_t end = end_of_message(file);
+    if (!is_waiting_line_at(file, end)) ++count;
+    file.next = end;
+  }
+  return count;
 }
 
 std::size_t end_of_message(const MailFile& file) {
@@ -185,19 +234,65 @@ int read_message() {
   MailFile file{line_views(text)};
   const std::string address = mail_address(alias_of(g.cur_user));
   int shown = 0;
+  const bool at_once = several_at_once();
   while (contloop(file, address)) {
     const std::size_t first = file.next, end = end_of_message(file);
+    if (at_once && is_waiting_line_at(file, end)) {  // the prompt shows it
+      file.next = end;
+      continue;
+    }
     ++shown;
     g.mail_shown = std::max(g.mail_shown, shown);
+    if (at_once) note_shown(file, end, shown);
     show_message(file, first, end);
     file.next = end;
   }
+  if (at_once) g.mail_known = shown;
   return shown > 0 ? 1 : 0;
+}
+
+bool purge_shown_mail(std::string& why) {
+  if (g.mail_shown_texts.empty()) return true;
+  const std::string path = game_path(kMailFile);
+  std::string bytes;
+  const FileRead read = read_file(path, bytes, &why);
+  if (read == FileRead::kMissing) return true;
+  if (read == FileRead::kFailed) return false;
+  KeptLines kept(std::move(bytes));
+  MailFile file{kept.lines()};
+  const std::string address = mail_address(alias_of(g.cur_user));
+  std::size_t matched = 0, copied = 0;  // lines before `copied` are kept or removed
+  while (matched < g.mail_shown_texts.size() && contloop(file, address)) {
+    const std::size_t end = end_of_message(file);
+    // His messages keep their order in the file, so the shown ones come in the order
+    // they were shown, some perhaps gone; one that is none of those still to come is
+    // newer and stays.
+    const auto shown = std::find(g.mail_shown_texts.begin() + static_cast<long>(matched),
+                                 g.mail_shown_texts.end(), message_text(file, end));
+    if (shown != g.mail_shown_texts.end()) {
+      for (; copied < file.next; ++copied) kept.keep(file.lines[copied]);
+      copied = end;
+      matched = static_cast<std::size_t>(shown - g.mail_shown_texts.begin()) + 1;
+    }
+    file.next = end;
+  }
+  if (copied == 0) return true;  // none of them is there any more
+  for (; copied < file.lines.size(); ++copied) kept.keep(file.lines[copied]);
+  return write_file_atomic(path, kept.dos_text(), &why);
 }
 
 int kill_message() {
   const std::string path = game_path(kMailFile);
   std::string err;
+  if (several_at_once()) {
+    if (g.mail_shown_texts.empty()) return 1;
+    if (change_shared_files(game_dir(), "the purge of read mail", purge_shown_mail, &err) !=
+        ChangeResult::done)
+      return purge_failed(path, err);
+    g.mail_shown_texts.clear();
+    g.mail_shown = 0;
+    return 1;
+  }
   if (g.mail_shown <= 0) return 1;
   // Inside the exit handler: a failure is reported and the exit goes on.
   std::string bytes;

@@ -7,7 +7,15 @@
 // that happens to spell an alias is never taken for one.
 //
 // New messages are appended whole, in one write, at the end of the file; the purge at the
-// exit is the only rewrite, and it is atomic.
+// exit is the only rewrite, and it is atomic. With several callers at once each append and
+// each rewrite is one change under the game lock (game/board/shared_text.h), and the purge
+// takes out the very messages the reader showed, found by their text in the file as it is
+// then: what other nodes appended or took out meanwhile is left as they left it.
+//
+// A line one caller sends another who is on (game/board/caller_line.h) waits in this file
+// too, as a message whose sender line starts with kWaitingLineMark: the receiver's node
+// shows it at his next prompt and takes it out; one still there when he goes becomes
+// plain mail. The reader leaves waiting lines to the prompt.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +25,13 @@
 
 // The mail file's name in the game directory.
 inline constexpr const char* kMailFile = "zorvmess.txt";
+
+// The first byte of a waiting line's sender line. No alias holds a control byte (get_text
+// drops them), so no message from a caller starts this way.
+inline constexpr char kWaitingLineMark = '\x01';
+
+// True when `sender_line` is a waiting line's.
+bool is_waiting_line(std::string_view sender_line);
 
 // The header of a message for `alias`: the alias (colour codes included) in upper case.
 std::string mail_address(const std::string& alias);
@@ -28,11 +43,14 @@ std::string mail_message(const std::string& receiver_alias, const std::string& s
 
 // Opens the mail file for appending (creating it), writes `message_lines` (a whole message,
 // end line included) in one write and closes it. Every message and notice goes through
-// here. False when the file cannot be written (nothing is shown: the caller reports it).
+// here. False when the file cannot be written, or with several callers at once when the
+// game lock was not had in time (nothing is shown: the caller reports it).
 bool try_append_mail(const std::string& message_lines);
 
 // try_append_mail, and when the file cannot be written: "\nFile not found" and exit code 1.
-void append_mail(const std::string& message_lines);
+// With several callers at once a message that waited too long for the game lock is kept
+// for the exit to send (keep_notice_for_exit), and the caller is told so: false then.
+bool append_mail(const std::string& message_lines);
 
 // Keeps a notice (a whole message) whose append failed, so that the exit tries it again.
 void keep_notice_for_exit(const std::string& message_lines);
@@ -60,6 +78,14 @@ struct MailFile {
   std::size_t next = 0;
 };
 
+// The lines of the message that starts at `file.next`, up to `end` (end_of_message), each
+// with "\n": the message as the purge finds it again.
+std::string message_text(const MailFile& file, std::size_t end);
+
+// How many messages to `address` (mail_address) the mail text `text` holds, waiting lines
+// left out.
+int count_mail_to(std::string_view text, const std::string& address);
+
 // Moves `file.next` (a message start) to the start of the next message whose header
 // equals `address` without regard to case. Returns 1 when found, 0 at the end of the file.
 int contloop(MailFile& file, const std::string& address);
@@ -70,5 +96,13 @@ std::size_t end_of_message(const MailFile& file);
 
 // Removes from the mail file the caller's messages that the reader has shown (a message
 // that came later stays). The file is rewritten atomically; when that fails it stays as it
-// was, the caller is told, and 0 returns (the exit goes on). 1 otherwise.
+// was, the caller is told, and 0 returns (the exit goes on). 1 otherwise. With several
+// callers at once it is one change under the game lock (purge_shown_mail).
 int kill_message();
+
+// The purge as one change of the shared files, for a caller that holds the game lock:
+// reads the mail file as it is now and takes out, in the order the reader showed them, the
+// caller's messages whose text is one he was shown (g.mail_shown_texts); a message to him
+// that came later, and everyone else's, stay. False with `why` when the file could not be
+// read or rewritten (it is then as it was).
+bool purge_shown_mail(std::string& why);

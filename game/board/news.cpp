@@ -6,10 +6,12 @@
 #include "console/ui.h"
 #include "door/door.h"
 #include "door/local/window_backlog.h"
+#include "game/board/shared_text.h"
 #include "game/core/colour_text.h"
 #include "game/core/fail.h"
 #include "game/core/game_files.h"
 #include "game/core/state.h"
+#include "game/world/world.h"
 #include "records/text_file.h"
 
 namespace {
@@ -43,11 +45,17 @@ int open_news() {
   const std::string path = game_path(kNewsFile);
   std::string text, err;
   if (read_game_text(path, text, not_found(path))) return news_day(text) != g.now_date ? 1 : 0;
+  // Another node may be appending to it: it is made under the lock, by the roll-over.
+  if (several_at_once()) return 1;
   if (!write_text_file(path, day_line(), &err)) cannot_write(path, err);
   return 0;
 }
 
 int reset_news() {
+  if (several_at_once()) {
+    change_shared_files(game_dir(), "the news roll-over", roll_news_over);
+    return 0;
+  }
   const std::string path = game_path(kNewsFile), old_path = game_path(kOldNewsFile);
   std::string text, err;
   if (!read_game_text(path, text, not_found(path)))
@@ -62,9 +70,24 @@ int reset_news() {
   return 0;
 }
 
+bool roll_news_over(std::string& why) {
+  const std::string path = game_path(kNewsFile), old_path = game_path(kOldNewsFile);
+  std::string text;
+  const FileRead read = read_text(path, text, &why);
+  if (read == FileRead::kFailed) return false;
+  if (read == FileRead::kMissing) return write_text_file(path, day_line(), &why);
+  if (news_day(text) == g.now_date) return true;  // rolled over today already
+  std::string old = std::to_string(news_day(text)) + "\r\n";
+  append_dos_lines(old, after_first_line(text));
+  // Yesterday's file first, as in reset_news: a failure between the two leaves the news to
+  // roll over once more, onto the same copy.
+  return write_file_atomic(old_path, old, &why) && write_text_file(path, day_line(), &why);
+}
+
 int write_news(const std::string& string) {
   const std::string path = game_path(kNewsFile);
-  if (!append_text_file(path, string)) cannot_write(path, "cannot append to " + path);
+  if (append_shared_text(path, string, "an entry of the news") == ChangeResult::failed)
+    cannot_write(path, "cannot append to " + path);
   return 0;
 }
 

@@ -1,11 +1,14 @@
 #include "game/board/scoreboard.h"
 
+#include <ctime>
+
 #include "console/screen.h"
 #include "door/door.h"
 #include "game/core/colour_text.h"
 #include "game/core/fail.h"
 #include "game/core/player_list.h"
 #include "game/core/state.h"
+#include "game/world/world.h"
 #include "records/field.h"
 #include "records/install_files.h"
 #include "records/record_file.h"
@@ -83,6 +86,29 @@ std::string colour_text_html(const std::string& text) {
   return out;
 }
 
+std::string since_text(long long since) {
+  const std::time_t t = static_cast<std::time_t>(since);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char text[8];
+  std::strftime(text, sizeof text, "%H:%M", &tm);
+  return text;
+}
+
+std::string who_is_on_html(const std::vector<NodeNote>& on) {
+  std::string html = "<h2 style=\"color:#ffff55;font-size:1.1em\">In the game now</h2>\n";
+  if (on.empty()) return html + "<p>Nobody is playing just now.</p>\n";
+  html += "<div class=\"scroll\"><table>\n<thead><tr>";
+  for (const char* column : {"Player", "Node", "Where", "Since"})
+    html += std::string("<th>") + column + "</th>";
+  html += "</tr></thead>\n<tbody>\n";
+  for (const NodeNote& n : on)
+    html += "<tr><td>" + colour_text_html(n.alias) + "</td><td class=\"n\">" +
+            std::to_string(n.node) + "</td><td>" + escaped(n.place) + "</td><td>" +
+            since_text(n.since) + "</td></tr>\n";
+  return html + "</tbody>\n</table></div>\n";
+}
+
 std::string scoreboard_html(const std::string& board_name, const std::string& date) {
   const std::string board = escaped(board_name);
   std::string html =
@@ -109,7 +135,9 @@ std::string scoreboard_html(const std::string& board_name, const std::string& da
   html += "</tr></thead>\n<tbody>\n";
   for (int i = 0; i < g.user_cnt && i < static_cast<int>(g.list.size()); ++i)
     html += table_row(g.list[static_cast<size_t>(i)]);
-  html += "</tbody>\n</table></div>\n</body>\n</html>\n";
+  html += "</tbody>\n</table></div>\n";
+  if (several_at_once()) html += who_is_on_html(nodes_on(game_dir()));
+  html += "</body>\n</html>\n";
   return html;
 }
 

@@ -7,10 +7,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "records/node_slots.h"
 
 // The page for the ranked rows of g.list (sort_list has run): the board's name and the
 // date in the heading, then one table row per player in the bulletins' columns.
 std::string scoreboard_html(const std::string& board_name, const std::string& date);
+
+// The page's section of who is on now, one row per held slot (alias, node, place, since
+// when), for a game where several callers play at once; scoreboard_html puts it under the
+// ranking then. Nobody on: a line that says so.
+std::string who_is_on_html(const std::vector<NodeNote>& on);
+
+// The time of day of `since` (seconds since 1970) as the page shows it, "14:05".
+std::string since_text(long long since);
 
 // CP437 text with colour codes as HTML: characters as UTF-8, escaped, and each colour
 // code opening a span of its PC colour.

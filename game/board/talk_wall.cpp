@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "door/door.h"
+#include "game/board/shared_text.h"
 #include "game/core/colour_text.h"
 #include "game/core/fail.h"
 #include "game/core/game_files.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
+#include "game/world/world.h"
 #include "records/field.h"
 #include "records/text_file.h"
 
@@ -47,7 +49,7 @@ void show_wall(const std::vector<std::string>& lines) {
 
 int write_talk(const std::string& string) {
   const std::string path = wall_path();
-  if (!append_text_file(path, string))
+  if (append_shared_text(path, string, "a line of the talk wall") == ChangeResult::failed)
     fatal_file_error(not_found(path), "cannot append to " + path);
   return 1;
 }
@@ -71,7 +73,21 @@ int add_talk() {
   return 0;
 }
 
+bool trim_wall(std::string& why) {
+  const std::string path = wall_path();
+  std::string text;
+  const FileRead read = read_text(path, text, &why);
+  if (read == FileRead::kMissing) return true;
+  if (read == FileRead::kFailed) return false;
+  if (split_lines(text).size() <= kLongestWall) return true;  // trimmed meanwhile
+  return write_file_atomic(path, dos_lines(after_first_line(text)), &why);
+}
+
 int del_line() {
+  if (several_at_once()) {
+    change_shared_files(game_dir(), "the talk-wall trim", trim_wall);
+    return 0;
+  }
   const std::string path = wall_path();
   std::string text, err;
   if (!read_game_text(path, text, not_found(path))) return 0;  // gone: nothing to trim

@@ -15,10 +15,14 @@ TEST_F(MotelBetweenNodes, ARoomTakenOnAnotherNodeMeanwhileIsTaken) {
   user_base ann = CityVisit::caller_record(1);
   start({ann, CityVisit::sleeper("~!Bob", 1, 1)});
   g.level_ = 1;
-  keys_around("y", "12\r13\r ", [&] {
-    // Bob, on another node, rents room 12 of the same city and leaves.
-    other_node([](PlayerTable& p) { p.players[static_cast<size_t>(p.find("Sleeper 1"))].hotel = 12; });
-  }, "Select room");
+  keys_around(
+      "y", "12\r13\r ",
+      [&] {
+        // Bob, on another node, rents room 12 of the same city and leaves.
+        other_node(
+            [](PlayerTable& p) { p.players[static_cast<size_t>(p.find("Sleeper 1"))].hotel = 12; });
+      },
+      "Select room");
   EXPECT_THROW(get_room(), ProgramEnded);
   EXPECT_EQ(count("That room is taken. Please chose another."), 1u) << sent();
   EXPECT_EQ(cur().hotel, 13);

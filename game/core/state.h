@@ -48,6 +48,11 @@ struct GameState {
   int readmessage = 0;
   std::vector<std::string> kept_notices;  // notices whose append failed, for the exit
   int mail_shown = 0;  // how many of the caller's messages the mail reader has shown
+  // With several callers at once: the messages the reader has shown, whole as the file
+  // holds them, for the purge to find among the ones other nodes added; and how many
+  // messages to him the mail file held when he last looked (-1: not looked yet).
+  std::vector<std::string> mail_shown_texts;
+  int mail_known = -1;
   LineEditorState editor;
   int void_user = 0;
   // Start-up has read every file the visit needs. Before that, a data file that exists

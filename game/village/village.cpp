@@ -1,6 +1,7 @@
 #include "game/village/village.h"
 
 #include "door/door.h"
+#include "game/board/caller_line.h"
 #include "game/board/mail.h"
 #include "game/board/news.h"
 #include "game/board/news_menu.h"
@@ -21,6 +22,7 @@
 #include "game/village/pub.h"
 #include "game/village/shops.h"
 #include "game/village/status_screen.h"
+#include "game/world/world.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ const std::initializer_list<MenuRow> kVillageMenu = {
     {'D', [] { d_news(); }},
     {'H', [] { hills(); }},
     {'L', [] { look_for_fight(FightPlace::village); }},
+    {'N', [] { line_to_caller(); }},  // only with several callers at once, as its line
     {'P', [] { pub(); }},
     {'Q', {"~2uit to the ", 2, "", 26}, sleep_in_village},
     {'R', [] { read_message(); }},
@@ -75,6 +78,11 @@ void show_village_menu() {
   show_screen("zorvmen1");
   draw_rows(kVillageMenu);
   TDPuts(td.TDBBSName.c_str());
+  if (several_at_once()) {
+    putscol("                          ~&(~!N~&)~2ote to a caller who is on now", 1, 0);
+    draw_prompt(1);
+    return;
+  }
   draw_prompt(2);
 }
 
