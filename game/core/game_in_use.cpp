@@ -6,6 +6,8 @@
 #include "door/door.h"
 #include "game/core/fail.h"
 #include "game/core/state.h"
+#include "game/world/node_start.h"
+#include "game/world/world.h"
 #include "records/game_lock.h"
 #include "records/record_file.h"
 
@@ -22,6 +24,11 @@ constexpr int kRefusalPauseMs = 3000;
 }  // namespace
 
 void take_game_lock() {
+  // Several callers at once: the lock is taken for each change, and the node holds a slot.
+  if (several_at_once()) {
+    join_the_game();
+    return;
+  }
   errno = 0;
   if (lock().try_acquire(game_dir())) {
     lock().tell_holder("zorv");  // so that an editor refused the lock can say who has it

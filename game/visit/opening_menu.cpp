@@ -10,6 +10,8 @@
 #include "game/village/list_screen.h"
 #include "game/village/status_screen.h"
 #include "game/village/village.h"
+#include "game/world/who_is_on.h"
+#include "game/world/world.h"
 
 namespace {
 
@@ -31,6 +33,13 @@ const std::initializer_list<MenuRow> kOpeningMenu = {
     {'V', [] { view_stats(); }},
 };
 
+// With several callers at once: who is playing now, and where, under the menu.
+void show_who_is_on() {
+  if (!several_at_once()) return;
+  putscol("~&Playing now:", 2, 0);
+  for (const std::string& line : who_is_on_lines()) putscol(line, 1, 0);
+}
+
 void show_opening_menu() {
   TDClrScr();
   putscol(g.all_date, 1, 16);
@@ -38,6 +47,7 @@ void show_opening_menu() {
   show_screen("zrvintro");
   draw_rows(kOpeningMenu);
   TDPrintf("%s", td.TDBBSName.c_str());
+  show_who_is_on();
   draw_prompt(2);
 }
 
