@@ -37,8 +37,9 @@ Outcome try_to_add() {
       });
   if (result != ChangeResult::done) {
     g.void_user = 1;
-    fatal_error("\n\nZorv is busy right now: your player could not be saved.\nPlease come back in a few minutes.\n",
-                3000);
+    fatal_error(
+        "\n\nZorv is busy right now: your player could not be saved.\nPlease come back in a few minutes.\n",
+        3000);
   }
   return outcome;
 }

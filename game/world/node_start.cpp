@@ -47,7 +47,8 @@ std::string who_is_on_lines(const std::vector<NodeNote>& on) {
 [[noreturn]] void turn_away_busy() {
   LockHolder holder;
   if (read_lock_holder(game_dir(), holder) && holder.program == "zorvcfg")
-    turn_away("\n\nZorv is being set up by the sysop right now.\nPlease come back in a few minutes.\n");
+    turn_away(
+        "\n\nZorv is being set up by the sysop right now.\nPlease come back in a few minutes.\n");
   turn_away("\n\nZorv is busy right now.\nPlease come back in a few minutes.\n");
 }
 
@@ -97,20 +98,18 @@ void join_the_game() {
                         "!\a\a\n");
   }
   switch (check.refusal) {
-    case JoinRefusal::none:
-      return;
+    case JoinRefusal::none: return;
     case JoinRefusal::full:
       turn_away("\n\nThe game is full: " + std::to_string(td.players_at_once) +
                 " callers are playing right now." + who_is_on_lines(on) +
                 "\nPlease come back in a few minutes.\n");
     case JoinRefusal::same_player:
-      turn_away("\n\nYou are already playing on node " + std::to_string(check.other.node) +
-                "\n");
+      turn_away("\n\nYou are already playing on node " + std::to_string(check.other.node) + "\n");
     case JoinRefusal::other_at_once:
       sysop_note("zorv: node " + std::to_string(td.TDNode) + " turned its caller away: node " +
-                 std::to_string(check.other.node) + " plays under PLAYERS_AT_ONCE=" +
-                 std::to_string(check.other.at_once) + ", this node under " +
-                 std::to_string(td.players_at_once));
+                 std::to_string(check.other.node) +
+                 " plays under PLAYERS_AT_ONCE=" + std::to_string(check.other.at_once) +
+                 ", this node under " + std::to_string(td.players_at_once));
       turn_away("\n\nSorry: the game is being set up; try again later\n");
   }
 }

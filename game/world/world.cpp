@@ -110,7 +110,8 @@ bool change_players_held(const std::string& what,
   const Money after = money_of(table);
   ledger({visit.gold + after.gold - merged.gold, visit.dollars + after.dollars - merged.dollars},
          what);
-  own = merged_own;
+  // The change may have moved the caller's record (a roll-over removes players before him).
+  own = table.find(td.TDUserName);
   return true;
 }
 
