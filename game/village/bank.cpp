@@ -10,6 +10,7 @@
 #include "game/core/menu.h"
 #include "game/core/player_chooser.h"
 #include "game/core/state.h"
+#include "game/world/node_place.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ const std::initializer_list<MenuRow> kBankMenu = {
 };
 
 void show_village_bank() {
+  set_node_place("at the village bank");
   TDClrScr();
   TDPuts("\n\n                           Village Bank and Trust");
   TDPrintf("\n%s", kStarRule);

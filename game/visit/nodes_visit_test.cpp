@@ -59,7 +59,10 @@ TEST_F(Nodes, CallersAreTurnedAwayWithoutAnythingWritten) {
         {"Pat Eight", 8}},
        {"The game is full", "Pat on node 2", "Pat on node 9", "come back in a few minutes"},
        ""},
-      {"same player", {{"Bob Jones", 8}, {"Ann Smith", 8}}, {"You are already playing on node 3"}, ""},
+      {"same player",
+       {{"Bob Jones", 8}, {"Ann Smith", 8}},
+       {"You are already playing on node 3"},
+       ""},
       {"another N",
        {{"Bob Jones", 4}},
        {"the game is being set up; try again later"},
@@ -154,7 +157,7 @@ TEST_F(Nodes, UsersOnTodayShowsWhoIsPlayingNow) {
   const size_t now = sent().find("Playing now:", log);
   ASSERT_NE(now, std::string::npos);
   EXPECT_NE(sent().find("on node 5, in the pub", now), std::string::npos);
-  EXPECT_NE(sent().find("on node 1,", now), std::string::npos);
+  EXPECT_NE(sent().find("on node 1, in the village", now), std::string::npos);
 }
 
 // Another node registers the same alias while this caller answers the questions: his

@@ -10,6 +10,7 @@
 #include "game/village/list_screen.h"
 #include "game/village/status_screen.h"
 #include "game/village/village.h"
+#include "game/world/node_place.h"
 #include "game/world/who_is_on.h"
 #include "game/world/world.h"
 
@@ -41,6 +42,7 @@ void show_who_is_on() {
 }
 
 void show_opening_menu() {
+  set_node_place("at the opening menu");
   TDClrScr();
   putscol(g.all_date, 1, 16);
   putscol(g.now_time, 0, 0);
