@@ -8,6 +8,8 @@
 #include "records/field.h"
 #include "records/game_lock.h"
 #include "records/node_slots.h"
+#include "records/posix_env.h"
+#include "records/testing/fault_env.h"
 
 namespace {
 
@@ -209,6 +211,58 @@ TEST_F(Nodes, TheExitKeepsWhatAnotherNodePutInTheBank) {
   EXPECT_TRUE(sent_gold);
   EXPECT_EQ(players().at(0).bank, 140u);
   EXPECT_EQ(players().at(0).money, ann.money);
+}
+
+}  // namespace
+
+namespace {
+
+// A new caller's visit dies at each of its writes (the registration, the day's statistics,
+// the exit's saves): every file is whole, and the next visit finds him once or not at all,
+// and registers or greets him, never twice.
+TEST_F(Nodes, AVisitDyingAtAnyWriteLeavesWholeFilesAndOnePlayer) {
+  const auto visit = [this](Env& env) {
+    EnvScope scope(env);
+    press_key();
+    register_as("Bob", 'f');
+    menu("q");
+    play();
+  };
+  size_t writes = 0;
+  {
+    FaultEnv learn(posix_env());
+    visit(learn);
+    writes = learn.writes().size();
+    ASSERT_GE(writes, 4u);
+    EXPECT_EQ(learn.writes()[0].path, dir_ + "userbase.dat");  // the registration
+  }
+  for (size_t w = 0; w < writes; ++w) {
+    SCOPED_TRACE("killed after write " + std::to_string(w));
+    ::unlink((dir_ + "userbase.dat").c_str());
+    ::unlink((dir_ + "dstats.dat").c_str());
+    start_new_visit();
+    {
+      FaultEnv dying(posix_env());
+      dying.crash_after_rename(static_cast<int>(w), Crash::kProcessKill);
+      visit(dying);
+    }
+    const std::vector<user_base> after =
+        file_exists("userbase.dat") ? players() : std::vector<user_base>{};
+    EXPECT_LE(after.size(), 1u);
+    if (file_exists("dstats.dat")) {
+      EXPECT_EQ(read_file("dstats.dat").size(), date_stats::kSize);
+    }
+    // The next visit: he registers when the first did not get that far, else he plays on.
+    start_new_visit();
+    press_key();
+    if (after.empty()) register_as("Bob", 'f');
+    menu("q");
+    EXPECT_EQ(play(), 0);
+    ASSERT_EQ(players().size(), 1u);
+    EXPECT_EQ(alias_of(players()[0]), "~!Bob");
+    EXPECT_EQ(players()[0].money, 500u);
+    EXPECT_TRUE(nodes_on(dir_).empty());
+  }
 }
 
 }  // namespace
