@@ -1,5 +1,8 @@
 #include "game/world/node_start.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -46,7 +49,10 @@ std::string who_is_on_lines(const std::vector<NodeNote>& on) {
 // The lock was not had in time: an editor of zorvcfg has the files, or nodes keep it busy.
 [[noreturn]] void turn_away_busy() {
   LockHolder holder;
-  if (read_lock_holder(game_dir(), holder) && holder.program == "zorvcfg")
+  // The file keeps the last holder's name after it let go: an editor counts only while its
+  // process lives.
+  if (read_lock_holder(game_dir(), holder) && holder.program == "zorvcfg" &&
+      ::kill(static_cast<pid_t>(holder.pid), 0) == 0)
     turn_away(
         "\n\nZorv is being set up by the sysop right now.\nPlease come back in a few minutes.\n");
   turn_away("\n\nZorv is busy right now.\nPlease come back in a few minutes.\n");
