@@ -190,7 +190,7 @@ TEST_F(Nodes, ARegistrationThatLostItsAliasAsksAgain) {
 }
 
 // An existing player's visit writes back only what changed, merged with what another node
-// put in his bank meanwhile.
+// put in his bank meanwhile; the bulletin is made from the player file as it is at the exit.
 TEST_F(Nodes, TheExitKeepsWhatAnotherNodePutInTheBank) {
   user_base ann = make_player("Ann Smith", "~!Ann", 0);
   ann.date = 7;
@@ -200,7 +200,7 @@ TEST_F(Nodes, TheExitKeepsWhatAnotherNodePutInTheBank) {
   caller.clock = [this, &sent_gold, ann]() mutable {
     if (!sent_gold && sent().find("Playing now:") != std::string::npos) {
       ann.bank += 40;  // a transfer from another node
-      write_players({ann});
+      write_players({ann, make_player("Zed Brown", "~!Zedekiah", 1)});  // and a new player
       sent_gold = true;
     }
     return clock.now_ms;
@@ -211,6 +211,19 @@ TEST_F(Nodes, TheExitKeepsWhatAnotherNodePutInTheBank) {
   EXPECT_TRUE(sent_gold);
   EXPECT_EQ(players().at(0).bank, 140u);
   EXPECT_EQ(players().at(0).money, ann.money);
+  ASSERT_EQ(players().size(), 2u);
+  EXPECT_NE(read_file("bull.txt").find("Zedekiah"), std::string::npos);
+}
+
+// With one caller at a time nothing of the node registry is used or shown.
+TEST_F(Nodes, OneAtATimeShowsAndClaimsNoNodes) {
+  write_door_cfg();
+  press_key();
+  register_as("Bob", 'f');
+  menu("q");
+  EXPECT_EQ(play(), 0);
+  EXPECT_EQ(sent().find("Playing now:"), std::string::npos);
+  for (int k = 1; k <= kMaxNodeSlots; ++k) EXPECT_FALSE(file_exists(node_slot_path("", k))) << k;
 }
 
 }  // namespace
