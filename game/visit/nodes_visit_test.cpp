@@ -189,6 +189,32 @@ TEST_F(Nodes, ARegistrationThatLostItsAliasAsksAgain) {
   EXPECT_EQ(ps[1].user_num, 1);
 }
 
+// The table fills up on other nodes while this caller answers the questions: he is refused
+// as a full table is, and nothing of him is written.
+TEST_F(Nodes, ARegistrationThatFindsTheTableFullIsRefused) {
+  conf.max_users = 2;
+  write_config();
+  write_players({make_player("Zed Brown", "~!Zed", 0)});
+  bool filled = false;
+  caller.clock = [this, &filled] {
+    if (!filled && sent().find("Is this what you want") != std::string::npos) {
+      write_players({make_player("Zed Brown", "~!Zed", 0), make_player("Cid Jones", "~!Cid", 1)});
+      filled = true;
+    }
+    return clock.now_ms;
+  };
+  press_key();
+  register_as("Bob", 'f');
+  keys("   ");
+  EXPECT_EQ(play(), 1);
+  EXPECT_TRUE(filled);
+  EXPECT_NE(sent().find("There are already the maximum number playing."), std::string::npos);
+  const std::vector<user_base> ps = players();
+  ASSERT_EQ(ps.size(), 2u);
+  EXPECT_EQ(alias_of(ps[1]), "~!Cid");
+  EXPECT_TRUE(nodes_on(dir_).empty());
+}
+
 // An existing player's visit writes back only what changed, merged with what another node
 // put in his bank meanwhile; the bulletin is made from the player file as it is at the exit.
 TEST_F(Nodes, TheExitKeepsWhatAnotherNodePutInTheBank) {
