@@ -22,8 +22,8 @@ void join_the_game();
 // Lets this node's slot go (nothing when none is held).
 void leave_the_game();
 
-// Why a caller with board name `name` under `at_once` may not join the nodes `on`; empty
-// when he may. `slots` is how many there are.
+// Why a caller with board name `name` under `at_once` may not join the nodes `on` (none
+// when he may), and the node that is the reason. `slots` is how many there are.
 enum class JoinRefusal { none, full, same_player, other_at_once };
 struct JoinCheck {
   JoinRefusal refusal = JoinRefusal::none;
