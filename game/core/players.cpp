@@ -14,6 +14,7 @@
 #include "game/core/record_store.h"
 #include "game/core/registration.h"
 #include "game/core/state.h"
+#include "game/daily/shared_day.h"
 #include "game/world/new_player.h"
 #include "game/world/who_is_on.h"
 #include "game/world/world.h"
@@ -126,6 +127,7 @@ void reset_user() {
 }
 
 int u_log() {
+  if (several_at_once()) refresh_stats();
   TDClrScr();
   int shown = 0;
   for (int j = 0; j < g.user_cnt && j < date_stats::kLogRows; ++j) {

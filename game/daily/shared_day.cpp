@@ -114,6 +114,12 @@ void arrive_today() {
   }
 }
 
+void refresh_stats() {
+  date_stats ds = zero_record<date_stats>();
+  std::string bytes, why;
+  if (read_stats_fresh(ds, bytes, why)) g.ds = ds;
+}
+
 void leave_today() {
   date_stats ds = zero_record<date_stats>();
   const ChangeResult result =

@@ -13,5 +13,9 @@
 // then in g.ds. Nothing is written to the caller while the lock is held.
 void arrive_today();
 
+// g.ds read again from dstats.dat (no lock: its rewrites are atomic), so that the daily
+// log shows the arrivals and exits of the other nodes; as it was when it cannot be read.
+void refresh_stats();
+
 // At the exit: the caller's row of the daily log gets its exit text.
 void leave_today();

@@ -144,8 +144,19 @@ TEST_F(Nodes, AVisitHoldsItsSlotAndLogsArrivalAndExit) {
 TEST_F(Nodes, UsersOnTodayShowsWhoIsPlayingNow) {
   user_base ann = make_player("Ann Smith", "~!Ann", 0);
   ann.date = 7;
-  write_players({ann});
+  write_players({ann, make_player("Cid Jones", "~!Cid", 1)});
   other_node("Cid Jones", 5, "in the pub");
+  // Cid's node logs his arrival after this visit began.
+  bool arrived = false;
+  caller.clock = [this, &arrived] {
+    if (!arrived && sent().find("Playing now:") != std::string::npos) {
+      date_stats ds = stats();
+      copy_field(ds.user_log[1], date_stats::kLogWidth, "~!Cid arrived at  2:31pm");
+      write_stats(ds);
+      arrived = true;
+    }
+    return clock.now_ms;
+  };
   press_key();
   menu("p");  // the village
   menu("u");  // users on today
@@ -156,6 +167,7 @@ TEST_F(Nodes, UsersOnTodayShowsWhoIsPlayingNow) {
   // After the daily log (the caller's arrival line), who is on now.
   const size_t log = sent().find("arrived at");
   ASSERT_NE(log, std::string::npos) << sent();
+  EXPECT_NE(sent().find("Cid arrived at", log), std::string::npos);
   const size_t now = sent().find("Playing now:", log);
   ASSERT_NE(now, std::string::npos);
   EXPECT_NE(sent().find("on node 5, in the pub", now), std::string::npos);
