@@ -70,13 +70,13 @@ void write_bulletins_under_the_lock() {
 // it is now. The node's slot is let go when the program ends.
 void exit_beside_other_nodes() {
   cur().date = static_cast<int16_t>(g.now_date);
-  if (!save_own_record())
-    TDPrintf("\n\nZorv is busy: what you did since your last menu could not be saved.");
+  const bool saved = save_own_record();
   what_is_the_time();
   // Only a visit whose arrival was counted gets an exit line (an end before that, such as
   // a missing story set, leaves the statistics alone).
   if (g.ds_loaded) leave_today();
   if (g.ansi) TDClrScr();
+  if (!saved) TDPrintf("\n\nZorv is busy: what you did since your last menu could not be saved.");
   refresh_players();
   int_list();
   sort_list();
