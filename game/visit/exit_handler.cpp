@@ -71,13 +71,15 @@ void write_bulletins_under_the_lock() {
 void exit_beside_other_nodes() {
   cur().date = static_cast<int16_t>(g.now_date);
   const bool saved = save_own_record();
+  // The table as it is now: the bulletins show it, and the caller's row of the daily log
+  // is his index in it (a roll-over on another node may have moved him).
+  refresh_players();
   what_is_the_time();
   // Only a visit whose arrival was counted gets an exit line (an end before that, such as
   // a missing story set, leaves the statistics alone).
   if (g.ds_loaded) leave_today();
   if (g.ansi) TDClrScr();
   if (!saved) TDPrintf("\n\nZorv is busy: what you did since your last menu could not be saved.");
-  refresh_players();
   int_list();
   sort_list();
   write_bulletins_under_the_lock();
