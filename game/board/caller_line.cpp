@@ -204,9 +204,9 @@ int show_waiting_lines() {
   return static_cast<int>(taken.size());
 }
 
-bool deliver_waiting_lines_to_mail() {
-  if (!several_at_once()) return true;
-  const std::string address = mail_address(alias_of(g.cur_user));
+bool deliver_waiting_lines_to_mail(const std::string& alias) {
+  if (!several_at_once() || alias.empty()) return true;
+  const std::string address = mail_address(alias);
   return rewrite_waiting_lines(
              "keeping a caller's lines in his mail", [&](const WaitingLine& line) {
                return mail_address(line.address) == address ? Fate::becomes_mail : Fate::stays;

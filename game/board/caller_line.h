@@ -50,9 +50,10 @@ ChangeResult send_line(const NodeNote& to, const std::string& text, bool& waits)
 int show_waiting_lines();
 
 // At the exit, once the node's slot is let go (so no line can be sent to him that this
-// does not see): his lines still waiting become plain mail, under the game lock. False
-// when that change was not made (the lines then wait for the next start-up).
-bool deliver_waiting_lines_to_mail();
+// does not see): the lines still waiting for `alias` (the caller's, as his slot named him)
+// become plain mail, under the game lock. False when that change was not made (the lines
+// then wait for the next start-up).
+bool deliver_waiting_lines_to_mail(const std::string& alias);
 
 // At the start-up of a node: lines that wait for a caller who holds no slot (his node was
 // killed before it could turn them into mail) become plain mail, under the game lock.

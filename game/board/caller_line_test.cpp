@@ -116,7 +116,7 @@ TEST_F(CallerLine, ALineForACallerWhoGoesFirstIsKeptInHisMailOnce) {
        [](CallerLine& t) {
          t.bob_slot->release();
          t.as_player(1);
-         EXPECT_TRUE(deliver_waiting_lines_to_mail());
+         EXPECT_TRUE(deliver_waiting_lines_to_mail(alias_of(g.cur_user)));
        }},
       {"his node is killed, then another starts", [](CallerLine&) {},
        [](CallerLine& t) {
@@ -183,7 +183,7 @@ TEST_F(CallerLine, OneCallerAtATimeHasNoLines) {
   write_text(kMailFile, waiting_line_message("~!Bob", "~!Ann", "old"));
   as_player(1);
   EXPECT_EQ(show_waiting_lines(), 0);
-  EXPECT_TRUE(deliver_waiting_lines_to_mail());
+  EXPECT_TRUE(deliver_waiting_lines_to_mail(alias_of(g.cur_user)));
   EXPECT_TRUE(deliver_lines_left_by_gone_callers());
   EXPECT_EQ(text(kMailFile), waiting_line_message("~!Bob", "~!Ann", "old"));
 }
@@ -219,7 +219,7 @@ TEST_F(CallerLine, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheLine) {
        [](CallerLine& t) {
          t.bob_slot->release();
          t.as_player(1);
-         return deliver_waiting_lines_to_mail();
+         return deliver_waiting_lines_to_mail(alias_of(g.cur_user));
        }},
       {"a start-up",
        [](CallerLine& t) {

@@ -12,6 +12,7 @@
 #include "game/fights/player_fight.h"
 #include "game/village/list_screen.h"
 #include "game/village/status_screen.h"
+#include "game/world/node_place.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ const std::initializer_list<MenuRow> kCityAirport = {
 // The airport screen of city `place` with its keys, the quit line and prompt where the
 // screen has room.
 void show_airport(Place place, std::initializer_list<MenuRow> rows) {
+  set_node_place_in_city("at the airport");
   const bool new_york = place == Place::new_york;
   show_screen("airport" + std::to_string(place_number(place)));
   if (g.ansi) TDGotoXY(new_york ? 13 : 15, new_york ? 11 : 8);

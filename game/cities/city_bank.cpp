@@ -12,6 +12,7 @@
 #include "game/core/player_chooser.h"
 #include "game/core/players.h"
 #include "game/core/state.h"
+#include "game/world/node_place.h"
 #include "game/world/world.h"
 #include "records/field.h"
 
@@ -40,6 +41,7 @@ const std::initializer_list<MenuRow> kCityBankMenu = {
 };
 
 void show_city_bank() {
+  set_node_place_in_city("at the bank");
   TDClrScr();
   TDPuts(place_of(cur()) == Place::new_york
              ? "\n\n                           New York Bank and Trust"

@@ -11,6 +11,7 @@
 #include "game/core/state.h"
 #include "game/fights/player_fight.h"
 #include "game/world/awake.h"
+#include "game/world/node_place.h"
 #include "game/world/world.h"
 #include "records/field.h"
 
@@ -21,6 +22,7 @@ constexpr int kRooms = 200;
 bool is_room(int rn) { return rn >= 1 && rn <= kRooms; }
 
 void show_desk(std::initializer_list<MenuRow> rows) {
+  set_node_place_in_city("at the motel");
   TDClrScr();
   putscol("You walk across the street to the motel and walk up to the desk.", 2, 0);
   putscol("The desk clerk asks if he can help you?", 1, 0);

@@ -10,6 +10,7 @@
 #include "game/core/place.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
+#include "game/world/node_place.h"
 #include "records/field.h"
 
 ItemRole item_role(int b) {
@@ -32,6 +33,7 @@ StreetPlace street_place(int i) {
 }
 
 void show_place_ahead(const std::string& name, std::initializer_list<MenuRow> rows) {
+  set_node_place_in_city("in the streets");
   TDClrScr();
   TDPrintf("\n\n You look ahead and see a %s.", name.c_str());
   draw_rows(rows);

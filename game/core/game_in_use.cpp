@@ -6,7 +6,10 @@
 #include "door/door.h"
 #include "game/core/fail.h"
 #include "game/core/state.h"
+#include "game/world/node_start.h"
+#include "game/world/world.h"
 #include "records/game_lock.h"
+#include "records/node_slots.h"
 #include "records/record_file.h"
 
 namespace {
@@ -19,11 +22,33 @@ GameLock& lock() {
 
 constexpr int kRefusalPauseMs = 3000;
 
+// One copy at a time would hold the lock for its whole visit: beside nodes that play
+// several at once (their slots held; they take the lock only between changes) every one
+// of their changes would wait for it. The node under the other number turns its caller
+// away, as they would.
+void refuse_beside_nodes_at_once() {
+  const std::vector<NodeNote> on = nodes_on(game_dir());
+  if (on.empty()) return;
+  lock().release();
+  sysop_note("zorv: node " + std::to_string(td.TDNode) + " turned its caller away: node " +
+             std::to_string(on.front().node) + " plays under PLAYERS_AT_ONCE=" +
+             std::to_string(on.front().at_once) + ", this node under 1");
+  TDPrintf("\n\nSorry: the game is being set up; try again later\n");
+  TDDelay(kRefusalPauseMs);
+  end_program(0);
+}
+
 }  // namespace
 
 void take_game_lock() {
+  // Several callers at once: the lock is taken for each change, and the node holds a slot.
+  if (several_at_once()) {
+    join_the_game();
+    return;
+  }
   errno = 0;
   if (lock().try_acquire(game_dir())) {
+    refuse_beside_nodes_at_once();
     lock().tell_holder("zorv");  // so that an editor refused the lock can say who has it
     // A copy killed in the middle of a rewrite left its temporary file behind.
     remove_stale_temporaries(game_dir());

@@ -9,6 +9,7 @@
 // Takes the lock on the game directory of g.conf, or ends the program: exit code 0 with
 // a message to the caller when another copy holds it, exit code 1 with a start-up error
 // line (standard error) and a line to the caller when the lock file cannot be made.
+// With several callers at once it claims the node's slot instead (game/world/node_start.h).
 void take_game_lock();
 
 // Gives the lock back (nothing when it is not held).

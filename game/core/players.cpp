@@ -14,6 +14,10 @@
 #include "game/core/record_store.h"
 #include "game/core/registration.h"
 #include "game/core/state.h"
+#include "game/daily/shared_day.h"
+#include "game/world/new_player.h"
+#include "game/world/who_is_on.h"
+#include "game/world/world.h"
 #include "records/field.h"
 #include "records/record_file.h"
 
@@ -51,6 +55,20 @@ void user_read(const std::string& bytes) {
   g.user_tail = partial_record<user_base>(bytes);
 }
 
+namespace {
+
+// While several callers play at once the caller's record is his node's, and the player file
+// the world's: a record read is the base of his saves, a new one is added under the lock.
+void after_the_player_is_known(bool registered) {
+  if (!several_at_once()) return;
+  if (registered)
+    add_new_player();
+  else
+    g.own_base = cur();
+}
+
+}  // namespace
+
 void openfile() {
   if (!g.ems2)
     g.user.assign(static_cast<size_t>(g.conf.max_users > 0 ? g.conf.max_users : 0),
@@ -61,7 +79,9 @@ void openfile() {
   if (read_game_file(player_file(), bytes, "cannot open file\n")) {
     user_read(bytes);
     g.cur_user = find_player(td.TDUserName);
-    if (g.cur_user == g.user_cnt) new_user();
+    const bool registers = g.cur_user == g.user_cnt;
+    if (registers) new_user();
+    after_the_player_is_known(registers);
     return;
   }
   // The file is created by the first save; here it is enough that it could be.
@@ -72,6 +92,7 @@ void openfile() {
   g.cur_user = 0;
   g.user_tail.clear();
   new_user();
+  after_the_player_is_known(true);
 }
 
 void user_write() {
@@ -106,6 +127,7 @@ void reset_user() {
 }
 
 int u_log() {
+  if (several_at_once()) refresh_stats();
   TDClrScr();
   int shown = 0;
   for (int j = 0; j < g.user_cnt && j < date_stats::kLogRows; ++j) {
@@ -117,6 +139,11 @@ int u_log() {
       shown = 0;
       TDGetch();
     }
+  }
+  // With several callers at once, who is playing now and where, from the node registry.
+  if (several_at_once()) {
+    putscol("~&Playing now:", 2, 0);
+    for (const std::string& line : who_is_on_lines()) putscol(line, 1, 0);
   }
   putscol("~&Press any key to continue", 2, 0);
   TDGetch();

@@ -16,12 +16,16 @@ namespace {
 
 constexpr int kAliasField = sizeof(user_base::alias) - 1;
 
-[[noreturn]] void refuse_full_table() {
+}  // namespace
+
+void refuse_full_table() {
   fatal_error(
       "\n" + std::to_string(g.user_cnt) + "  " + std::to_string(g.conf.max_users) +
           "\n There are already the maximum number playing.\nAsk your sysop to  use zorvcfg.exe to make more room.",
       10000);
 }
+
+namespace {
 
 int ask_yes_no() {
   for (;;) {
@@ -39,7 +43,8 @@ std::string shape_alias(const char* typed) {
   return alias;
 }
 
-// Asks until the caller accepts an alias that is free and fits the field.
+}  // namespace
+
 std::string ask_alias() {
   for (;;) {
     TDPrintf("\n\nEnter an alias to use for the game >");
@@ -60,8 +65,6 @@ std::string ask_alias() {
     }
   }
 }
-
-}  // namespace
 
 int aliasget(const std::string& alias) {
   for (int i = 0; i < g.user_cnt; ++i) {

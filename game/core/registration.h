@@ -10,6 +10,10 @@
 int new_user();
 // Fills record g.cur_user with a new player's defaults and counts him.
 int int_dbase(const std::string& alias, const std::string& gender);
+// Asks until the caller accepts an alias that is free (in the table as loaded) and fits.
+std::string ask_alias();
+// The refusal of a caller when the player table is full: exit code 1, nothing written.
+[[noreturn]] void refuse_full_table();
 // 1 (after telling the caller) when another player bears `alias`, colours and case aside.
 int aliasget(const std::string& alias);
 

@@ -81,6 +81,29 @@ std::string first_colour_only(const std::string& alias) {
 
 }  // namespace
 
+void roll_over_players(std::vector<user_base>& players, int& own,
+                       const std::vector<std::string>& awake) {
+  const auto is_awake = [&](const user_base& u) {
+    for (const std::string& name : awake)
+      if (same_player_name(field_text(u.name), name)) return true;
+    return false;
+  };
+  std::vector<bool> marked(players.size(), false);
+  for (size_t i = 0; i < players.size(); ++i)
+    marked[i] = roll_over(players[i]) && static_cast<int>(i) != own && !is_awake(players[i]);
+  std::vector<user_base> kept;
+  int kept_own = -1;
+  for (size_t i = 0; i < players.size(); ++i) {
+    if (marked[i]) continue;
+    if (static_cast<int>(i) == own) kept_own = static_cast<int>(kept.size());
+    // Those after a removed player move up, and their numbers with them.
+    if (kept.size() != i) players[i].user_num = static_cast<int16_t>(kept.size());
+    kept.push_back(players[i]);
+  }
+  players = std::move(kept);
+  own = kept_own;
+}
+
 void pay_interest(user_base& u) {
   if (u.bank < kNoInterestFrom) add_gold(u.bank, u.bank / 10);
   if (u.citybank < kNoCityInterestFrom)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "records/records.h"
 
@@ -25,6 +26,13 @@ constexpr size_t kArrivalMax = 79 - 17;
 // A day's interest in both banks: a tenth of the village bank's gold and of the city
 // bank's dollars, none for a balance of a thousand million or more.
 void pay_interest(user_base& u);
+
+// The roll-over of a whole table (the player file's, read under the lock while several
+// callers play at once): the same for every player as on a new day's start-up, but the
+// caller (`own`, his index, moved with the removals) and every player whose board name is
+// in `awake` (on a node now) are never removed.
+void roll_over_players(std::vector<user_base>& players, int& own,
+                       const std::vector<std::string>& awake);
 
 // The maintenance and the arrival line; always 0.
 int zorv_maint();

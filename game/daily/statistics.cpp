@@ -27,13 +27,17 @@ int read_game_stats() {
     g.ds_loaded = true;
     return 0;
   }
-  // Like a read of the record from a short file: what is there replaces the defaults.
-  std::string record(date_stats::kSize, '\0');
-  encode(g.ds, reinterpret_cast<uint8_t*>(record.data()));
-  std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
-  decode(reinterpret_cast<const uint8_t*>(record.data()), g.ds);
+  decode_stats(bytes, g.ds);
   g.ds_loaded = true;
   return 0;
+}
+
+void decode_stats(const std::string& bytes, date_stats& ds) {
+  // Like a read of the record from a short file: what is there replaces the defaults.
+  std::string record(date_stats::kSize, '\0');
+  encode(ds, reinterpret_cast<uint8_t*>(record.data()));
+  std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
+  decode(reinterpret_cast<const uint8_t*>(record.data()), ds);
 }
 
 int write_game_stats() {

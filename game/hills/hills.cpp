@@ -13,6 +13,7 @@
 #include "game/hills/combat.h"
 #include "game/hills/healer.h"
 #include "game/hills/jewels.h"
+#include "game/world/node_place.h"
 #include "records/field.h"
 
 namespace {
@@ -25,6 +26,7 @@ const std::initializer_list<MenuRow> kHillsMenu = {
 };
 
 void show_hills_menu() {
+  set_node_place("in the hills");
   const user_base& u = cur();
   TDClrScr();
   set_colour(kLightMagenta);

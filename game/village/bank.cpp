@@ -11,6 +11,7 @@
 #include "game/core/player_chooser.h"
 #include "game/core/players.h"
 #include "game/core/state.h"
+#include "game/world/node_place.h"
 #include "game/world/world.h"
 #include "records/field.h"
 
@@ -42,6 +43,7 @@ const std::initializer_list<MenuRow> kBankMenu = {
 };
 
 void show_village_bank() {
+  set_node_place("at the village bank");
   TDClrScr();
   TDPuts("\n\n                           Village Bank and Trust");
   TDPrintf("\n%s", kStarRule);

@@ -14,6 +14,7 @@
 #include "game/hills/monsters.h"
 #include "game/village/king_ball.h"
 #include "game/village/status_screen.h"
+#include "game/world/node_place.h"
 #include "records/field.h"
 #include "records/game_text.h"
 
@@ -196,6 +197,7 @@ void dub_knight() {
 }
 
 void show_castle() {
+  set_node_place("at the castle");
   TDClrScr();
   show_screen(cur().games_won ? "zorvmenc" : "zorvmen2");
   draw_prompt(2);

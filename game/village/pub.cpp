@@ -14,6 +14,7 @@
 #include "game/core/random.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
+#include "game/world/node_place.h"
 #include "records/field.h"
 
 namespace {
@@ -223,6 +224,7 @@ int toss(const Thrower& t, int score, int other, bool babs) {
 }
 
 void show_pub() {
+  set_node_place("in the pub");
   show_screen("zorvbar");
   draw_prompt(1);
 }

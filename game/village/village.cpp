@@ -22,6 +22,7 @@
 #include "game/village/pub.h"
 #include "game/village/shops.h"
 #include "game/village/status_screen.h"
+#include "game/world/node_place.h"
 #include "game/world/world.h"
 
 namespace {
@@ -74,6 +75,7 @@ void wake_up_if_asleep() {
 }
 
 void show_village_menu() {
+  set_node_place("in the village");
   set_place(cur(), Place::village);
   show_screen("zorvmen1");
   draw_rows(kVillageMenu);

@@ -7,3 +7,6 @@
 void exitpro();
 // Appends " exit at <time> " to the caller's row of the daily log, within its 80 bytes.
 int exit_log();
+// The same on the statistics `ds`: the caller's row, g.now_time.
+struct date_stats;
+void add_exit_line(date_stats& ds);

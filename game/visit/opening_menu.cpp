@@ -10,6 +10,9 @@
 #include "game/village/list_screen.h"
 #include "game/village/status_screen.h"
 #include "game/village/village.h"
+#include "game/world/node_place.h"
+#include "game/world/who_is_on.h"
+#include "game/world/world.h"
 
 namespace {
 
@@ -31,13 +34,22 @@ const std::initializer_list<MenuRow> kOpeningMenu = {
     {'V', [] { view_stats(); }},
 };
 
+// With several callers at once: who is playing now, and where, under the menu.
+void show_who_is_on() {
+  if (!several_at_once()) return;
+  putscol("~&Playing now:", 2, 0);
+  for (const std::string& line : who_is_on_lines()) putscol(line, 1, 0);
+}
+
 void show_opening_menu() {
+  set_node_place("at the opening menu");
   TDClrScr();
   putscol(g.all_date, 1, 16);
   putscol(g.now_time, 0, 0);
   show_screen("zrvintro");
   draw_rows(kOpeningMenu);
   TDPrintf("%s", td.TDBBSName.c_str());
+  show_who_is_on();
   draw_prompt(2);
 }
 

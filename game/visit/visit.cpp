@@ -19,12 +19,16 @@
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 #include "game/daily/maintenance.h"
+#include "game/daily/shared_day.h"
 #include "game/daily/statistics.h"
 #include "game/hills/combat.h"
 #include "game/hills/monsters.h"
 #include "game/hills/story_set.h"
 #include "game/visit/exit_handler.h"
 #include "game/visit/opening_menu.h"
+#include "game/world/node_place.h"
+#include "game/world/node_start.h"
+#include "game/world/world.h"
 #include "records/install_files.h"
 
 namespace {
@@ -41,14 +45,20 @@ void start_up_visit() {
   g.level_ = cur().level;
   g.user_hp = g.level_ * 30;
   open_game();
-  int_game_stats();
-  read_game_stats();
-  if (cur().date != g.now_date) reset_user();
-  zorv_maint();
-  ++g.ds.users_on_today;
+  if (several_at_once()) {
+    if (cur().date != g.now_date) reset_user();
+    arrive_today();
+  } else {
+    int_game_stats();
+    read_game_stats();
+    if (cur().date != g.now_date) reset_user();
+    zorv_maint();
+    ++g.ds.users_on_today;
+  }
   int_list();
   openmon();
   g.visit_started = true;
+  set_node_place("at the opening menu");
 }
 
 }  // namespace
@@ -93,6 +103,7 @@ namespace {
 // What every end does last: the game lock released, the caller's output on its way.
 int finish(int code) {
   release_game_lock();
+  leave_the_game();
   std::fflush(stdout);
   return code;
 }

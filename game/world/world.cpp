@@ -96,25 +96,31 @@ bool refresh_players() {
   return true;
 }
 
+bool change_players_held(const std::string& what,
+                         const std::function<bool(PlayerTable& table, int own)>& change,
+                         PlayerTable& table, int& own, std::string& why) {
+  own = -1;
+  if (!read_player_table(game_dir(), table, why)) return false;
+  const Money visit{money_of(cur()).gold - money_of(g.own_base).gold,
+                    money_of(cur()).dollars - money_of(g.own_base).dollars};
+  const int merged_own = merge_own_record(table);
+  const Money merged = money_of(table);
+  if (!change(table, merged_own)) return true;  // nothing to write, the cache stays as it was
+  if (!write_player_table(game_dir(), table, why)) return false;
+  const Money after = money_of(table);
+  ledger({visit.gold + after.gold - merged.gold, visit.dollars + after.dollars - merged.dollars},
+         what);
+  // The change may have moved the caller's record (a roll-over removes players before him).
+  own = table.find(td.TDUserName);
+  return true;
+}
+
 ChangeResult change_players(const std::string& what,
                             const std::function<bool(PlayerTable& table, int own)>& change) {
   PlayerTable table;
   int own = -1;
   const ChangeResult result = change_shared_files(game_dir(), what, [&](std::string& why) {
-    if (!read_player_table(game_dir(), table, why)) return false;
-    const Money visit{money_of(cur()).gold - money_of(g.own_base).gold,
-                      money_of(cur()).dollars - money_of(g.own_base).dollars};
-    own = merge_own_record(table);
-    const Money merged = money_of(table);
-    if (!change(table, own)) {
-      own = -1;  // nothing to write, and the cache stays as it was
-      return true;
-    }
-    if (!write_player_table(game_dir(), table, why)) return false;
-    const Money after = money_of(table);
-    ledger({visit.gold + after.gold - merged.gold, visit.dollars + after.dollars - merged.dollars},
-           what);
-    return true;
+    return change_players_held(what, change, table, own, why);
   });
   if (result == ChangeResult::done && own >= 0) load_player_cache(table, own);
   return result;

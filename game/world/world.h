@@ -38,6 +38,15 @@ bool refresh_players();
 ChangeResult change_players(const std::string& what,
                             const std::function<bool(PlayerTable& table, int own)>& change);
 
+// The body of change_players for a caller who holds the game lock already (a transaction
+// that changes the player file beside other files): `table` is what was written and `own`
+// the caller's index in it, or -1 when `change` left the file as it was. False with `why`
+// when the file could not be read or written. The cache is not touched: load_player_cache
+// it once the lock is let go.
+bool change_players_held(const std::string& what,
+                         const std::function<bool(PlayerTable& table, int own)>& change,
+                         PlayerTable& table, int& own, std::string& why);
+
 // The caller's record written when it changed since the last write (every return to a
 // menu, and the exit). True when it is saved (or there was nothing to save).
 bool save_own_record();
