@@ -127,7 +127,12 @@ void reset_user() {
 }
 
 int u_log() {
-  if (several_at_once()) refresh_stats();
+  // The log's rows are the players' indices: players who registered on other nodes since
+  // this table was read have rows past its end.
+  if (several_at_once()) {
+    refresh_players();
+    refresh_stats();
+  }
   TDClrScr();
   int shown = 0;
   for (int j = 0; j < g.user_cnt && j < date_stats::kLogRows; ++j) {

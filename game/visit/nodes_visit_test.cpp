@@ -152,7 +152,12 @@ TEST_F(Nodes, UsersOnTodayShowsWhoIsPlayingNow) {
     if (!arrived && sent().find("Playing now:") != std::string::npos) {
       date_stats ds = stats();
       copy_field(ds.user_log[1], date_stats::kLogWidth, "~!Cid arrived at  2:31pm");
+      // A new player registered there: his row lies past this node's table as it was.
+      copy_field(ds.user_log[2], date_stats::kLogWidth, "~!Dee arrived at  2:32pm");
       write_stats(ds);
+      std::vector<user_base> all = players();
+      all.push_back(make_player("Dee Brown", "~!Dee", 2));
+      write_players(all);
       arrived = true;
     }
     return clock.now_ms;
@@ -168,6 +173,7 @@ TEST_F(Nodes, UsersOnTodayShowsWhoIsPlayingNow) {
   const size_t log = sent().find("arrived at");
   ASSERT_NE(log, std::string::npos) << sent();
   EXPECT_NE(sent().find("Cid arrived at", log), std::string::npos);
+  EXPECT_NE(sent().find("Dee arrived at", log), std::string::npos);
   const size_t now = sent().find("Playing now:", log);
   ASSERT_NE(now, std::string::npos);
   EXPECT_NE(sent().find("on node 5, in the pub", now), std::string::npos);
