@@ -1,0 +1,65 @@
+// End to end on the real zorv: eight nodes of one board play at once in one game directory
+// for a few seconds, callers registering, fighting, shopping, banking, sending gold and
+// mail, writing on the talk wall and attacking sleepers, some of them cut off by SIGKILL.
+// Afterwards the players' gold and dollars are what the visits' ledger says, every record
+// is whole and there once, every node has ended and no node slot is held.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/e2e/stress_run.h"
+
+namespace {
+
+std::string summary(const StressTotals& t, const StressCheck& c) {
+  std::string s = "visits " + std::to_string(t.visits) + ", killed " + std::to_string(t.killed) +
+                  ", refused " + std::to_string(t.refused) + ", not ended " +
+                  std::to_string(t.not_ended) + ", ledger lines " +
+                  std::to_string(c.ledger_lines) + ", records " + std::to_string(c.records) +
+                  "\nexit codes:";
+  for (const auto& [code, n] : t.exit_codes)
+    s += " " + std::to_string(code) + "x" + std::to_string(n);
+  for (const std::string& p : c.problems) s += "\n" + p;
+  if (!t.a_stuck_visit.empty()) s += "\na visit that did not end:\n" + t.a_stuck_visit;
+  return s;
+}
+
+struct Case {
+  const char* name;
+  int nodes, at_once, kill_percent;
+};
+
+class StressE2e : public testing::TestWithParam<Case> {};
+
+TEST_P(StressE2e, WorldIsWholeAfterNodesPlayAtOnce) {
+  const Case& c = GetParam();
+  StressWorld world(c.at_once, 6);
+  StressOptions o;
+  o.nodes = c.nodes;
+  o.at_once = c.at_once;
+  o.seconds = 4;
+  o.kill_percent = c.kill_percent;
+  o.seed = 26;
+  if (const char* dir = std::getenv("ZORV_STRESS_TRANSCRIPTS")) o.transcripts = dir;
+  const StressTotals t = run_stress(world, o);
+  const StressCheck check = world.check();
+  const std::string about = summary(t, check);
+  EXPECT_GT(t.visits, c.nodes) << about;
+  EXPECT_EQ(t.not_ended, 0) << about;
+  EXPECT_TRUE(check.problems.empty()) << about;
+  EXPECT_EQ(check.slots_held, 0) << about;
+  EXPECT_GT(check.ledger_lines, 0) << about;
+  EXPECT_EQ(check.gold_difference(), 0)
+      << "found " << check.gold_found << ", the ledger says " << check.gold_expected << "\n"
+      << about;
+  EXPECT_NEAR(check.dollars_found, check.dollars_expected, 0.01 * (1 + check.ledger_lines))
+      << about;
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, StressE2e,
+                         testing::Values(Case{"EightAtOnceWithKills", 8, 8, 15},
+                                         Case{"EightAtOnceNoKills", 8, 8, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
