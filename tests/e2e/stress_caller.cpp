@@ -106,7 +106,7 @@ std::string ScriptedCaller::amount() {
 
 std::string ScriptedCaller::menu_key() {
   ++tally_.menu_choices;
-  const bool leaving = tally_.menu_choices > plan_.steps;
+  const bool leaving = tally_.menu_choices > plan_.steps || Clock::now() >= wind_down_;
   if (context_ == "opening") return "p";
   if (context_ == "fight") {
     if (leaving || pick(8) == 0) return "r";

@@ -41,13 +41,16 @@ struct VisitTally {
 };
 
 // Plays one visit on the game's input `to_door` and output `from_door` until the game ends
-// or the plan's end comes or `deadline` passes. `kill_node` is called for a VisitEnd::kill.
+// or the plan's end comes. From `wind_down` on the caller heads for the exit; at
+// `deadline` he hangs up wherever he is. `kill_node` is called for a VisitEnd::kill.
 // The caller's pipes are left open; the visit's owner closes them.
 class ScriptedCaller {
  public:
   ScriptedCaller(int to_door, int from_door, const CallerPlan& plan, std::mt19937& rng);
   template <typename Kill>
-  VisitTally play(std::chrono::steady_clock::time_point deadline, Kill kill_node) {
+  VisitTally play(std::chrono::steady_clock::time_point wind_down,
+                  std::chrono::steady_clock::time_point deadline, Kill kill_node) {
+    wind_down_ = wind_down;
     while (step(deadline)) {
       if (plan_.end != VisitEnd::quit && tally_.menu_choices >= plan_.end_at_step) {
         if (plan_.end == VisitEnd::kill) kill_node();
@@ -81,4 +84,5 @@ class ScriptedCaller {
   bool confirming_send_ = false;
   bool sending_ = false;
   int stall_ = 0;
+  std::chrono::steady_clock::time_point wind_down_;
 };

@@ -122,8 +122,8 @@ class Node {
     const CallerPlan p = plan(caller);
     ScriptedCaller script(to_door[1], from_door[0], p, rng_);
     bool killed = false;
-    // A visit may run past the run's end by a little, to reach its own end.
-    const VisitTally t = script.play(until + std::chrono::seconds(20), [&] {
+    // A visit goes on past the run's end only to reach its exit.
+    const VisitTally t = script.play(until, until + std::chrono::seconds(8), [&] {
       kill(zorv.pid(), SIGKILL);
       killed = true;
     });
