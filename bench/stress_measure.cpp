@@ -63,20 +63,20 @@ int main(int argc, char** argv) {
     rows.push_back(row);
   }
   const Row& one = rows.front();
-  std::printf("%-22s %6s %9s %10s %10s %12s %12s\n", "figure (us)", "nodes", "samples",
-              "median", "p99", "1-node med", "1-node p99");
+  std::printf("%-22s %6s %9s %10s %10s %12s %12s\n", "figure (us)", "nodes", "samples", "median",
+              "p99", "1-node med", "1-node p99");
   for (const Row& r : rows) print_figure("lock hold", r, r.holds, one.holds);
-  for (const Row& r : rows) print_figure("key echo round trip", r, r.totals.echo_us,
-                                         one.totals.echo_us);
+  for (const Row& r : rows)
+    print_figure("key echo round trip", r, r.totals.echo_us, one.totals.echo_us);
   const StressCheck c = world.check();
-  std::printf("\n%6s %7s %7s %7s %8s %9s %6s %8s %6s %6s %6s %10s\n", "nodes", "visits",
-              "killed", "refused", "not-end", "transfers", "fights", "kills", "sleep", "mails",
-              "talks", "stalls");
+  std::printf("\n%6s %7s %7s %7s %8s %9s %6s %8s %6s %6s %6s %10s\n", "nodes", "visits", "killed",
+              "refused", "not-end", "transfers", "fights", "kills", "sleep", "mails", "talks",
+              "stalls");
   for (const Row& r : rows) {
     const StressTotals& t = r.totals;
-    std::printf("%6d %7d %7d %7d %8d %9d %6d %8d %6d %6d %6d %10d\n", r.nodes, t.visits,
-                t.killed, t.refused, t.not_ended, t.transfers, t.fights, t.kills,
-                t.attacks_on_sleepers, t.mails, t.talks, t.stalls);
+    std::printf("%6d %7d %7d %7d %8d %9d %6d %8d %6d %6d %6d %10d\n", r.nodes, t.visits, t.killed,
+                t.refused, t.not_ended, t.transfers, t.fights, t.kills, t.attacks_on_sleepers,
+                t.mails, t.talks, t.stalls);
   }
   std::printf("\nrecords %zu, ledger lines %d, slots held %d\n", c.records, c.ledger_lines,
               c.slots_held);

@@ -19,6 +19,9 @@ constexpr int kQuietMs = 1000;
 // Quiet screens in a row after which the caller gives up on the visit and hangs up: longer
 // than the game's bounded wait for its lock.
 constexpr int kMostStalls = 10;
+// After answering the terminal query: the game reads on until a second passes without a
+// byte, and a key typed then would only make it wait longer.
+constexpr int kSettleMs = 2500;
 
 // Drops ANSI escape sequences and control bytes but line breaks from `raw`.
 std::string plain(const std::string& raw) {
@@ -53,10 +56,10 @@ bool has(const std::string& s, const char* part) { return s.find(part) != std::s
 
 // The menus the caller tells apart, by a text each draws.
 const std::pair<const char*, const char*> kMenuMarks[] = {
-    {"The village square", "village"},     {"nstructions (P)lay", "opening"},
-    {"Village Bank and Trust", "bank"},    {"o further in the hills", "hills"},
-    {"un home to mama", "fight"},          {"The pub", "pub"},
-    {"(J)ust some", "amount"},             {"(H)eal all", "heal"},
+    {"The village square", "village"},  {"nstructions (P)lay", "opening"},
+    {"Village Bank and Trust", "bank"}, {"o further in the hills", "hills"},
+    {"un home to mama", "fight"},       {"The pub", "pub"},
+    {"(J)ust some", "amount"},          {"(H)eal all", "heal"},
 };
 
 // A key chosen by weight from `keys`, each "K:weight".
@@ -115,9 +118,19 @@ std::string ScriptedCaller::menu_key() {
   }
   if (context_ == "village") {
     if (leaving) return "q";
-    const std::string k =
-        weighted(rng_, {{"h", 26}, {"b", 22}, {"l", 10}, {"s", 8}, {"p", 8}, {"a", 4}, {"w", 4},
-                        {"r", 3}, {"u", 3}, {"v", 3}, {"y", 3}, {"*", 2}, {"d", 2}});
+    const std::string k = weighted(rng_, {{"h", 26},
+                                          {"b", 22},
+                                          {"l", 10},
+                                          {"s", 8},
+                                          {"p", 8},
+                                          {"a", 4},
+                                          {"w", 4},
+                                          {"r", 3},
+                                          {"u", 3},
+                                          {"v", 3},
+                                          {"y", 3},
+                                          {"*", 2},
+                                          {"d", 2}});
     if (k == "l") ++tally_.attacks_on_sleepers;
     return k;
   }
@@ -126,13 +139,16 @@ std::string ScriptedCaller::menu_key() {
   if (context_ == "amount") return pick(3) ? "j" : "a";
   if (context_ == "heal") return pick(2) ? "h" : "s";
   if (context_ == "hills") return weighted(rng_, {{"g", 60}, {"h", 15}, {"l", 10}, {"r", 15}});
-  if (context_ == "pub") return weighted(rng_, {{"t", 40}, {"d", 15}, {"e", 15}, {"p", 10}, {"r", 20}});
+  if (context_ == "pub")
+    return weighted(rng_, {{"t", 40}, {"d", 15}, {"e", 15}, {"p", 10}, {"r", 20}});
   return "r";
 }
 
 bool ScriptedCaller::answer() {
   const std::string& t = text_;
   if (has(raw_, "\x1b[6n")) {  // the ANSI query, answered as a caller's terminal does
+    // The game reads on until its line has been quiet for a second after the answer.
+    quiet_ms_ = kSettleMs;
     type("\x1b[24;80R");
     return true;
   }
@@ -146,7 +162,7 @@ bool ScriptedCaller::answer() {
   if (ends_with(t, "Enter an alias to use for the game >")) return type(plan_.alias + "\r"), true;
   if (ends_with(t, "Do you want to play y/n >")) return type("y"), true;
   if (ends_with(t, "Is this what you want ? Y/N >")) return type("y"), true;
-  if (ends_with(t, "M/F") || ends_with(t, "M/F >") || ends_with(t, "(M/F)"))
+  if (ends_with(t, "M/F") || ends_with(t, "M/F [M]>") || ends_with(t, "(M/F)"))
     return type(pick(2) ? "m" : "f"), true;
   if (ends_with(t, "selection ? >")) {
     tally_.reached_menu = true;
@@ -176,7 +192,10 @@ bool ScriptedCaller::answer() {
     sending_ = false;
     raw_.clear();
     text_.clear();
-    if (plan_.measure_echo) type_measured(a); else send_all(to_door_, a);
+    if (plan_.measure_echo)
+      type_measured(a);
+    else
+      send_all(to_door_, a);
     return type("\r"), true;
   }
   if (ends_with(t, "Y/[N] ->")) return type(pick(2) ? "y" : "n"), true;
@@ -203,7 +222,7 @@ bool ScriptedCaller::answer() {
 bool ScriptedCaller::step(Clock::time_point deadline) {
   if (Clock::now() >= deadline) return false;
   pollfd p{from_door_, POLLIN, 0};
-  const int ready = poll(&p, 1, kQuietMs);
+  const int ready = poll(&p, 1, quiet_ms_);
   if (ready > 0) {
     char buf[65536];
     const ssize_t n = ::read(from_door_, buf, sizeof buf);
@@ -213,10 +232,13 @@ bool ScriptedCaller::step(Clock::time_point deadline) {
     const std::string more = plain(bytes);
     text_ += more;
     if (all_.size() < (1u << 20)) all_ += more;
+    // The goodbye: the game pauses for the caller to read it and ends.
+    if (has(text_, "This game has been running for")) return false;
     if (answer()) stall_ = 0;
     return true;
   }
   // Quiet: a prompt the caller has no answer for.
+  quiet_ms_ = kQuietMs;
   if (answer()) return true;
   if (++stall_ > kMostStalls) return false;
   ++tally_.stalls;

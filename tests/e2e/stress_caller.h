@@ -17,9 +17,9 @@
 enum class VisitEnd { quit, hang_up, kill };
 
 struct CallerPlan {
-  std::string alias;       // typed when the game asks a new caller for one
-  int players = 1;         // how many players the lists show at most, for picking a number
-  int steps = 20;          // menu choices before the caller heads for the exit
+  std::string alias;  // typed when the game asks a new caller for one
+  int players = 1;    // how many players the lists show at most, for picking a number
+  int steps = 20;     // menu choices before the caller heads for the exit
   VisitEnd end = VisitEnd::quit;
   int end_at_step = 1000;  // for hang_up and kill: the menu choice at which it happens
   bool measure_echo = false;
@@ -28,14 +28,14 @@ struct CallerPlan {
 // What one visit did, as the caller saw it.
 struct VisitTally {
   int menu_choices = 0;
-  int transfers = 0;   // gold sends confirmed with an amount
-  int fights = 0;      // attacks typed in a fight
-  int kills = 0;       // "killed" shown after an attack
+  int transfers = 0;  // gold sends confirmed with an amount
+  int fights = 0;     // attacks typed in a fight
+  int kills = 0;      // "killed" shown after an attack
   int attacks_on_sleepers = 0;
   int mails = 0;
   int talks = 0;
-  int stalls = 0;          // quiet screens answered with a harmless key
-  bool refused = false;    // the game turned the caller away (full, in use, already on)
+  int stalls = 0;        // quiet screens answered with a harmless key
+  bool refused = false;  // the game turned the caller away (full, in use, already on)
   bool reached_menu = false;
   std::vector<double> echo_us;  // key written to its echo read, one per digit typed
 };
@@ -76,13 +76,14 @@ class ScriptedCaller {
   CallerPlan plan_;
   std::mt19937& rng_;
   VisitTally tally_;
-  std::string raw_;     // the bytes since the last key
-  std::string text_;    // the same without escape sequences
-  std::string all_;     // the whole visit as text, for a failure's message
-  std::string context_; // the last menu recognised
-  int mail_lines_ = -1; // lines written into the message being written; -1: none open
+  std::string raw_;      // the bytes since the last key
+  std::string text_;     // the same without escape sequences
+  std::string all_;      // the whole visit as text, for a failure's message
+  std::string context_;  // the last menu recognised
+  int mail_lines_ = -1;  // lines written into the message being written; -1: none open
   bool confirming_send_ = false;
   bool sending_ = false;
   int stall_ = 0;
+  int quiet_ms_ = 1000;
   std::chrono::steady_clock::time_point wind_down_;
 };

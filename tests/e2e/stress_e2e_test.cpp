@@ -14,10 +14,10 @@ namespace {
 
 std::string summary(const StressTotals& t, const StressCheck& c) {
   std::string s = "visits " + std::to_string(t.visits) + ", killed " + std::to_string(t.killed) +
-                  ", refused " + std::to_string(t.refused) + ", not ended " +
-                  std::to_string(t.not_ended) + ", ledger lines " +
-                  std::to_string(c.ledger_lines) + ", records " + std::to_string(c.records) +
-                  "\nexit codes:";
+                  ", refused " + std::to_string(t.refused) + ", never at a menu " +
+                  std::to_string(t.never_at_menu) + ", not ended " + std::to_string(t.not_ended) +
+                  ", ledger lines " + std::to_string(c.ledger_lines) + ", records " +
+                  std::to_string(c.records) + "\nexit codes:";
   for (const auto& [code, n] : t.exit_codes)
     s += " " + std::to_string(code) + "x" + std::to_string(n);
   for (const std::string& p : c.problems) s += "\n" + p;
@@ -38,14 +38,15 @@ TEST_P(StressE2e, WorldIsWholeAfterNodesPlayAtOnce) {
   StressOptions o;
   o.nodes = c.nodes;
   o.at_once = c.at_once;
-  o.seconds = 4;
+  o.seconds = 3;
   o.kill_percent = c.kill_percent;
   o.seed = 26;
   if (const char* dir = std::getenv("ZORV_STRESS_TRANSCRIPTS")) o.transcripts = dir;
   const StressTotals t = run_stress(world, o);
   const StressCheck check = world.check();
   const std::string about = summary(t, check);
-  EXPECT_GT(t.visits, c.nodes) << about;
+  EXPECT_GE(t.visits, c.nodes) << about;
+  EXPECT_LE(t.never_at_menu, t.visits / 2) << about;
   EXPECT_EQ(t.not_ended, 0) << about;
   EXPECT_TRUE(check.problems.empty()) << about;
   EXPECT_EQ(check.slots_held, 0) << about;

@@ -38,9 +38,9 @@ std::string node_dir(int node) { return "node" + std::to_string(node) + "/"; }
 // The board's DOOR.SYS for `name` on node `node`.
 std::string door_sys(const std::string& name, int node) {
   const std::pair<size_t, std::string> used[] = {
-      {1, "COM1:"},      {2, "38400"},      {4, std::to_string(node)},
-      {10, name},        {11, "Testville"}, {12, "555-0100"},
-      {15, "30"},        {19, "60"},        {20, "GR"},
+      {1, "COM1:"}, {2, "38400"},      {4, std::to_string(node)},
+      {10, name},   {11, "Testville"}, {12, "555-0100"},
+      {15, "30"},   {19, "60"},        {20, "GR"},
       {36, name},
   };
   std::vector<std::string> l(36);
@@ -72,13 +72,14 @@ Money money_in(const std::vector<user_base>& players) {
 class Node {
  public:
   Node(const StressWorld& world, const StressOptions& options, int index)
-      : world_(world), options_(options), number_(options.first_node + index + 1),
+      : world_(world),
+        options_(options),
+        number_(options.first_node + index + 1),
         rng_(options.seed * 7919u + static_cast<unsigned>(number_)) {
     const GameDir& game = world.game();
     std::filesystem::create_directory(game.path() + node_dir(number_));
-    game.write(cfg_name(), dos({"GAP", game.path() + node_dir(number_), "Stress BBS",
-                                "Sam Sysop", "0",
-                                "PLAYERS_AT_ONCE=" + std::to_string(world.at_once())}));
+    game.write(cfg_name(), dos({"GAP", game.path() + node_dir(number_), "Stress BBS", "Sam Sysop",
+                                "0", "PLAYERS_AT_ONCE=" + std::to_string(world.at_once())}));
   }
 
   void run(Clock::time_point until) {
@@ -95,7 +96,7 @@ class Node {
     p.players = options_.nodes * options_.callers_per_node;
     p.steps = 5 + static_cast<int>(rng_() % 30);
     const int fate = static_cast<int>(rng_() % 100);
-    p.end = fate < options_.kill_percent ? VisitEnd::kill
+    p.end = fate < options_.kill_percent                              ? VisitEnd::kill
             : fate < options_.kill_percent + options_.hang_up_percent ? VisitEnd::hang_up
                                                                       : VisitEnd::quit;
     p.end_at_step = 1 + static_cast<int>(rng_() % static_cast<unsigned>(p.steps + 1));
@@ -105,8 +106,7 @@ class Node {
 
   void visit(Clock::time_point until) {
     const int caller = static_cast<int>(rng_() % static_cast<unsigned>(options_.callers_per_node));
-    const std::string name =
-        "Node" + std::to_string(number_) + " Caller" + std::to_string(caller);
+    const std::string name = "Node" + std::to_string(number_) + " Caller" + std::to_string(caller);
     world_.game().write(node_dir(number_) + "DOOR.SYS", door_sys(name, number_));
     int to_door[2], from_door[2];
     if (pipe2(to_door, O_CLOEXEC) != 0) return;
@@ -122,11 +122,12 @@ class Node {
     const CallerPlan p = plan(caller);
     ScriptedCaller script(to_door[1], from_door[0], p, rng_);
     bool killed = false;
-    // A visit goes on past the run's end only to reach its exit.
-    const VisitTally t = script.play(until, until + std::chrono::seconds(8), [&] {
-      kill(zorv.pid(), SIGKILL);
-      killed = true;
-    });
+    // A visit started before the run's end plays on a little, then heads for its exit.
+    const VisitTally t =
+        script.play(until + std::chrono::seconds(5), until + std::chrono::seconds(15), [&] {
+          kill(zorv.pid(), SIGKILL);
+          killed = true;
+        });
     close(to_door[1]);  // the caller hangs up, if the game has not ended already
     // Read to the end, so a game writing its goodbye never blocks on a full pipe.
     std::string rest;
@@ -153,8 +154,10 @@ class Node {
         if (s.a_stuck_visit.empty())
           s.a_stuck_visit = screen.substr(screen.size() > 3000 ? screen.size() - 3000 : 0);
       }
-      if (p.end == VisitEnd::hang_up && t.menu_choices >= p.end_at_step) ++s.hung_up;
-      else ++s.quit;
+      if (p.end == VisitEnd::hang_up && t.menu_choices >= p.end_at_step)
+        ++s.hung_up;
+      else
+        ++s.quit;
     }
     s.refused += t.refused;
     s.never_at_menu += !t.reached_menu && !t.refused && !killed;
@@ -209,7 +212,8 @@ StressWorld::StressWorld(int at_once, int sleepers) : at_once_(at_once) {
     u.citybank = 40.25f;
     players.push_back(u);
   }
-  if (!players.empty()) write_records(game_.path() + "userbase.dat", players.data(), players.size());
+  if (!players.empty())
+    write_records(game_.path() + "userbase.dat", players.data(), players.size());
   const Money m = money_in(players);
   initial_gold_ = m.gold;
   initial_dollars_ = m.dollars;
@@ -227,7 +231,7 @@ std::vector<double> StressWorld::lock_holds(size_t from) const {
 StressCheck StressWorld::check() const {
   StressCheck c;
   const std::string path = game_.path() + "userbase.dat";
-  struct stat st{};
+  struct stat st {};
   if (stat(path.c_str(), &st) == 0 && st.st_size % static_cast<off_t>(user_base::kSize) != 0)
     c.problems.push_back("userbase.dat is " + std::to_string(st.st_size) +
                          " bytes, not whole records");

@@ -13,12 +13,12 @@
 #include "tests/e2e/zorv_run.h"
 
 struct StressOptions {
-  int nodes = 8;            // nodes playing at once
-  int at_once = 8;          // PLAYERS_AT_ONCE of the board
-  double seconds = 4;       // how long the nodes go on starting visits
+  int nodes = 8;       // nodes playing at once
+  int at_once = 8;     // PLAYERS_AT_ONCE of the board
+  double seconds = 4;  // how long the nodes go on starting visits
   int callers_per_node = 10;
-  int kill_percent = 15;    // visits ended by SIGKILL
-  int hang_up_percent = 15; // visits ended by the caller hanging up
+  int kill_percent = 15;     // visits ended by SIGKILL
+  int hang_up_percent = 15;  // visits ended by the caller hanging up
   unsigned seed = 1;
   bool measure_echo = false;
   // Nodes numbered from here on (board node numbers and drop-file directories), so runs
@@ -32,7 +32,7 @@ struct StressOptions {
 // What the callers of a run did and saw.
 struct StressTotals {
   int visits = 0;
-  int killed = 0;    // cut off by SIGKILL on purpose
+  int killed = 0;  // cut off by SIGKILL on purpose
   int hung_up = 0;
   int quit = 0;
   int refused = 0;
