@@ -62,6 +62,14 @@ const std::pair<const char*, const char*> kMenuMarks[] = {
     {"(J)ust some", "amount"},          {"(H)eal all", "heal"},
 };
 
+// The ends of lines after which the game waits for any key without saying so.
+const char* const kPauses[] = {
+    "in the bank.",       "to deposit.", "to withdraw.",  "more gold.",
+    "more gold for you.", "go to sleep", "hit points",    "gold pieces!",
+    "gold pieces.",       "in gold",     "point healed.", "ZORV opening",
+    "ZORV one",           "ZORV two",    "ZORV three",    "<more>",
+};
+
 // A key chosen by weight from `keys`, each "K:weight".
 std::string weighted(std::mt19937& rng, std::initializer_list<std::pair<const char*, int>> keys) {
   int total = 0;
@@ -153,7 +161,7 @@ bool ScriptedCaller::answer() {
     return true;
   }
   if (has(t, "already playing") || has(t, "game is full") || has(t, "in use") ||
-      has(t, "played on another node"))
+      has(t, "played on another node") || has(t, "maximum number playing"))
     tally_.refused = true;
   for (const auto& [mark, name] : kMenuMarks)
     if (has(t, mark)) context_ = name;
@@ -198,7 +206,9 @@ bool ScriptedCaller::answer() {
       send_all(to_door_, a);
     return type("\r"), true;
   }
-  if (ends_with(t, "Y/[N] ->")) return type(pick(2) ? "y" : "n"), true;
+  if (ends_with(t, "Y/[N] ->") || ends_with(t, "Y/[N]->")) return type(pick(4) ? "y" : "n"), true;
+  // A choice between all and some, asked under its lines without the menu prompt.
+  if (ends_with(t, "(J)ust some")) return type(pick(3) ? "j" : "a"), true;
   if (has(t, "Enter your texts") && ends_with(t, ">")) {
     ++tally_.talks;
     return type("Greetings from " + plan_.alias + "\r"), true;
@@ -216,6 +226,9 @@ bool ScriptedCaller::answer() {
   if (ends_with(t, "<More>") || has(t, "ress any key") || has(t, "press a key") ||
       has(t, "Press a key"))
     return type(" "), true;
+  for (const char* pause : kPauses)
+    if (ends_with(t, pause)) return type(" "), true;
+  if (has(t, "Message sent to") && !has(t, "->")) return type(" "), true;
   return false;
 }
 
@@ -243,6 +256,7 @@ bool ScriptedCaller::step(Clock::time_point deadline) {
   if (++stall_ > kMostStalls) return false;
   ++tally_.stalls;
   static const char* const kHarmless[] = {"\r", " ", "n", "r", "\r", "q"};
+  if (all_.size() < (1u << 20)) all_ += "[quiet]";
   type(kHarmless[stall_ % 6]);
   return true;
 }

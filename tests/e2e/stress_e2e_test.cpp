@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/stress_run.h"
@@ -29,6 +30,8 @@ struct Case {
   const char* name;
   int nodes, at_once, kill_percent;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class StressE2e : public testing::TestWithParam<Case> {};
 

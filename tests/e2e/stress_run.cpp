@@ -33,6 +33,8 @@ std::string dos(const std::vector<std::string>& lines) {
   return out;
 }
 
+constexpr int16_t kStressRoom = 1000;
+
 std::string node_dir(int node) { return "node" + std::to_string(node) + "/"; }
 
 // The board's DOOR.SYS for `name` on node `node`.
@@ -201,6 +203,10 @@ void add_totals(StressTotals& to, const StressTotals& from) {
 }  // namespace
 
 StressWorld::StressWorld(int at_once, int sleepers) : at_once_(at_once) {
+  // Room for every caller of the long runs: 32 nodes of 10 callers, one run after another.
+  config c = sample_config(game_.path());
+  c.max_users = kStressRoom;
+  write_records(game_.path() + "zorv.cfg", &c, 1);
   for (const auto& [name, text] : kPubScreens) game_.write(name, text);
   std::vector<user_base> players;
   for (int i = 0; i < sleepers; ++i) {
