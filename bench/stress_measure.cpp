@@ -78,14 +78,15 @@ int main(int argc, char** argv) {
                 t.refused, t.not_ended, t.transfers, t.fights, t.kills, t.attacks_on_sleepers,
                 t.mails, t.talks, t.stalls);
   }
-  std::printf("\nrecords %zu, ledger lines %d, slots held %d\n", c.records, c.ledger_lines,
-              c.slots_held);
+  std::printf("\nrecords %zu, ledger lines %d, slots held %d, processes left %d\n", c.records,
+              c.ledger_lines, c.slots_held, c.processes_left);
   for (const auto& [what, n] : c.changes) std::printf("  %6d  %s\n", n, what.c_str());
   std::printf("gold: found %lld, the ledger says %lld, difference %lld\n", c.gold_found,
               c.gold_expected, c.gold_difference());
   std::printf("dollars: found %.2f, the ledger says %.2f, difference %.2f\n", c.dollars_found,
               c.dollars_expected, c.dollars_found - c.dollars_expected);
   for (const std::string& p : c.problems) std::printf("problem: %s\n", p.c_str());
-  const bool whole = c.gold_difference() == 0 && c.problems.empty() && c.slots_held == 0;
+  const bool whole =
+      c.gold_difference() == 0 && c.problems.empty() && c.slots_held == 0 && c.processes_left == 0;
   return whole ? 0 : 1;
 }

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "records/record_file.h"
+#include "records/records.h"
 #include "tests/e2e/stress_run.h"
 
 namespace {
@@ -53,6 +56,7 @@ TEST_P(StressE2e, WorldIsWholeAfterNodesPlayAtOnce) {
   EXPECT_EQ(t.not_ended, 0) << about;
   EXPECT_TRUE(check.problems.empty()) << about;
   EXPECT_EQ(check.slots_held, 0) << about;
+  EXPECT_EQ(check.processes_left, 0) << about;
   EXPECT_GT(check.ledger_lines, 0) << about;
   EXPECT_EQ(check.gold_difference(), 0)
       << "found " << check.gold_found << ", the ledger says " << check.gold_expected << "\n"
@@ -64,6 +68,87 @@ TEST_P(StressE2e, WorldIsWholeAfterNodesPlayAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Nodes, StressE2e,
                          testing::Values(Case{"EightAtOnceWithKills", 8, 8, 15},
                                          Case{"EightAtOnceNoKills", 8, 8, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The check itself: each way the world can be wrong after a run shows.
+struct Damage {
+  const char* name;
+  void (*make)(const StressWorld& w);
+  long long gold_difference;
+  bool problem;
+};
+
+std::vector<user_base> players_of(const StressWorld& w) {
+  std::vector<user_base> ps;
+  read_records(w.game().path() + "userbase.dat", ps);
+  return ps;
+}
+void rewrite(const StressWorld& w, const std::vector<user_base>& ps) {
+  write_records(w.game().path() + "userbase.dat", ps.data(), ps.size());
+}
+
+const Damage kDamages[] = {
+    {"Nothing", [](const StressWorld&) {}, 0, false},
+    {"GoldMadeInTheFile",
+     [](const StressWorld& w) {
+       auto ps = players_of(w);
+       ps[1].bank += 7;
+       rewrite(w, ps);
+     },
+     7, false},
+    {"ChangeInTheLedgerOnly",
+     [](const StressWorld& w) { w.game().write("stress.ledger", "25 0.00 a transfer\n"); }, -25,
+     false},
+    {"ChangeInBoth",
+     [](const StressWorld& w) {
+       auto ps = players_of(w);
+       ps[0].money += 40;
+       rewrite(w, ps);
+       w.game().write("stress.ledger", "40 0.00 saving the player\n");
+     },
+     0, false},
+    {"RecordCutShort",
+     [](const StressWorld& w) {
+       w.game().write("userbase.dat", w.game().read("userbase.dat").substr(0, 476 + 100));
+     },
+     0, true},
+    {"NameTwice",
+     [](const StressWorld& w) {
+       auto ps = players_of(w);
+       ps.push_back(ps[2]);
+       ps.back().money = ps.back().bank = 0;
+       ps.back().currency = ps.back().citybank = 0;
+       rewrite(w, ps);
+     },
+     0, true},
+    {"EmptyName",
+     [](const StressWorld& w) {
+       auto ps = players_of(w);
+       ps[2].name[0] = '\0';
+       rewrite(w, ps);
+     },
+     0, true},
+};
+
+class StressCheckTest : public testing::TestWithParam<Damage> {};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+TEST_P(StressCheckTest, FindsWhatIsWrong) {
+  const Damage& d = GetParam();
+  StressWorld world(8, 3);
+  d.make(world);
+  const StressCheck c = world.check();
+  // A file cut short says nothing sure about its gold; the problem is what must show.
+  if (!d.problem) {
+    EXPECT_EQ(c.gold_difference(), d.gold_difference);
+  }
+  EXPECT_EQ(!c.problems.empty(), d.problem);
+  EXPECT_EQ(c.slots_held, 0);
+  EXPECT_EQ(c.processes_left, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, StressCheckTest, testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

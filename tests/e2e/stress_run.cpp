@@ -200,6 +200,20 @@ void add_totals(StressTotals& to, const StressTotals& from) {
   if (to.a_stuck_visit.empty()) to.a_stuck_visit = from.a_stuck_visit;
 }
 
+// The processes whose working directory is `dir`: a zorv of the run that has not ended.
+int processes_in(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path want = fs::canonical(dir, ec);
+  int n = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator("/proc", ec)) {
+    std::error_code cwd_ec;
+    const fs::path cwd = fs::read_symlink(e.path() / "cwd", cwd_ec);
+    if (!cwd_ec && cwd == want) ++n;
+  }
+  return n;
+}
+
 }  // namespace
 
 StressWorld::StressWorld(int at_once, int sleepers) : at_once_(at_once) {
@@ -274,6 +288,7 @@ StressCheck StressWorld::check() const {
     ++c.ledger_lines;
   }
   c.slots_held = static_cast<int>(nodes_on(game_.path()).size());
+  c.processes_left = processes_in(game_.path());
   return c;
 }
 

@@ -54,6 +54,7 @@ struct StressCheck {
   int ledger_lines = 0;
   std::map<std::string, int> changes;  // ledger lines by what the change was
   int slots_held = 0;
+  int processes_left = 0;             // processes still running in the game directory
   std::vector<std::string> problems;  // records not whole, names empty or twice
   long long gold_difference() const { return gold_found - gold_expected; }
 };
