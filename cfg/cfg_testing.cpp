@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "cfg/config_file.h"
 #include "cfg/program.h"
@@ -262,6 +263,13 @@ std::string CfgTest::one_line(const console::Screen& s, int top, int bottom) {
     while (!r.empty() && r.back() == ' ') r.pop_back();
     out += r + " ";
   }
+  return out;
+}
+
+std::string CfgTest::prose(const console::Screen& s, int top, int bottom) {
+  std::istringstream in(one_line(s, top, bottom));
+  std::string out;
+  for (std::string word; in >> word;) out += (out.empty() ? "" : " ") + word;
   return out;
 }
 

@@ -96,6 +96,9 @@ class CfgTest : public ::testing::Test {
   const console::Screen& at_key(size_t i) const;
   // Rows `top` to `bottom` read as one line: each row's trailing blanks become one space.
   static std::string one_line(const console::Screen& s, int top, int bottom);
+  // The words of rows `top` to `bottom`, one space between each: a message as it reads,
+  // wherever it was broken.
+  static std::string prose(const console::Screen& s, int top, int bottom);
   // Characters of row `row` from column `left` to `right` (1-based, inclusive).
   static std::string text(const console::Screen& s, int row, int left, int right);
   // True when every cell of the row's columns has `attr`; says which does not otherwise.

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "cfg/cfg_testing.h"
 #include "cfg/state.h"
 #include "records/field.h"
 #include "records/game_lock.h"
+#include "records/node_slots.h"
 #include "records/record_file.h"
 
 namespace cfg {
@@ -310,6 +312,25 @@ TEST_F(MonsterEditor, NotWhileZorvIsRunning) {
   EXPECT_EQ(at_key(0).row_text(24),
             pad("Zorv is running in this game directory. Edit again when it has ended.", 80));
   EXPECT_FALSE(exists("level_03.dat"));
+}
+
+// A node that plays beside others holds its slot, not the lock: the editor says who is on.
+TEST_F(MonsterEditor, NotWhileNodesArePlaying) {
+  write_monsters("level_03.dat", monsters(3, 12));
+  const std::string before = read_file("level_03.dat");
+  NodeNote on;
+  on.node = 4, on.at_once = 8, on.pid = getpid(), on.alias = "~!Dora", on.place = "Hills";
+  NodeSlot slot;
+  int error = 0;
+  ASSERT_TRUE(slot.claim(dir_, 8, on, error)) << error;
+  keys({' '});
+  mon_cfg();
+  EXPECT_EQ(prose(at_key(0), 24, 25),
+            "A caller is playing in this game directory: Dora on node 4 (Hills). Edit again when "
+            "nobody plays.");
+  EXPECT_EQ(read_file("level_03.dat"), before);
+  GameLock after;
+  EXPECT_TRUE(after.try_acquire(dir_)) << "the refused editor keeps the lock";
 }
 
 TEST_F(MonsterEditor, AFailedWriteIsToldAndTheEditsStayForTheNextSave) {

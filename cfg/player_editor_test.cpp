@@ -10,6 +10,7 @@
 #include "cfg/state.h"
 #include "records/field.h"
 #include "records/game_lock.h"
+#include "records/node_slots.h"
 #include "records/posix_env.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
@@ -541,6 +542,103 @@ TEST_F(PlayerEditor, ARefusalNamesTheHolderOfTheLock) {
     user_cfg();
     EXPECT_EQ(one_line(at_key(0), 24, 25), c.told + " ");  // broken between words
   }
+}
+
+// Where several callers play at once a node holds the game lock only for a moment; its
+// held slot says it plays. The editor takes the lock, finds the slots held, names who is
+// on and gives the lock back; once they have left it opens.
+TEST_F(PlayerEditor, NotWhileNodesArePlaying) {
+  auto note = [](int node, const char* name, const char* alias, const char* place) {
+    NodeNote n;
+    n.node = node, n.at_once = 8, n.pid = getpid(), n.since = 1;
+    n.name = name, n.alias = alias, n.place = place;
+    return n;
+  };
+  const struct {
+    std::vector<NodeNote> on;
+    int unnoted;  // slots held with no note written yet
+    std::string told;
+  } cases[] = {
+      {{note(2, "Ann Smith", "~!Ann", "Village")},
+       0,
+       "A caller is playing in this game directory: Ann on node 2 (Village). Edit again when "
+       "nobody plays."},
+      {{note(2, "Ann Smith", "~!Ann", "Village"), note(5, "Cy Hale", "~9C~1y", "New York")},
+       0,
+       "2 callers are playing in this game directory: Ann on node 2 (Village), Cy on node 5 "
+       "(New York). Edit again when nobody plays."},
+      // A new caller has no alias until he registers; the board's name stands for it.
+      {{note(3, "Ann Smith", "", "")},
+       0,
+       "A caller is playing in this game directory: Ann Smith on node 3. Edit again when "
+       "nobody plays."},
+      {{},
+       1,
+       "A caller is playing in this game directory: a caller on slot 9. Edit again when "
+       "nobody plays."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    write_players({bob()});
+    const std::string before = read_file("userbase.dat");
+    std::vector<std::unique_ptr<FileLock>> unnoted;
+    for (int k = 1; k <= c.unnoted; ++k) {
+      int error = 0;  // a slot whose file no node has written yet
+      unnoted.push_back(Env::current().try_lock(node_slot_path(dir_, 8 + k), error));
+      ASSERT_TRUE(unnoted.back()) << error;
+    }
+    std::vector<std::unique_ptr<NodeSlot>> slots;
+    for (const NodeNote& n : c.on) {
+      int error = 0;
+      slots.push_back(std::make_unique<NodeSlot>());
+      ASSERT_TRUE(slots.back()->claim(dir_, 8, n, error)) << error;
+    }
+    script.at_key.clear();
+    keys({' '});
+    user_cfg();
+    EXPECT_EQ(at_key(0).row_text(23), pad("", 80));
+    EXPECT_EQ(prose(at_key(0), 24, 25), c.told);  // broken between words
+    EXPECT_EQ(read_file("userbase.dat"), before);
+    GameLock after;
+    EXPECT_TRUE(after.try_acquire(dir_)) << "the refused editor keeps the lock";
+  }
+  // With every slot let go the editor opens.
+  write_players({bob()});
+  script.at_key.clear();
+  quit();
+  edit();
+  EXPECT_EQ(text(at_key(0), 1, 36, 41), "User 0");
+}
+
+// More callers than the prompt area can name: as many as its four rows hold, then how
+// many more.
+TEST_F(PlayerEditor, ARefusalNamesTheCallersThatFit) {
+  std::vector<std::unique_ptr<NodeSlot>> slots;
+  for (int k = 1; k <= 32; ++k) {
+    NodeNote n;
+    n.node = k, n.at_once = 32, n.pid = getpid();
+    n.alias = "Player number " + std::to_string(k), n.place = "Village";
+    int error = 0;
+    slots.push_back(std::make_unique<NodeSlot>());
+    ASSERT_TRUE(slots.back()->claim(dir_, 32, n, error)) << error;
+  }
+  write_players({bob()});
+  keys({' '});
+  user_cfg();
+  const std::string told = prose(at_key(0), 22, 25);
+  EXPECT_TRUE(
+      told.starts_with("32 callers are playing in this game directory: Player number 1 "
+                       "on node 1 (Village), Player number 2 on node 2 (Village), "))
+      << told;
+  int named = 0;
+  for (size_t at = told.find("(Village)"); at != std::string::npos;
+       at = told.find("(Village)", at + 1))
+    ++named;
+  EXPECT_EQ(named, 5) << told;
+  EXPECT_EQ(at_key(0).row_text(22).substr(0, 10), "32 callers") << "the rows above are taken";
+  const std::string more =
+      ", and " + std::to_string(32 - named) + " more. Edit again when nobody plays.";
+  EXPECT_TRUE(told.ends_with(more)) << told;
 }
 
 // A save that fails is told with the file and the reason and keeps the old file; the

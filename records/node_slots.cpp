@@ -112,7 +112,11 @@ int NodeSlot::update(const NodeNote& note) {
   return lock_->write_note(encode_node_note(note_));
 }
 
-void NodeSlot::release() { lock_.reset(); }
+void NodeSlot::release() {
+  // Emptied first, so that the next holder's slot never shows this node's note.
+  if (lock_) lock_->write_note("");
+  lock_.reset();
+}
 
 std::vector<NodeNote> nodes_on(const std::string& prefix) {
   std::vector<NodeNote> on;

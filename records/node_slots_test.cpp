@@ -1,7 +1,6 @@
 #include "records/node_slots.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,9 +31,9 @@ TEST(NodeSlotsTest, NoteSurvivesItsFileAndRefusesWhatIsNoNote) {
   n.name = "Ann Bold";  // a tab would split the note
   n.alias = "~!Ann Bold";
   EXPECT_EQ(back, n);
-  for (const std::string bytes : {"", "zorvcfg 12\n", "zorvnode\t1\t8\n",
-                                  "zorvnode\tx\t8\t1\t1\ta\tb\tc\td\n",
-                                  "zorvnode\t1\t8\t1\t1\ta\tb\tc\td"})
+  for (const std::string bytes :
+       {"", "zorvcfg 12\n", "zorvnode\t1\t8\n", "zorvnode\tx\t8\t1\t1\ta\tb\tc\td\n",
+        "zorvnode\t1\t8\t1\t1\ta\tb\tc\td"})
     EXPECT_FALSE(decode_node_note(bytes, back)) << bytes;
 }
 

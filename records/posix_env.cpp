@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -69,7 +70,8 @@ class PosixLock : public FileLock {
   int fd_;
 };
 
-constexpr int kLockPollMs = 10;
+constexpr auto kFirstLockPoll = std::chrono::microseconds(50);
+constexpr auto kLastLockPoll = std::chrono::microseconds(10000);
 
 }  // namespace
 
@@ -212,12 +214,16 @@ std::unique_ptr<FileLock> PosixEnv::try_lock(const std::string& path, int& error
 
 std::unique_ptr<FileLock> PosixEnv::lock_within(const std::string& path, int timeout_ms,
                                                 int& error) {
-  // flock has no time limit of its own: ask again now and then until the time is up.
+  // flock has no time limit of its own: ask again now and then until the time is up. The
+  // game's changes hold the lock for well under a millisecond, so the first asks come
+  // soon after one another and only a long hold (an editor) is asked about every 10 ms.
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  auto pause = kFirstLockPoll;
   for (;;) {
     std::unique_ptr<FileLock> lock = try_lock(path, error);
     if (lock || error != EWOULDBLOCK) return lock;
     if (std::chrono::steady_clock::now() >= give_up) return nullptr;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kLockPollMs));
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, kLastLockPoll);
   }
 }

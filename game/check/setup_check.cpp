@@ -24,6 +24,7 @@
 #include "game/hills/monsters.h"
 #include "records/field.h"
 #include "records/install_files.h"
+#include "records/node_slots.h"
 #include "records/record_file.h"
 #include "records/records.h"
 
@@ -158,7 +159,7 @@ DoorFile check_door_file(const CheckArgs& args, Report& r) {
       r.fail(
           "line " + std::to_string(n) + ": " + failure,
           "settings are CONNECTION=STDIO|TTY|/dev/...|HOST:PORT, LOCAL_CONSOLE=/dev/..., SCOREBOARD=PATH|NONE, "
-          "CHARSET=CP437|UTF8|AUTO, LOG=PATH|NONE");
+          "CHARSET=CP437|UTF8|AUTO, LOG=PATH|NONE, PLAYERS_AT_ONCE=1..32");
   }
   return result;
 }
@@ -528,11 +529,100 @@ void check_game_lock(const config& conf, Report& r) {
   } else {
     struct stat st;
     std::string pid = fstat(fd, &st) == 0 ? lock_holder(st.st_ino) : "";
-    r.fail("game lock: held" + (pid.empty() ? std::string() : " by process " + pid) +
-               ": zorv is being played now",
-           "a second caller is told the game is in use; wait for that visit to end");
+    const std::string by = pid.empty() ? std::string() : " by process " + pid;
+    if (td.players_at_once > 1)
+      r.fail("game lock: held" + by,
+             "with PLAYERS_AT_ONCE above 1 a node holds it only while it changes the files: "
+             "run the check again; held for long, it is zorvcfg's editor or a node that hangs");
+    else
+      r.fail("game lock: held" + by + ": zorv is being played now",
+             "a second caller is told the game is in use; wait for that visit to end");
   }
   ::close(fd);
+}
+
+// ---- several callers at once -----------------------------------------------------------
+
+// "node 3 (Ann)": a node playing now, as its slot's note names it.
+std::string node_named(const NodeNote& on) {
+  if (on.node == 0 && on.pid == 0) return "slot " + std::to_string(on.slot) + " (no note yet)";
+  std::string alias;
+  for (size_t i = 0; i < on.alias.size(); ++i)
+    if (on.alias[i] == '~')
+      ++i;  // a colour code
+    else
+      alias += on.alias[i];
+  if (alias.empty()) alias = on.name;
+  return "node " + std::to_string(on.node) + (alias.empty() ? "" : " (" + alias + ")");
+}
+
+// A slot file that is there but that the door's user cannot open to claim it.
+void check_node_files(const std::string& dir, Report& r) {
+  std::string closed;
+  for (int k = 1; k <= kMaxNodeSlots; ++k) {
+    const std::string path = node_slot_path(dir, k);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) continue;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      continue;
+    }
+    closed +=
+        (closed.empty() ? "" : ", ") + node_slot_path("", k) + " (" + std::strerror(errno) + ")";
+  }
+  if (!closed.empty())
+    r.fail("node files: " + closed + " cannot be opened to be claimed",
+           "give the door's user read and write access to the zorvnode files in the game "
+           "directory, or remove what is not one while no node plays");
+  else if (!writable_directory(dir))
+    r.unchecked("node files: the game directory above is not writable, no node could claim one");
+  else
+    r.ok("node files: " + node_slot_path("", 1) + " to " + node_slot_path("", td.players_at_once) +
+         " can be made and claimed in the game directory");
+}
+
+// The nodes playing now must run the N of this door file: one that finds another N turns
+// its caller away.
+void check_nodes_on(const std::string& dir, Report& r) {
+  const int n = td.players_at_once;
+  const std::vector<NodeNote> on = nodes_on(dir);
+  if (on.empty()) {
+    r.ok("nodes playing now: none");
+    return;
+  }
+  std::string same, other;
+  for (const NodeNote& node : on) {
+    const bool noted = node.node != 0 || node.pid != 0;
+    if (noted && node.at_once != n)
+      other += (other.empty() ? "" : "; ") + node_named(node) +
+               " plays under PLAYERS_AT_ONCE=" + std::to_string(node.at_once);
+    else
+      same += (same.empty() ? "" : ", ") + node_named(node);
+  }
+  if (!other.empty()) {
+    r.fail("nodes playing now: " + other +
+               ", this door file gives PLAYERS_AT_ONCE=" + std::to_string(n),
+           "give every node's door configuration file the same PLAYERS_AT_ONCE; until then a "
+           "node that meets another is told \"the game is being set up; try again later\"");
+    return;
+  }
+  r.ok("nodes playing now: " + std::to_string(on.size()) + ", " + same +
+       ", under the same PLAYERS_AT_ONCE=" + std::to_string(n));
+}
+
+void check_players_at_once(const config& conf, Report& r) {
+  const int n = td.players_at_once;
+  if (n == 1)
+    r.ok(
+        "players at once: 1 (PLAYERS_AT_ONCE), one caller at a time; a second is told the "
+        "game is in use");
+  else
+    r.ok("players at once: " + std::to_string(n) +
+         " (PLAYERS_AT_ONCE) may play in this game directory at once");
+  const std::string dir(field_text(conf.zorv_path));
+  if (n > 1) check_node_files(dir, r);
+  check_nodes_on(dir, r);
 }
 
 }  // namespace
@@ -564,6 +654,7 @@ int setup_check(const std::vector<std::string>& args, std::ostream& out) {
   if (check_zorv_cfg(conf, r)) {
     check_game_files(conf, r);
     check_game_lock(conf, r);
+    check_players_at_once(conf, r);
   }
   out << (r.failed() ? "Some checks failed: mend them and run the check again.\n"
                      : "All checks passed.\n");

@@ -16,6 +16,7 @@
 
 #include "door/state.h"
 #include "records/game_lock.h"
+#include "records/node_slots.h"
 #include "records/record_file.h"
 #include "records/record_samples.h"
 #include "testsupport/temp_dir.h"
@@ -316,6 +317,118 @@ TEST_F(SetupCheck, AHeldLockNamesItsProcess) {
   ASSERT_TRUE(lock.try_acquire(dir_));
   EXPECT_EQ(check(), 1) << report;
   EXPECT_TRUE(says("game lock: held by process " + std::to_string(getpid()))) << report;
+}
+
+// PLAYERS_AT_ONCE is reported; with more than one, whether nodes can claim their slots.
+TEST_F(SetupCheck, PlayersAtOnce) {
+  struct {
+    const char* setting;
+    int code;
+    std::vector<std::string> says;
+    std::string not_said;
+  } cases[] = {
+      {"",
+       0,
+       {"players at once: 1 (PLAYERS_AT_ONCE), one caller at a time; a second is told the game "
+        "is in use",
+        "nodes playing now: none"},
+       "node files"},
+      {"PLAYERS_AT_ONCE=8\n",
+       0,
+       {"line 6, setting PLAYERS_AT_ONCE=8",
+        "players at once: 8 (PLAYERS_AT_ONCE) may play in this game directory at once",
+        "node files: zorvnode.01 to zorvnode.08 can be made and claimed in the game directory",
+        "nodes playing now: none"},
+       "one caller at a time"},
+      {"PLAYERS_AT_ONCE=33\n",
+       1,
+       {"line 6: ERROR: Invalid value 33 for PLAYERS_AT_ONCE in DOOR.CFG (1 to 32)",
+        "PLAYERS_AT_ONCE=1..32", "players at once: 1 (PLAYERS_AT_ONCE)"},
+       "node files"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    reset_door_state();
+    door_cfg(c.setting);
+    EXPECT_EQ(check(), c.code) << report;
+    for (const std::string& text : c.says) EXPECT_TRUE(says(text)) << text << "\n" << report;
+    EXPECT_FALSE(says(c.not_said)) << report;
+    EXPECT_EQ(failures(), c.code) << report;
+  }
+}
+
+// A slot file nodes cannot open (here a directory in its place) keeps them from claiming it.
+TEST_F(SetupCheck, ANodeFileThatCannotBeClaimed) {
+  fs::create_directory(dir_ + "zorvnode.05");
+  door_cfg("PLAYERS_AT_ONCE=8\n");
+  EXPECT_EQ(check(), 1) << report;
+  EXPECT_TRUE(says("FAIL  node files: zorvnode.05 (Is a directory) cannot be opened to be claimed"))
+      << report;
+  EXPECT_EQ(failures(), 1) << report;
+}
+
+// The nodes playing now must run this door file's PLAYERS_AT_ONCE: one that runs another
+// is named beside the door file's.
+TEST_F(SetupCheck, TheNodesPlayingNowRunTheSameNumber) {
+  auto node = [](int number, const char* alias, int at_once) {
+    NodeNote n;
+    n.node = number, n.at_once = at_once, n.pid = getpid(), n.alias = alias, n.place = "Village";
+    return n;
+  };
+  struct {
+    const char* setting;
+    std::vector<NodeNote> on;
+    int code;
+    std::string says;
+  } cases[] = {
+      {"PLAYERS_AT_ONCE=8\n",
+       {node(2, "~!Ann", 8), node(3, "Cy", 8)},
+       0,
+       "  ok  nodes playing now: 2, node 2 (Ann), node 3 (Cy), under the same PLAYERS_AT_ONCE=8"},
+      {"PLAYERS_AT_ONCE=8\n",
+       {node(2, "~!Ann", 8), node(3, "Cy", 4)},
+       1,
+       "FAIL  nodes playing now: node 3 (Cy) plays under PLAYERS_AT_ONCE=4, this door file "
+       "gives PLAYERS_AT_ONCE=8"},
+      {"",
+       {node(2, "~!Ann", 8)},
+       1,
+       "FAIL  nodes playing now: node 2 (Ann) plays under PLAYERS_AT_ONCE=8, this door file "
+       "gives PLAYERS_AT_ONCE=1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    reset_door_state();
+    door_cfg(c.setting);
+    std::vector<std::unique_ptr<NodeSlot>> slots;
+    for (const NodeNote& n : c.on) {
+      int error = 0;
+      slots.push_back(std::make_unique<NodeSlot>());
+      ASSERT_TRUE(slots.back()->claim(dir_, 8, n, error)) << error;
+    }
+    EXPECT_EQ(check(), c.code) << report;
+    EXPECT_TRUE(says(c.says)) << report;
+    EXPECT_EQ(failures(), c.code) << report;
+    if (c.code) {
+      EXPECT_TRUE(says("the game is being set up; try again later")) << report;
+    }
+  }
+}
+
+// Where several play at once a node holds the lock only for a change: a held lock is no
+// visit going on, and the mend says what it can be.
+TEST_F(SetupCheck, AHeldLockWhereSeveralPlayAtOnce) {
+  door_cfg("PLAYERS_AT_ONCE=8\n");
+  GameLock lock;
+  ASSERT_TRUE(lock.try_acquire(dir_));
+  EXPECT_EQ(check(), 1) << report;
+  EXPECT_TRUE(says("FAIL  game lock: held by process " + std::to_string(getpid()) + "\n"))
+      << report;
+  EXPECT_TRUE(
+      says("with PLAYERS_AT_ONCE above 1 a node holds it only while it changes the "
+           "files: run the check again"))
+      << report;
+  EXPECT_FALSE(says("zorv is being played now")) << report;
 }
 
 TEST_F(SetupCheck, AGamePathThatIsNoDirectory) {

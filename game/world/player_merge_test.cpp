@@ -29,9 +29,8 @@ struct MergeCase {
 };
 
 const MergeCase kCases[] = {
-    {"a transfer into the bank while the owner spent from it",
-     [](user_base& u) { u.bank -= 300; }, [](user_base& u) { u.bank += 50; },
-     [](user_base& u) { u.bank = 1000 - 300 + 50; }},
+    {"a transfer into the bank while the owner spent from it", [](user_base& u) { u.bank -= 300; },
+     [](user_base& u) { u.bank += 50; }, [](user_base& u) { u.bank = 1000 - 300 + 50; }},
     {"interest on the city bank while the owner drew dollars",
      [](user_base& u) { u.citybank -= 100, u.currency += 100; },
      [](user_base& u) { u.citybank += 20; },
@@ -40,18 +39,15 @@ const MergeCase kCases[] = {
      [](user_base& u) { u.hitpt = 12, copy_field(u.alias, "~#Annie"); },
      [](user_base& u) { u.hitpt = 90, u.days_off = 4; },
      [](user_base& u) { u.hitpt = 12, copy_field(u.alias, "~#Annie"), u.days_off = 4; }},
-    {"a field the owner left alone keeps the file's value",
-     [](user_base&) {}, [](user_base& u) { u.status = 2, u.money = 0; },
+    {"a field the owner left alone keeps the file's value", [](user_base&) {},
+     [](user_base& u) { u.status = 2, u.money = 0; },
      [](user_base& u) { u.status = 2, u.money = 0; }},
-    {"one element of an array is a field of its own",
-     [](user_base& u) { u.item[2] = 5; }, [](user_base& u) { u.item[0] = 7; },
-     [](user_base& u) { u.item[2] = 5, u.item[0] = 7; }},
-    {"gold never goes below nothing",
-     [](user_base& u) { u.money = 0; }, [](user_base& u) { u.money = 100; },
-     [](user_base& u) { u.money = 0; }},
-    {"gold stops at the most a field holds",
-     [](user_base& u) { u.bank = 4000000000u; }, [](user_base& u) { u.bank = 2000000000u; },
-     [](user_base& u) { u.bank = 4294967295u; }},
+    {"one element of an array is a field of its own", [](user_base& u) { u.item[2] = 5; },
+     [](user_base& u) { u.item[0] = 7; }, [](user_base& u) { u.item[2] = 5, u.item[0] = 7; }},
+    {"gold never goes below nothing", [](user_base& u) { u.money = 0; },
+     [](user_base& u) { u.money = 100; }, [](user_base& u) { u.money = 0; }},
+    {"gold stops at the most a field holds", [](user_base& u) { u.bank = 4000000000u; },
+     [](user_base& u) { u.bank = 2000000000u; }, [](user_base& u) { u.bank = 4294967295u; }},
 };
 
 TEST(PlayerMergeTest, PutsOnlyThisNodesChangesOntoTheFile) {

@@ -105,8 +105,7 @@ TEST_F(WorldTest, IndicesMovedByAnotherNodeAreFoundAgainByName) {
 TEST_F(WorldTest, AChangeThatDeclinesWritesNothing) {
   cur().money = 0;
   const std::string before = *env.get("userbase.dat");
-  EXPECT_EQ(change_players("a test", [](PlayerTable&, int) { return false; }),
-            ChangeResult::done);
+  EXPECT_EQ(change_players("a test", [](PlayerTable&, int) { return false; }), ChangeResult::done);
   EXPECT_EQ(*env.get("userbase.dat"), before);
   EXPECT_EQ(cur().money, 0u);  // still to be saved
 }
@@ -116,11 +115,12 @@ TEST_F(WorldTest, LedgerHoldsWhatEachChangeMeantToAdd) {
   cur().money += 70;  // found in a fight
   ASSERT_TRUE(save_own_record());
   // A transfer of 30 to Cid moves gold and makes none.
-  ASSERT_EQ(change_players("a transfer", [](PlayerTable& t, int own) {
-              t.players[static_cast<size_t>(own)].bank -= 30;
-              t.players[static_cast<size_t>(t.find("Cid"))].bank += 30;
-              return true;
-            }),
+  ASSERT_EQ(change_players("a transfer",
+                           [](PlayerTable& t, int own) {
+                             t.players[static_cast<size_t>(own)].bank -= 30;
+                             t.players[static_cast<size_t>(t.find("Cid"))].bank += 30;
+                             return true;
+                           }),
             ChangeResult::done);
   unsetenv("ZORV_LEDGER");
   std::istringstream lines(*env.get("ledger.txt"));
