@@ -152,7 +152,17 @@ std::string ScriptedCaller::menu_key() {
   return "r";
 }
 
-bool ScriptedCaller::answer() {
+void ScriptedCaller::note_screen() {
+  const std::string& t = text_;
+  if (has(t, "already playing") || has(t, "game is full") || has(t, "in use") ||
+      has(t, "played on another node") || has(t, "maximum number playing"))
+    tally_.refused = true;
+  for (const auto& [mark, name] : kMenuMarks)
+    if (has(t, mark)) context_ = name;
+  if (has(t, "killed") && context_ == "fight") ++tally_.kills;
+}
+
+bool ScriptedCaller::answer_start() {
   const std::string& t = text_;
   if (has(raw_, "\x1b[6n")) {  // the ANSI query, answered as a caller's terminal does
     // The game reads on until its line has been quiet for a second after the answer.
@@ -160,18 +170,16 @@ bool ScriptedCaller::answer() {
     type("\x1b[24;80R");
     return true;
   }
-  if (has(t, "already playing") || has(t, "game is full") || has(t, "in use") ||
-      has(t, "played on another node") || has(t, "maximum number playing"))
-    tally_.refused = true;
-  for (const auto& [mark, name] : kMenuMarks)
-    if (has(t, mark)) context_ = name;
-  if (has(t, "killed") && context_ == "fight") ++tally_.kills;
-
   if (ends_with(t, "Enter an alias to use for the game >")) return type(plan_.alias + "\r"), true;
   if (ends_with(t, "Do you want to play y/n >")) return type("y"), true;
   if (ends_with(t, "Is this what you want ? Y/N >")) return type("y"), true;
   if (ends_with(t, "M/F") || ends_with(t, "M/F [M]>") || ends_with(t, "(M/F)"))
     return type(pick(2) ? "m" : "f"), true;
+  return false;
+}
+
+bool ScriptedCaller::answer_menu() {
+  const std::string& t = text_;
   if (ends_with(t, "selection ? >")) {
     tally_.reached_menu = true;
     mail_lines_ = -1;
@@ -180,6 +188,14 @@ bool ScriptedCaller::answer() {
   // A fight asks for its key under its choices, without the menu prompt.
   if (ends_with(t, "(U)se grenades") || ends_with(t, "un home to mama"))
     return type(menu_key()), true;
+  // A choice between all and some, asked the same way.
+  if (ends_with(t, "(J)ust some")) return type(pick(3) ? "j" : "a"), true;
+  return false;
+}
+
+// The player to send gold or mail to, the shop's goods, an amount.
+bool ScriptedCaller::answer_numbers() {
+  const std::string& t = text_;
   if (has(t, "Enter number of the player")) {
     sending_ = has(t, "send gold");
     confirming_send_ = false;
@@ -206,9 +222,12 @@ bool ScriptedCaller::answer() {
       send_all(to_door_, a);
     return type("\r"), true;
   }
-  if (ends_with(t, "Y/[N] ->") || ends_with(t, "Y/[N]->")) return type(pick(4) ? "y" : "n"), true;
-  // A choice between all and some, asked under its lines without the menu prompt.
-  if (ends_with(t, "(J)ust some")) return type(pick(3) ? "j" : "a"), true;
+  return false;
+}
+
+// A line on the talk wall, the lines of a message.
+bool ScriptedCaller::answer_writing() {
+  const std::string& t = text_;
   if (has(t, "Enter your texts") && ends_with(t, ">")) {
     ++tally_.talks;
     return type("Greetings from " + plan_.alias + "\r"), true;
@@ -220,6 +239,13 @@ bool ScriptedCaller::answer() {
     if (!more) mail_lines_ = -1;
     return type(more ? "A line from " + plan_.alias + "\r" : "\r"), true;
   }
+  return false;
+}
+
+// Yes or no, and the pauses for any key.
+bool ScriptedCaller::answer_question() {
+  const std::string& t = text_;
+  if (ends_with(t, "Y/[N] ->") || ends_with(t, "Y/[N]->")) return type(pick(4) ? "y" : "n"), true;
   if (ends_with(t, "y/n ->") || ends_with(t, "Y/N ->") || ends_with(t, "y/n >") ||
       ends_with(t, "Y/N >") || ends_with(t, "(Y/N)"))
     return type(pick(4) ? "y" : "n"), true;
@@ -230,6 +256,12 @@ bool ScriptedCaller::answer() {
     if (ends_with(t, pause)) return type(" "), true;
   if (has(t, "Message sent to") && !has(t, "->")) return type(" "), true;
   return false;
+}
+
+bool ScriptedCaller::answer() {
+  note_screen();
+  return answer_start() || answer_menu() || answer_numbers() || answer_writing() ||
+         answer_question();
 }
 
 bool ScriptedCaller::step(Clock::time_point deadline) {

@@ -66,6 +66,13 @@ class ScriptedCaller {
   bool step(std::chrono::steady_clock::time_point deadline);
   // Answers the prompt the text since the last key ends with; false when none is known.
   bool answer();
+  // Notes what the screen says: a refusal, the menu it is, a kill.
+  void note_screen();
+  bool answer_start();
+  bool answer_menu();
+  bool answer_numbers();
+  bool answer_writing();
+  bool answer_question();
   std::string menu_key();
   std::string amount();
   void type(const std::string& keys);
