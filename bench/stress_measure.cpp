@@ -44,7 +44,6 @@ int main(int argc, char** argv) {
 
   StressWorld world(most, 12);
   std::vector<Row> rows;
-  int first_node = 0;
   for (int n : counts) {
     StressOptions o;
     o.nodes = n;
@@ -52,9 +51,10 @@ int main(int argc, char** argv) {
     o.seconds = seconds;
     o.seed = 26u + static_cast<unsigned>(n);
     o.measure_echo = true;
-    o.first_node = first_node;
+    // Node k's callers are the same players at every count: 2 a node keeps 32 nodes
+    // within the 99 players a game directory holds, and later runs meet old players.
+    o.callers_per_node = 2;
     if (const char* dir = std::getenv("ZORV_STRESS_TRANSCRIPTS")) o.transcripts = dir;
-    first_node += n;
     const size_t holds_before = world.lock_holds().size();
     Row row;
     row.nodes = n;
@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
     std::printf("%6d %7d %7d %7d %8d %9d %6d %8d %6d %6d %6d %10d\n", r.nodes, t.visits, t.killed,
                 t.refused, t.not_ended, t.transfers, t.fights, t.kills, t.attacks_on_sleepers,
                 t.mails, t.talks, t.stalls);
+  }
+  for (const Row& r : rows) {
+    std::printf("exit codes at %d nodes:", r.nodes);
+    for (const auto& [code, n] : r.totals.exit_codes) std::printf(" %d x%d", code, n);
+    std::printf("\n");
   }
   std::printf("\nrecords %zu, ledger lines %d, slots held %d, processes left %d\n", c.records,
               c.ledger_lines, c.slots_held, c.processes_left);

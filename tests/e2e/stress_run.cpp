@@ -33,7 +33,8 @@ std::string dos(const std::vector<std::string>& lines) {
   return out;
 }
 
-constexpr int16_t kStressRoom = 1000;
+// The most players zorvcfg lets a sysop make room for.
+constexpr int16_t kStressRoom = 99;
 
 std::string node_dir(int node) { return "node" + std::to_string(node) + "/"; }
 
@@ -217,7 +218,7 @@ int processes_in(const std::string& dir) {
 }  // namespace
 
 StressWorld::StressWorld(int at_once, int sleepers) : at_once_(at_once) {
-  // Room for every caller of the long runs: 32 nodes of 10 callers, one run after another.
+  // As much room as a sysop can make: the runs' callers must fit (StressOptions).
   config c = sample_config(game_.path());
   c.max_users = kStressRoom;
   write_records(game_.path() + "zorv.cfg", &c, 1);

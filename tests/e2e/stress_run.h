@@ -16,13 +16,14 @@ struct StressOptions {
   int nodes = 8;       // nodes playing at once
   int at_once = 8;     // PLAYERS_AT_ONCE of the board
   double seconds = 4;  // how long the nodes go on starting visits
+  // Each node's callers; nodes times callers plus the sleepers must stay within the 99
+  // players a game directory can hold.
   int callers_per_node = 10;
   int kill_percent = 15;     // visits ended by SIGKILL
   int hang_up_percent = 15;  // visits ended by the caller hanging up
   unsigned seed = 1;
   bool measure_echo = false;
-  // Nodes numbered from here on (board node numbers and drop-file directories), so runs
-  // one after another in one directory give every caller his own name.
+  // Nodes numbered from here on (board node numbers and drop-file directories).
   int first_node = 0;
   // When set, the screen of each visit as text is written there (node-visit.txt), for
   // finding out what a caller met.
