@@ -6,9 +6,12 @@
 #include "game/core/menu.h"
 #include "game/core/pause.h"
 #include "game/core/player_chooser.h"
+#include "game/core/players.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 #include "game/village/status_screen.h"
+#include "game/world/world.h"
+#include "records/field.h"
 
 namespace {
 
@@ -41,8 +44,20 @@ void look_stats() {
   const int chosen = choose_player("\n\nEnter number of the player you want to view stats of.->",
                                    " is this right y/n ->");
   if (chosen < 0) return;
+  int shown = chosen;
+  if (several_at_once()) {
+    // His record as the file holds it now, not as it was before the confirmation's key.
+    const std::string name(field_text(user_rec(chosen).name));
+    refresh_players();
+    shown = find_player(name);
+    if (shown >= g.user_cnt) {
+      TDPuts("\nThat player is no longer in the game.");
+      press_any_key(2);
+      return;
+    }
+  }
   // A copy: his record stays as it is, and the caller stays the caller (a hang-up on this
   // screen saves the caller's own record and log row).
-  const user_base other = user_rec(chosen);
+  const user_base other = user_rec(shown);
   view_stats_of(other);
 }

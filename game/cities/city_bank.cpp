@@ -10,7 +10,10 @@
 #include "game/core/menu.h"
 #include "game/core/place.h"
 #include "game/core/player_chooser.h"
+#include "game/core/players.h"
 #include "game/core/state.h"
+#include "game/world/world.h"
+#include "records/field.h"
 
 namespace {
 
@@ -47,6 +50,43 @@ void show_city_bank() {
   draw_prompt(9);
 }
 
+// What a transfer between nodes came to.
+enum class Transfer { moved, gone, short_of_money, busy };
+
+// The transfer as one change of the player file: the receiver found by his board name,
+// the sender's city bank as the file holds it now, both records changed together or
+// neither. Money sent to oneself moves from his city bank to his pocket, as it always has.
+Transfer transfer_money(const std::string& receiver, float amount) {
+  Transfer outcome = Transfer::moved;
+  const ChangeResult result = change_players("a city bank transfer", [&](PlayerTable& t, int own) {
+    const int to = t.find(receiver);
+    if (to < 0) {
+      outcome = Transfer::gone;
+      return false;
+    }
+    if (t.players[static_cast<size_t>(own)].citybank < amount) {
+      outcome = Transfer::short_of_money;
+      return false;
+    }
+    t.players[static_cast<size_t>(to)].currency += amount;
+    t.players[static_cast<size_t>(own)].citybank -= amount;
+    return true;
+  });
+  return result == ChangeResult::done ? outcome : Transfer::busy;
+}
+
+// Tells the caller why nothing was sent; true when something was.
+bool told_transfer(Transfer outcome) {
+  switch (outcome) {
+    case Transfer::moved: return true;
+    case Transfer::gone: TDPuts("\nThat player is no longer in the game. Nothing was sent."); break;
+    case Transfer::short_of_money: TDPuts("\nYou don't have that much in the bank."); break;
+    case Transfer::busy: TDPuts("\nThe bank is too busy just now. Nothing was sent."); break;
+  }
+  TDGetch();
+  return false;
+}
+
 }  // namespace
 
 void send_money() {
@@ -55,6 +95,12 @@ void send_money() {
   if (receiver < 0) return;
   const float amount =
       bank_counter::amount_to_send(&user_base::citybank, "\nYou don't have that much in the bank.");
+  if (several_at_once()) {
+    // The receiver kept by name across the key waits, found again in the change.
+    const std::string name(field_text(user_rec(receiver).name));
+    if (told_transfer(transfer_money(name, amount))) send_money_message(amount, find_player(name));
+    return;
+  }
   user_rec(receiver).currency += amount;
   user_rec(g.cur_user).citybank -= amount;
   send_money_message(amount, receiver);

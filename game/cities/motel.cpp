@@ -10,6 +10,8 @@
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 #include "game/fights/player_fight.h"
+#include "game/world/awake.h"
+#include "game/world/world.h"
 #include "records/field.h"
 
 namespace {
@@ -27,7 +29,12 @@ void show_desk(std::initializer_list<MenuRow> rows) {
 }
 
 // Lists the sleepers of this city's motel whom the clerk shows; returns how many.
+// While several callers play at once the register is read afresh, and a guest who is on
+// a node now is out of his room: the clerk does not show him.
 int list_register() {
+  const bool at_once = several_at_once();
+  if (at_once) refresh_players();
+  const NodesOn on = at_once ? read_nodes_on() : NodesOn{};
   int listed = 0;
   for (int i = 0; i < g.user_cnt; ++i) {
     const user_base u = user_rec(i);
@@ -35,6 +42,7 @@ int list_register() {
     if (u.hotel == 0 || place_of(u) != place_of(me) || status_of(u) != PlayerStatus::alive ||
         u.cloak != 0 || u.user_num == me.user_num)
       continue;
+    if (on.awake(std::string(field_text(u.name)))) continue;
     putscol(alias_of(u), 1, 0);
     TDPrintf(" room number %d uses a %s.", u.hotel, weapon_name_of(u).c_str());
     ++listed;
@@ -129,6 +137,7 @@ int get_room() {
   for (;;) {
     putscol("~=Select room 1 to 200 ->", 1, 0);
     room = get_int(4);
+    if (several_at_once()) refresh_players();  // another node's caller may have just taken it
     const bool taken = check_room(room) != 0;
     if (taken) putscol("~4That room is taken. Please chose another.", 2, 0);
     if (is_room(room) && !taken) break;
@@ -162,7 +171,14 @@ int see_register(float amt_) {
     TDGetch();
     return 0;
   }
+  if (several_at_once()) refresh_players();
   const int i = room_number(rn, place_of(cur()));
+  if (i >= 0 && i != g.cur_user && several_at_once() &&
+      is_awake(std::string(field_text(user_rec(i).name)))) {
+    TDPrintf("\nThe desk clerk says, \"That guest is up and about. I can't give you his key.\"");
+    TDGetch();
+    return 0;
+  }
   if (i < 0 || i == g.cur_user) {
     TDPrintf("\nYou walk up to room %d and unlock the door but no one is there.", rn);
     TDGetch();

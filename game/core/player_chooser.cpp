@@ -7,6 +7,7 @@
 #include "game/core/pause.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
+#include "game/world/world.h"
 #include "records/field.h"
 
 void list_players() {
@@ -20,6 +21,8 @@ void list_players() {
 }
 
 int choose_player(const char* prompt, const char* confirm) {
+  // Other nodes may have added, removed or changed players since the table was read.
+  if (several_at_once()) refresh_players();
   list_players();
   TDPuts(prompt);
   const std::int32_t number = get_long();

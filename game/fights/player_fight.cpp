@@ -1,6 +1,8 @@
 #include "game/fights/player_fight.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "door/door.h"
 #include "game/board/mail.h"
@@ -14,20 +16,33 @@
 #include "game/core/place.h"
 #include "game/core/player_list.h"
 #include "game/core/player_status.h"
+#include "game/core/players.h"
 #include "game/core/random.h"
 #include "game/core/shared_io.h"
 #include "game/core/state.h"
 #include "game/village/shops.h"
+#include "game/world/awake.h"
+#include "game/world/player_merge.h"
+#include "game/world/world.h"
 #include "records/field.h"
 
 namespace {
 
+// Both fighters as the fight began, and the victim's board name, for the one change of the
+// player file that writes the fight's result while several callers play at once.
+struct FightStart {
+  std::string name;
+  user_base attacker, victim;
+};
+
 // The attacker and the victim as the fight sees them; stored back after every change.
 struct Fighters {
   int recnum;
+  const FightStart& start;
   user_base attacker, victim;
 
-  explicit Fighters(int r) : recnum(r), attacker(cur()), victim(user_rec(r)) {}
+  Fighters(int r, const FightStart& s)
+      : recnum(r), start(s), attacker(cur()), victim(user_rec(r)) {}
   void store() const {
     user_rec(recnum) = victim;
     cur() = attacker;
@@ -129,6 +144,59 @@ void tell_of_fight(const Fighters& f, const Spoils& s, FightPlace place, Winner 
   write_news(news_line(news[place_index(place)], winner_alias, loser_alias, his));
 }
 
+// What writing the victim's side of a fight came to.
+enum class VictimWrite { written, awake, gone, busy };
+
+// The victim's side written in one change of the player file, merged onto his record as
+// the file holds it now (what changed from `start` to `after`), with the caller's own
+// record. A victim who is on a node now is not written: his node owns his record, and a
+// copy taken while he slept must never overwrite it.
+VictimWrite write_victim(const std::string& name, const user_base& start, const user_base& after) {
+  VictimWrite outcome = VictimWrite::written;
+  const ChangeResult result = change_players("a fight between players", [&](PlayerTable& t, int) {
+    const int v = t.find(name);
+    if (v < 0) {
+      outcome = VictimWrite::gone;
+      return false;
+    }
+    if (is_awake(name)) {
+      outcome = VictimWrite::awake;
+      return false;
+    }
+    merge_player(t.players[static_cast<size_t>(v)], start, after);
+    return true;
+  });
+  return result == ChangeResult::done ? outcome : VictimWrite::busy;
+}
+
+// While several callers play at once: writes the fight's result, or, when it cannot stand,
+// puts both fighters back as they were and tells the caller why. True when it stands;
+// `f.recnum` is then the victim's index in the table read again.
+bool result_stands(Fighters& f) {
+  if (!several_at_once()) return true;
+  const VictimWrite outcome = write_victim(f.start.name, f.start.victim, f.victim);
+  if (outcome == VictimWrite::written) {
+    f.recnum = find_player(f.start.name);
+    return true;
+  }
+  const std::string N = alias_of(f.start.victim);
+  f.attacker = f.start.attacker;
+  f.victim = f.start.victim;
+  f.store();
+  if (outcome == VictimWrite::busy) {
+    TDPrintf("\n\nThe game is too busy to record the fight just now.");
+  } else {
+    TDPrintf("\n\n");
+    putscol(N, 0, 0);
+    TDPrintf(outcome == VictimWrite::awake ? " woke up before the fight was over."
+                                           : " is no longer in the game.");
+  }
+  TDPrintf("\nNothing of this fight stands.");
+  set_colour(kGreen);
+  TDGetch();
+  return false;
+}
+
 // The attacker kills the victim: gold, experience and maybe an item change hands.
 void attacker_wins(Fighters& f, const std::string& his, std::string& him, FightPlace place) {
   const std::string N = alias_of(f.victim);
@@ -142,6 +210,7 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, FightP
   const Spoils s = take_spoils(f, Winner::attacker);
   f.attacker.user_fights -= 1;
   f.store();
+  if (!result_stands(f)) return;
   tell_of_fight(f, s, place, Winner::attacker, his, him);
 
   TDPrintf("\nYou take %ld gold pieces of ", static_cast<long>(static_cast<int32_t>(s.gold)));
@@ -158,14 +227,15 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, FightP
   TDGetch();
 }
 
-// The victim kills the attacker in self-defence; the attacker is out for the day.
-[[noreturn]] void attacker_loses(Fighters& f, const std::string& his, std::string& him,
-                                 FightPlace place) {
+// The victim kills the attacker in self-defence; the attacker is out for the day and the
+// program ends (unless the result cannot stand: then the fight is over and nothing else).
+void attacker_loses(Fighters& f, const std::string& his, std::string& him, FightPlace place) {
   const std::string N = alias_of(f.victim);
   f.attacker.hitpt = 0;
   const Spoils s = take_spoils(f, Winner::victim);
   set_status(f.attacker, PlayerStatus::killed_today);
   f.store();
+  if (!result_stands(f)) return;
   tell_of_fight(f, s, place, Winner::victim, his, him);
 
   if (s.slot) {
@@ -184,6 +254,7 @@ void attacker_wins(Fighters& f, const std::string& his, std::string& him, FightP
   sort_list();
   set_colour(kGreen);
   TDGetch();
+  release_sleeper();
   end_program(0);
 }
 
@@ -223,7 +294,10 @@ bool fight_turn(Fighters& f, const std::string& his, std::string& him, const std
     TDPrintf("hit points");
     f.attacker.hitpt = static_cast<int16_t>(f.attacker.hitpt - blows.by_victim);
     f.store();
-    if (f.attacker.hitpt < 1) attacker_loses(f, his, him, place);
+    if (f.attacker.hitpt < 1) {
+      attacker_loses(f, his, him, place);
+      return true;
+    }
   }
   putscol(N, 2, 0);
   TDPrintf("'s hit points %d", f.victim.hitpt);
@@ -250,6 +324,20 @@ void offer_fight(int i, FightPlace place) {
   if (get_key_upper() == 'Y') user_fight(i, p.his, p.him, wep, place);
 }
 
+// Makes the sleeper this node's target for the fight; false, with the caller told, when he
+// is awake, another node's caller is fighting him, or the game lock was not had.
+bool claimed_for_fight(const user_base& victim) {
+  const SleeperClaim claim = claim_sleeper(std::string(field_text(victim.name)));
+  if (claim == SleeperClaim::claimed) return true;
+  TDPrintf("\n\n");
+  putscol(alias_of(victim), 0, 0);
+  TDPrintf(claim == SleeperClaim::awake   ? " wakes up and walks away before you get there."
+           : claim == SleeperClaim::taken ? " is already in a fight with someone else."
+                                          : " is hidden by the crowd just now.");
+  TDGetch();
+  return false;
+}
+
 }  // namespace
 
 Pronouns pronouns_of(const user_base& u) {
@@ -265,7 +353,15 @@ std::string weapon_name_of(const user_base& u) {
 
 int look_for_fight(FightPlace place) {
   TDClrScr();
-  for (int i = 0; i < g.user_cnt; ++i) {
+  const bool at_once = several_at_once();
+  // While several callers play at once every offer is made from the file as it is then
+  // (each one waits for a key, and a fight rewrites the table), its sleeper found by name.
+  if (at_once) refresh_players();
+  std::vector<std::string> names;
+  for (int i = 0; i < g.user_cnt; ++i) names.emplace_back(field_text(user_rec(i).name));
+  for (int k = 0; k < static_cast<int>(names.size()); ++k) {
+    const int i = at_once ? find_player(names[static_cast<size_t>(k)]) : k;
+    if (i >= g.user_cnt) continue;
     const user_base candidate = user_rec(i);
     const user_base attacker = cur();
     if (candidate.hotel != 0 || place_of(candidate) != place_of(attacker) ||
@@ -273,12 +369,15 @@ int look_for_fight(FightPlace place) {
       continue;
     // The caller is never his own victim, whatever his record's number says.
     if (i == g.cur_user || candidate.user_num == attacker.user_num) continue;
+    // A player on a node is awake: nobody sees him sleeping here.
+    if (at_once && is_awake(names[static_cast<size_t>(k)])) continue;
     if (attacker.user_fights == 0) {
       putscol("~!You look around but can't see any other warriors through the crowd.", 2, 0);
       press_any_key(2);
       return 0;
     }
     offer_fight(i, place);
+    if (at_once) refresh_players();
   }
   TDPrintf("\nYou look around but see no one else.");
   press_any_key(2);
@@ -287,15 +386,33 @@ int look_for_fight(FightPlace place) {
 
 int user_fight(int recnum, const std::string& his, std::string him, const std::string& wep,
                FightPlace place) {
+  FightStart start{std::string(field_text(user_rec(recnum).name)), cur(), user_rec(recnum)};
+  // Several callers at once: the sleeper is this node's alone for the fight, and the fight
+  // starts from his record as the file holds it now.
+  if (several_at_once()) {
+    if (!claimed_for_fight(start.victim)) return 0;
+    refresh_players();
+    recnum = find_player(start.name);
+    if (recnum >= g.user_cnt) {
+      release_sleeper();
+      return 0;
+    }
+    start.attacker = cur();
+    start.victim = user_rec(recnum);
+  }
   bool over = false;
   const auto attack = [&] {
-    Fighters f(recnum);
+    Fighters f(recnum, start);
     over = fight_turn(f, his, him, wep, place);
+    recnum = f.recnum;
   };
   // The sleeper's wounds heal when the attacker runs.
-  const auto run = [recnum] {
+  const auto run = [&] {
     user_base& victim = user_rec(recnum);
     victim.hitpt = static_cast<int16_t>(victim.level * 30);
+    // His healed hit points are all the file learns of the fight; when he is awake by
+    // now his own node has his record, and nothing is written.
+    if (several_at_once()) write_victim(start.name, start.victim, user_rec(recnum));
   };
   const std::initializer_list<MenuRow> rows = {
       {'A', {"~2ttack", 10}, attack},
@@ -303,7 +420,10 @@ int user_fight(int recnum, const std::string& his, std::string him, const std::s
   };
   for (;;) {
     draw_rows(rows);
-    if (menu_key(rows, get_key_upper()) || over) return 0;
+    if (menu_key(rows, get_key_upper()) || over) {
+      release_sleeper();
+      return 0;
+    }
   }
 }
 

@@ -9,7 +9,10 @@
 #include "game/core/gold.h"
 #include "game/core/menu.h"
 #include "game/core/player_chooser.h"
+#include "game/core/players.h"
 #include "game/core/state.h"
+#include "game/world/world.h"
+#include "records/field.h"
 
 namespace {
 
@@ -59,12 +62,73 @@ std::uint32_t amount_receiver_can_take(int receiver) {
   }
 }
 
+// What a transfer between nodes came to.
+enum class Transfer { moved, gone, short_of_gold, no_room, busy };
+
+// The transfer as one change of the player file: both balances as the file holds them
+// now, the receiver found by his board name (another node may have moved or removed him
+// since he was chosen), both records changed together or neither.
+Transfer transfer_gold(const std::string& receiver, std::uint32_t amount) {
+  Transfer outcome = Transfer::moved;
+  const ChangeResult result = change_players("a bank transfer", [&](PlayerTable& t, int own) {
+    const int to = t.find(receiver);
+    if (to < 0) {
+      outcome = Transfer::gone;
+      return false;
+    }
+    if (to == own) return false;  // gold sent to oneself: nothing moves
+    user_base& me = t.players[static_cast<size_t>(own)];
+    user_base& him = t.players[static_cast<size_t>(to)];
+    if (me.bank < amount) {
+      outcome = Transfer::short_of_gold;
+      return false;
+    }
+    if (!has_room_for(him.bank, amount)) {
+      outcome = Transfer::no_room;
+      return false;
+    }
+    add_gold(him.bank, amount);
+    me.bank -= amount;
+    return true;
+  });
+  return result == ChangeResult::done ? outcome : Transfer::busy;
+}
+
+// Tells the caller why nothing was sent; true when something was.
+bool told_transfer(Transfer outcome) {
+  switch (outcome) {
+    case Transfer::moved: return true;
+    case Transfer::gone: TDPuts("\nThat player is no longer in the game. Nothing was sent."); break;
+    case Transfer::short_of_gold: TDPuts("\nYou don't have that much in the bank."); break;
+    case Transfer::no_room:
+      TDPuts("\nThat player's account can't hold that much more gold.");
+      break;
+    case Transfer::busy: TDPuts("\nThe bank is too busy just now. Nothing was sent."); break;
+  }
+  TDGetch();
+  return false;
+}
+
+// Several callers at once: the receiver kept by name across the key waits, the transfer
+// made in one change of the file, the notice sent to him where the file has him now.
+void send_gold_between_nodes(int chosen) {
+  const std::string receiver(field_text(user_rec(chosen).name));
+  const std::uint32_t amount = amount_receiver_can_take(chosen);
+  if (amount == 0) return;
+  if (!told_transfer(transfer_gold(receiver, amount))) return;
+  send_message(static_cast<long>(amount), find_player(receiver));
+}
+
 }  // namespace
 
 void send_gold() {
   const int receiver = choose_player("\n\nEnter number of the player you want to send gold to ",
                                      " is this right y/n ->");
   if (receiver < 0) return;
+  if (several_at_once()) {
+    send_gold_between_nodes(receiver);
+    return;
+  }
   const std::uint32_t amount = amount_receiver_can_take(receiver);
   if (amount == 0) return;  // nothing moved, no notice
   // Each record is taken anew for its change: with expanded memory, reaching one player

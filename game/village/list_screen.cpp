@@ -5,6 +5,7 @@
 #include "game/core/colours.h"
 #include "game/core/player_list.h"
 #include "game/core/state.h"
+#include "game/world/world.h"
 #include "records/field.h"
 
 namespace {
@@ -30,6 +31,8 @@ void screen_row(const list_row& row) {
 }  // namespace
 
 int data_read() {
+  // The list as the file holds it now, with what other nodes' callers did.
+  if (several_at_once() && refresh_players()) int_list();
   sort_list();
   header();
   int shown = 0;
