@@ -9,6 +9,7 @@
 // lock's hold time and the echo round trip (median, p99) at each count beside the 1-node
 // figure of the same run, then what the visits did and the gold difference the check found
 // (expected zero). ZORV_STRESS_TRANSCRIPTS=DIR keeps each visit's screen as text.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,7 +23,15 @@ struct Row {
   int nodes = 0;
   StressTotals totals;
   std::vector<double> holds;
+  StressCheck check;  // the world right after this count's run
 };
+
+// The problems of a check, the first few and how many there were.
+void print_problems(const StressCheck& c) {
+  const size_t shown = std::min<size_t>(c.problems.size(), 8);
+  for (size_t i = 0; i < shown; ++i) std::printf("problem: %s\n", c.problems[i].c_str());
+  if (c.problems.size() > shown) std::printf("... %zu problems in all\n", c.problems.size());
+}
 
 void print_figure(const char* what, const Row& row, const std::vector<double>& samples,
                   const std::vector<double>& one_node) {
@@ -60,6 +69,7 @@ int main(int argc, char** argv) {
     row.nodes = n;
     row.totals = run_stress(world, o);
     row.holds = world.lock_holds(holds_before);
+    row.check = world.check();
     rows.push_back(row);
   }
   const Row& one = rows.front();
@@ -79,7 +89,8 @@ int main(int argc, char** argv) {
                 t.mails, t.talks, t.stalls);
   }
   for (const Row& r : rows) {
-    std::printf("exit codes at %d nodes:", r.nodes);
+    std::printf("after %d nodes: records %zu, gold difference %lld, %zu problems; exit codes:",
+                r.nodes, r.check.records, r.check.gold_difference(), r.check.problems.size());
     for (const auto& [code, n] : r.totals.exit_codes) std::printf(" %d x%d", code, n);
     std::printf("\n");
   }
@@ -90,7 +101,7 @@ int main(int argc, char** argv) {
               c.gold_expected, c.gold_difference());
   std::printf("dollars: found %.2f, the ledger says %.2f, difference %.2f\n", c.dollars_found,
               c.dollars_expected, c.dollars_found - c.dollars_expected);
-  for (const std::string& p : c.problems) std::printf("problem: %s\n", p.c_str());
+  print_problems(c);
   const bool whole =
       c.gold_difference() == 0 && c.problems.empty() && c.slots_held == 0 && c.processes_left == 0;
   return whole ? 0 : 1;

@@ -76,6 +76,7 @@ struct Damage {
   void (*make)(const StressWorld& w);
   long long gold_difference;
   bool problem;
+  bool gold_known = true;  // false: a file cut short says nothing sure about its gold
 };
 
 std::vector<user_base> players_of(const StressWorld& w) {
@@ -107,11 +108,19 @@ const Damage kDamages[] = {
        w.game().write("stress.ledger", "40 0.00 saving the player\n");
      },
      0, false},
+    {"TransferThatMadeGold",
+     [](const StressWorld& w) {
+       auto ps = players_of(w);
+       ps[0].bank += 30;
+       rewrite(w, ps);
+       w.game().write("stress.ledger", "30 0.00 a bank transfer\n");
+     },
+     0, true},
     {"RecordCutShort",
      [](const StressWorld& w) {
        w.game().write("userbase.dat", w.game().read("userbase.dat").substr(0, 476 + 100));
      },
-     0, true},
+     0, true, false},
     {"NameTwice",
      [](const StressWorld& w) {
        auto ps = players_of(w);
@@ -139,8 +148,7 @@ TEST_P(StressCheckTest, FindsWhatIsWrong) {
   StressWorld world(8, 3);
   d.make(world);
   const StressCheck c = world.check();
-  // A file cut short says nothing sure about its gold; the problem is what must show.
-  if (!d.problem) {
+  if (d.gold_known) {
     EXPECT_EQ(c.gold_difference(), d.gold_difference);
   }
   EXPECT_EQ(!c.problems.empty(), d.problem);

@@ -201,6 +201,9 @@ void add_totals(StressTotals& to, const StressTotals& from) {
   if (to.a_stuck_visit.empty()) to.a_stuck_visit = from.a_stuck_visit;
 }
 
+// The changes that only move gold from one player to another.
+const std::string kMoves[] = {"a bank transfer", "a city bank transfer", "a fight between players"};
+
 // The processes whose working directory is `dir`: a zorv of the run that has not ended.
 int processes_in(const std::string& dir) {
   namespace fs = std::filesystem;
@@ -283,6 +286,9 @@ StressCheck StressWorld::check() const {
       continue;
     }
     std::getline(l >> std::ws, what);
+    // Gold moved between players is neither made nor lost: the world's sum stays.
+    if (gold != 0 && std::find(std::begin(kMoves), std::end(kMoves), what) != std::end(kMoves))
+      c.problems.push_back(what + " changed the world's gold by " + std::to_string(gold));
     c.gold_expected += gold;
     c.dollars_expected += dollars;
     ++c.changes[what];
