@@ -23,7 +23,7 @@ WERROR ?= 1
 PLAY_DIR := $(CURDIR)/play
 
 .PHONY: play test ci format format-check packages-play packages-test packages-ci need-play need-test need-ci \
-        build-release build-debug build-clang bench clean
+        build-release build-debug build-clang bench bench-stress clean
 
 packages-play packages-test packages-ci:
 	@echo $($(shell echo $(@:packages-%=%) | tr a-z A-Z)_PACKAGES)
@@ -92,6 +92,11 @@ bench: need-test
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_TESTS=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+
+# The long stress runs of nodes playing at once: 60 s at 1, 8 and 32 nodes, the lock's hold
+# time and a key's echo, and the check of the world after them (bench/stress_measure.sh).
+bench-stress: need-test
+	bench/stress_measure.sh
 
 clean:
 	rm -rf build play
