@@ -30,7 +30,7 @@ class FightBetweenNodes : public BetweenNodes {
   }
   // Ann, strong, in the village (or city `place`); Vic and Wes asleep there (in motel
   // rooms 12 and 14 when `rooms`).
-  void start_fight(int place = 0, bool rooms = false) {
+  void start_fight(int place = 0, bool rooms = false, bool expanded = false) {
     user_base ann = CityVisit::caller_record(place);
     ann.weapon = 15;
     ann.hitpt = 300;
@@ -38,7 +38,7 @@ class FightBetweenNodes : public BetweenNodes {
     user_base wes = CityVisit::sleeper("~!Wes", 2, place, rooms ? 14 : 0);
     vic.bank = 1000;
     wes.bank = 1000;
-    start({ann, vic, wes});
+    start({ann, vic, wes}, 0, expanded);
     std::remove((dir_ + "zorvmess.txt").c_str());
   }
   bool saw(const std::string& text) const { return sent().find(text) != std::string::npos; }
@@ -143,10 +143,11 @@ TEST_F(FightBetweenNodes, OtherNodesActingWhileTheCallerAttacks) {
 
 // A sleeper's wounds heal when the attacker runs: written to his record unless he woke.
 TEST_F(FightBetweenNodes, ARetreatHealsTheSleeperUnlessHeIsAwake) {
-  for (const bool wakes : {false, true}) {
+  for (const auto& [wakes, expanded] : {std::pair{false, false}, {true, false}, {false, true}}) {
     SCOPED_TRACE(wakes ? "Vic wakes during the fight" : "Vic sleeps on");
+    SCOPED_TRACE(expanded ? "the table in expanded memory" : "the table in arrays");
     caller.sent.clear();
-    start_fight();
+    start_fight(0, false, expanded);
     other_node([](PlayerTable& p) { p.players[static_cast<size_t>(p.find(kVic))].hitpt = 5; });
     refresh_players();
     keys_around(
@@ -157,6 +158,7 @@ TEST_F(FightBetweenNodes, ARetreatHealsTheSleeperUnlessHeIsAwake) {
         "un home to mama");
     look_for_fight(FightPlace::village);
     const user_base v = in_file(kVic);
+    EXPECT_EQ(alias_of(v), "~!Vic");  // his own record, never a copy of the attacker's
     EXPECT_EQ(v.hitpt, wakes ? 5 : v.level * 30);
     EXPECT_EQ(v.money, 300u);
     EXPECT_EQ(g.resources.slot->note().target, "");

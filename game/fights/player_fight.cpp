@@ -412,7 +412,12 @@ int user_fight(int recnum, const std::string& his, std::string him, const std::s
     victim.hitpt = static_cast<int16_t>(victim.level * 30);
     // His healed hit points are all the file learns of the fight; when he is awake by
     // now his own node has his record, and nothing is written.
-    if (several_at_once()) write_victim(start.name, start.victim, user_rec(recnum));
+    // A copy: in expanded memory the record reached stays valid only until another is, and
+    // the change reaches the caller's own.
+    if (several_at_once()) {
+      const user_base healed = user_rec(recnum);
+      write_victim(start.name, start.victim, healed);
+    }
   };
   const std::initializer_list<MenuRow> rows = {
       {'A', {"~2ttack", 10}, attack},

@@ -37,7 +37,11 @@ class BetweenNodes : public DirectCall {
 
   // The player file holds `players`; this node's caller is player `caller`, read from it
   // as his node's start-up does, and his node holds a slot of the registry.
-  void start(const std::vector<user_base>& players, int caller = 0) {
+  // With `expanded` the table is in expanded memory, where a record reached is valid only
+  // until another is.
+  void start(const std::vector<user_base>& players, int caller = 0, bool expanded = false) {
+    g.ems2 = expanded && etinit(et2) == 0;
+    ASSERT_EQ(g.ems2, expanded ? 1 : 0);
     write_players(players);
     PlayerTable t;
     std::string why;
