@@ -53,6 +53,9 @@ struct GameState {
   // messages to him the mail file held when he last looked (-1: not looked yet).
   std::vector<std::string> mail_shown_texts;
   int mail_known = -1;
+  // While several callers play at once: the caller's last save at a menu was not made (the
+  // game lock was busy, or the player file could not be written); he is told at the prompt.
+  bool save_not_made = false;
   LineEditorState editor;
   int void_user = 0;
   // Start-up has read every file the visit needs. Before that, a data file that exists

@@ -116,6 +116,41 @@ TEST_F(Nodes, ALockNotHadInTimeTurnsTheCallerAway) {
   }
 }
 
+// The lock held elsewhere when the caller comes back to a menu: his save waits its bounded
+// time, he is told under the menu, and the next menu saves what he did.
+TEST_F(Nodes, ASaveAtABusyMenuIsToldAndMadeAtTheNext) {
+  user_base ann = make_player("Ann Smith", "~!Ann", 0);
+  ann.date = 7;
+  write_players({ann});
+  std::unique_ptr<GameLock> other;
+  press_key();
+  menu("p");  // the village
+  menu("b");  // the bank
+  menu("d");  // deposit
+  menu("j");  // just some
+  type_line("100");
+  keys("r", 6000);  // back in the village, once the save has given up
+  keys("q");
+  press_key();
+  testing::internal::CaptureStderr();
+  caller.clock = [this, &other] {
+    // Another node takes the lock once the bank shows, before the deposit's menu comes back.
+    if (!other && sent().find("Gold on hand") != std::string::npos) {
+      other = std::make_unique<GameLock>();
+      EXPECT_TRUE(other->try_acquire(dir_));
+    }
+    // Let go once the caller has been told.
+    if (other && sent().find("The game is busy") != std::string::npos) other->release();
+    return clock.now_ms;
+  };
+  EXPECT_EQ(play(), 0);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(sent().find("The game is busy: what you did is saved at one of your next menus."),
+            std::string::npos);
+  EXPECT_NE(log.find("saving the player was not done"), std::string::npos) << log;
+  EXPECT_EQ(players()[0].bank, 100u);
+}
+
 TEST_F(Nodes, AVisitHoldsItsSlotAndLogsArrivalAndExit) {
   other_node("Cid Jones", 4, "in the hills");
   press_key();
