@@ -143,7 +143,8 @@ TEST_F(FightBetweenNodes, OtherNodesActingWhileTheCallerAttacks) {
 
 // A sleeper's wounds heal when the attacker runs: written to his record unless he woke.
 TEST_F(FightBetweenNodes, ARetreatHealsTheSleeperUnlessHeIsAwake) {
-  for (const auto& [wakes, expanded] : {std::pair{false, false}, {true, false}, {false, true}}) {
+  for (const auto& [wakes_up, expanded] : {std::pair{false, false}, {true, false}, {false, true}}) {
+    const bool wakes = wakes_up;  // a plain variable, for the lambda below
     SCOPED_TRACE(wakes ? "Vic wakes during the fight" : "Vic sleeps on");
     SCOPED_TRACE(expanded ? "the table in expanded memory" : "the table in arrays");
     caller.sent.clear();
