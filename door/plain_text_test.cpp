@@ -27,7 +27,10 @@ TEST(PlainText, KeepsTextAndDropsSequencesAndArt) {
       {"colour", {"\x1b[1;33mGold\x1b[0m"}, "Gold"},
       {"clear and home", {"\x1b[2J\x1b[HTop"}, "Top"},
       {"cursor move", {"a\x1b[12;40Hb"}, "ab"},
-      {"two-byte sequence", {"a\x1b" "7b"}, "ab"},
+      {"two-byte sequence",
+       {"a\x1b"
+        "7b"},
+       "ab"},
       {"split sequence", {"x\x1b", "[1;", "32my"}, "xy"},
       {"box and block", {"\xC9\xCD\xBB|\xB0\xB1\xB2\xDB\xDF|"}, "||"},
       {"accented letters stay", {"caf\x82 \x84"}, "caf\x82 \x84"},
