@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 // How a row is drawn. The line breaks come before the line, as the screens lay them out:
 // the first row of a menu usually stands a few lines below what is above it.
@@ -29,6 +30,14 @@ struct MenuLine {
   // row is not drawn (its key is in a picture): "Armor shop".
   std::string spoken = {};
 };
+
+// The line of a row that is not drawn, with its label for the accessible mode:
+// {'A', spoken("Armor shop"), armor_shop}.
+inline MenuLine spoken(std::string label) {
+  MenuLine line;
+  line.spoken = std::move(label);
+  return line;
+}
 
 struct MenuRow {
   // A row that is not drawn: the picture of the screen shows its key.

@@ -10,7 +10,7 @@ TEST(MenuLabels, ComeFromTheSpokenLabelOrTheDrawnLine) {
     MenuRow row;
     const char* label;
   } cases[] = {
-      {{'A', {.spoken = "Armor shop"}, nullptr}, "Armor shop"},
+      {{'A', spoken("Armor shop"), nullptr}, "Armor shop"},
       {{'H', {"~2eal"}, nullptr}, "Heal"},
       {{'G', {"~2o further in the hills", 8}, nullptr}, "Go further in the hills"},
       {{'U', {"~2se ", 6, " the key"}, nullptr}, "Use the key"},  // the tail joins the line

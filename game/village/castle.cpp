@@ -204,9 +204,9 @@ const std::initializer_list<MenuRow> kCastleMenu = {
      [] {
        if (cur().games_won) precontest();
      }},
-    {'G', {.spoken = "Go see the king"}, [] { king(); }},
-    {'T', {.spoken = "Training grounds"}, [] { train(); }},
-    {'R', {.spoken = "Return to the village"}, nullptr, true},
+    {'G', spoken("Go see the king"), [] { king(); }},
+    {'T', spoken("Training grounds"), [] { train(); }},
+    {'R', spoken("Return to the village"), nullptr, true},
 };
 
 void show_castle() {

@@ -225,11 +225,11 @@ int toss(const Thrower& t, int score, int other, bool babs) {
 
 // The keys the pub's picture shows (spoken: their labels in the accessible mode).
 const std::initializer_list<MenuRow> kPubMenu = {
-    {'D', {.spoken = "Drink a pitcher of ale"}, drink_ale},
-    {'E', {.spoken = "Eat a steak dinner"}, eat_steak},
-    {'P', {.spoken = "Play darts with Babs"}, play_darts},
-    {'R', {.spoken = "Return to the village"}, nullptr, true},
-    {'T', {.spoken = "Talk wall: read what folk are saying"}, [] { read_talk(); }},
+    {'D', spoken("Drink a pitcher of ale"), drink_ale},
+    {'E', spoken("Eat a steak dinner"), eat_steak},
+    {'P', spoken("Play darts with Babs"), play_darts},
+    {'R', spoken("Return to the village"), nullptr, true},
+    {'T', spoken("Talk wall: read what folk are saying"), [] { read_talk(); }},
 };
 
 void show_pub() {

@@ -40,23 +40,23 @@ void sleep_in_village() {
 // The village's keys, shown by its picture but for Q (spoken: their labels in the
 // accessible mode); a key without a row redraws the menu.
 const std::initializer_list<MenuRow> kVillageMenu = {
-    {'*', {.spoken = "Another player's stats"}, look_stats},
-    {'A', {.spoken = "Armor shop"}, [] { armor_fun(); }},
-    {'B', {.spoken = "Bank of Thornwick"}, [] { bank_(); }},
-    {'C', {.spoken = "Castle Greystane"}, castle},
-    {'D', {.spoken = "Daily news"}, [] { d_news(); }},
-    {'H', {.spoken = "Hills and the caves"}, [] { hills(); }},
-    {'L', {.spoken = "Look for someone to fight"}, [] { look_for_fight(FightPlace::village); }},
+    {'*', spoken("Another player's stats"), look_stats},
+    {'A', spoken("Armor shop"), [] { armor_fun(); }},
+    {'B', spoken("Bank of Thornwick"), [] { bank_(); }},
+    {'C', spoken("Castle Greystane"), castle},
+    {'D', spoken("Daily news"), [] { d_news(); }},
+    {'H', spoken("Hills and the caves"), [] { hills(); }},
+    {'L', spoken("Look for someone to fight"), [] { look_for_fight(FightPlace::village); }},
     {'N', [] { line_to_caller(); }},  // only with several callers at once, as its line
-    {'P', {.spoken = "Pub: The Crooked Tankard"}, [] { pub(); }},
+    {'P', spoken("Pub: The Crooked Tankard"), [] { pub(); }},
     {'Q', {"~2uit to the ", 2, "", 26}, sleep_in_village},
-    {'R', {.spoken = "Read your mail"}, [] { read_message(); }},
-    {'S', {.spoken = "Send mail"}, [] { write_mes(); }},
-    {'T', {.spoken = "Time module"}, [] { time_cap(Place::village); }},
-    {'U', {.spoken = "Users on today"}, [] { u_log(); }},
-    {'V', {.spoken = "View your stats"}, [] { view_stats(); }},
-    {'W', {.spoken = "Weapon shop"}, [] { weapons_(); }},
-    {'Y', {.spoken = "Your list of all players"}, [] { data_read(); }},
+    {'R', spoken("Read your mail"), [] { read_message(); }},
+    {'S', spoken("Send mail"), [] { write_mes(); }},
+    {'T', spoken("Time module"), [] { time_cap(Place::village); }},
+    {'U', spoken("Users on today"), [] { u_log(); }},
+    {'V', spoken("View your stats"), [] { view_stats(); }},
+    {'W', spoken("Weapon shop"), [] { weapons_(); }},
+    {'Y', spoken("Your list of all players"), [] { data_read(); }},
 };
 
 // The first visit of a day rolls the news over; then the caller's mail, which the exit

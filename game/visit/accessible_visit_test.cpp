@@ -17,8 +17,8 @@ class AccessibleVisit : public Session {
     // Screens drawn the way the real ones are, with colour and box characters, so that
     // nothing of them can pass unnoticed.
     const std::string art = "\x1b[0;1;33m\xC9\xCD\xCD\xBB\xB0\xB1\xB2\xDB\x1b[0m\r\n";
-    for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans",
-                             "zrvintro.ans", "zorvmen1.ans", "hillsmen.ans"})
+    for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans", "zrvintro.ans",
+                             "zorvmen1.ans", "hillsmen.ans"})
       write_file(name, art + name + "\r\n" + art);
     write_level_file(1);
   }
@@ -92,7 +92,7 @@ TEST_F(AccessibleVisit, ScreensAreNamedAndMenusAreLists) {
       "\nThe hills\n",
       std::string(kStarRule) +
           "\nG - Go further in the hills\nR - Return to the village\nH - Heal"
-      "\nL - Look for jewel\n\nEnter selection ? >",
+          "\nL - Look for jewel\n\nEnter selection ? >",
   };
   for (const std::string& block : blocks) EXPECT_NE(text.find(block), std::string::npos) << block;
 }

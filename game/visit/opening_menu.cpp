@@ -25,13 +25,13 @@ void show_instructions() {
 // The keys the opening picture shows but for Q (spoken: their labels in the accessible
 // mode). No row leaves: the opening menu ends only with the program.
 const std::initializer_list<MenuRow> kOpeningMenu = {
-    {'I', {.spoken = "Instructions"}, show_instructions},
-    {'L', {.spoken = "List of players"}, [] { data_read(); }},
-    {'P', {.spoken = "Play the game"}, playgame},
+    {'I', spoken("Instructions"), show_instructions},
+    {'L', spoken("List of players"), [] { data_read(); }},
+    {'P', spoken("Play the game"), playgame},
     {'Q', {"~2uit to the ", 0, "", 7}, [] { end_program(0); }},
-    {'R', {.spoken = "Read your mail"}, [] { read_message(); }},
-    {'S', {.spoken = "Send mail"}, [] { write_mes(); }},
-    {'V', {.spoken = "View your stats"}, [] { view_stats(); }},
+    {'R', spoken("Read your mail"), [] { read_message(); }},
+    {'S', spoken("Send mail"), [] { write_mes(); }},
+    {'V', spoken("View your stats"), [] { view_stats(); }},
 };
 
 // With several callers at once: who is playing now, and where, under the menu.
