@@ -19,7 +19,9 @@ TEST(PlaceNames, EachScreenIsNamedByItsPlace) {
       {"zrvintro.ans", "The gate of the realm"},
       {"zorvbar.ans", "The pub, the Crooked Tankard"},
       {"airport3.ans", "The Chicago airport"},
-      {"zrvkey11.ans", "The book's plate of the key of level 11"},
+      {"zrvkey11.ans",
+       "The Book of Keys, plate 11: the skull key. A key whose bow is a grinning skull over two "
+       "bones."},
       {"newart.ans", "Screen newart"},  // no name of its own: from the file's name
       {"dir.d/plain", "Screen plain"},
   };
