@@ -17,8 +17,9 @@ class AccessibleVisit : public Session {
     // Screens drawn the way the real ones are, with colour and box characters, so that
     // nothing of them can pass unnoticed.
     const std::string art = "\x1b[0;1;33m\xC9\xCD\xCD\xBB\xB0\xB1\xB2\xDB\x1b[0m\r\n";
-    for (const char* name : {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans", "zrvintro.ans",
-                             "zorvmen1.ans", "hillsmen.ans"})
+    for (const char* name :
+         {"ZORVOPEN.ANS", "zorv1.ans", "zorv2.ans", "zorv3.ans", "zrvintro.ans", "zorvmen1.ans",
+          "hillsmen.ans", "zorvbar.ans", "zorvmen2.ans", "zorvmenc.ans"})
       write_file(name, art + name + "\r\n" + art);
     write_level_file(1);
   }
@@ -95,6 +96,37 @@ TEST_F(AccessibleVisit, ScreensAreNamedAndMenusAreLists) {
           "\nL - Look for jewel\n\nEnter selection ? >",
   };
   for (const std::string& block : blocks) EXPECT_NE(text.find(block), std::string::npos) << block;
+}
+
+// The menus that are pictures list the keys their pictures show; the castle's contest
+// rules only for a knight, whose picture has them.
+TEST_F(AccessibleVisit, ThePubAndTheCastleAreListsToo) {
+  write_door_cfg("ACCESSIBLE=YES");
+  for (int games_won : {0, 1}) {
+    SCOPED_TRACE(games_won);
+    start_new_visit();
+    user_base u = make_player("Ann Smith", "~!Bob", 0);
+    u.games_won = static_cast<int16_t>(games_won);
+    write_players({u});
+    keys(" p");  // the opening screen, play
+    keys("pr");  // the pub and back
+    keys("cr");  // the castle and back
+    keys("q ");
+    EXPECT_EQ(play(), 0);
+    const std::string text = after_start_up();
+    const std::string castle = games_won ? "The castle, the Great Hall, where knights are welcome"
+                                         : "The castle, the Great Hall";
+    const std::string blocks[] = {
+        "\nThe pub, the Crooked Tankard\n"
+        "\nD - Drink a pitcher of ale\nE - Eat a steak dinner\nP - Play darts with Babs"
+        "\nR - Return to the village\nT - Talk wall: read what folk are saying"
+        "\nEnter selection ? >",
+        "\n" + castle + "\n\nG - Go see the king\nT - Training grounds\nR - Return to the village" +
+            (games_won ? "\nC - Contest rules for knights" : "") + "\n\nEnter selection ? >",
+    };
+    for (const std::string& block : blocks)
+      EXPECT_NE(text.find(block), std::string::npos) << block << "\n---\n" << text;
+  }
 }
 
 // With several callers at once the village's note key is in its list too.
