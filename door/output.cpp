@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "console/ui.h"
 #include "door/clock.h"
@@ -17,9 +18,25 @@
 #include "door/local/window_backlog.h"
 #include "door/state.h"
 
+namespace {
+
+// The caller's copy of `n` bytes in the accessible mode: only what a reader should speak.
+void write_plain(const char* s, size_t n) {
+  std::string plain;
+  td.plain.pass(s, n, plain);
+  if (!plain.empty()) TDCommWrite(plain.data(), plain.size());
+}
+
+}  // namespace
+
 void TDPutch(int c) {
   LocalPutch(c);
   if (!remote_mode() || !TDCommIsCarrier()) return;
+  if (td.accessible) {
+    const char byte = static_cast<char>(c);
+    write_plain(&byte, 1);
+    return;
+  }
   TDCommPutch(c);
   if ((c & 0xFF) == '\n') TDCommPutch('\r');
 }
@@ -29,13 +46,22 @@ void TDPuts(const char* s) { TDWrite(s, std::strlen(s)); }
 void TDWrite(const char* s, size_t n) {
   LocalWrite(s, n);
   if (!remote_mode() || !TDCommIsCarrier()) return;
-  TDCommWrite(s, n);
+  if (td.accessible)
+    write_plain(s, n);
+  else
+    TDCommWrite(s, n);
 }
 
 void TDWriteScreen(const char* s, size_t n, std::string_view made) {
   constexpr size_t kPiece = 64 * 1024;
   if (!remote_mode() || !td.connection) {
     LocalWrite(s, n);
+    return;
+  }
+  if (td.accessible) {
+    // The game names its screens by a line in this mode; whatever else comes here goes
+    // as plain text.
+    TDWrite(s, n);
     return;
   }
   // The two halves of TDWrite share nothing. The window is drawn once the caller has the
@@ -84,7 +110,7 @@ void TDSetColor(int fore, int back) {
   char seq[16];
   ibmtoansi(fore | back << 4, seq);
   LocalPuts(seq);
-  if (remote_mode()) TDCommPuts(seq);
+  if (remote_mode() && !td.accessible) TDCommPuts(seq);
 }
 
 int TDGetForeground() {
@@ -97,7 +123,10 @@ int TDGetBackground() {
 }
 
 void TDClrScr() {
-  if (td.TDAnsiColor)
+  if (td.accessible)
+    // A reader has nothing to clear: a blank line keeps the new screen apart.
+    TDPutch('\n');
+  else if (td.TDAnsiColor)
     // Today's terminals do not home the cursor on ESC [2J, so the home follows it.
     TDPrintf("\x1b[2J\x1b[H");
   else
@@ -106,7 +135,7 @@ void TDClrScr() {
 }
 
 void TDGotoXY(int x, int y) {
-  if (td.TDAnsiColor) TDPrintf("\x1b[%d;%dH", y, x);
+  if (td.TDAnsiColor && !td.accessible) TDPrintf("\x1b[%d;%dH", y, x);
 }
 
 namespace {

@@ -1,5 +1,8 @@
 // Door output: everything the game writes goes to the local mirror and, in remote mode,
-// to the caller, with a line feed sent as line feed + carriage return.
+// to the caller, with a line feed sent as line feed + carriage return. In the accessible
+// mode (td.accessible) the caller's copy is plain text (door/plain_text.h): no colour, no
+// cursor movement, no screen clear, no box or block characters; the local mirror gets
+// everything as before.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +33,8 @@ void TDSetColor(int fore, int back);
 // The colours set last.
 int TDGetForeground();
 int TDGetBackground();
-// Clears the local window and, with ANSI, the caller's screen (ESC [2J ESC [H).
+// Clears the local window and, with ANSI, the caller's screen (ESC [2J ESC [H). In the
+// accessible mode it is a line break for both instead.
 void TDClrScr();
 // Moves the cursor to column x, row y (1-based); the local cursor stays in its window.
 void TDGotoXY(int x, int y);

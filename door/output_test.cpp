@@ -206,6 +206,49 @@ TEST_F(OutputTest, AScreenGivesTheCallerAndTheWindowWhatTDWriteGives) {
   }
 }
 
+// In the accessible mode the caller gets the text only, whatever operation wrote it; the
+// local window is drawn as without the mode.
+TEST_F(OutputTest, AccessibleModeSendsPlainTextAndKeepsTheLocalColours) {
+  struct Case {
+    const char* what;
+    void (*write)();
+    std::string expect_sent;
+  } cases[] = {
+      {"colour", [] { TDSetColor(14, 1); }, ""},
+      {"clear", [] { TDClrScr(); }, "\n\r"},
+      {"cursor", [] { TDGotoXY(10, 5); }, ""},
+      {"sequence in a text", [] { TDPuts("\x1b[1;31mRed\x1b[0m\n"); }, "Red\n\r"},
+      {"box in a text", [] { TDPrintf("%s", "\xC9\xCD\xBB ok \xDB"); }, " ok "},
+      {"one character",
+       [] {
+         TDPutch(0xB2);
+         TDPutch('x');
+         TDPutch('\n');
+       },
+       "x\n\r"},
+      {"screen",
+       [] {
+         const std::string art = "\x1b[2J\xDC\xDC Hall\n";
+         TDWriteScreen(art.data(), art.size());
+       },
+       " Hall\n\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    remote();
+    td.accessible = true;
+    clear_sent();
+    c.write();
+    EXPECT_EQ(sent(), c.expect_sent);
+  }
+  clear_sent();
+  UIReset();
+  TDSetColor(12, 1);
+  TDPutch('x');
+  EXPECT_EQ(attr(1, 1), 0x1C);
+  EXPECT_EQ(sent(), "x");
+}
+
 // A board sends SIGHUP, then SIGTERM and SIGKILL a few seconds later: no pause may outlive
 // the caller or those signals.
 struct CutShortCase {

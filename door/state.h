@@ -17,6 +17,7 @@
 #include "door/line/connection.h"
 #include "door/local/mirror_parser.h"
 #include "door/local/window_backlog.h"
+#include "door/plain_text.h"
 
 class Clock;
 class SerialConnection;
@@ -110,6 +111,12 @@ struct DoorState {
   // PLAYERS_AT_ONCE=: how many callers may play in one game directory at once (1 to 32).
   // 1 keeps one copy of the game at a time, holding the game lock for the whole visit.
   int players_at_once = 1;
+  // ACCESSIBLE=YES: the mode for screen readers. Screens are named by a line, menus are
+  // lists, and the caller gets no ANSI sequences and no box or block characters (the
+  // sysop's local window and status line stay as they are).
+  bool accessible = false;
+  // Where the caller's text is in an ANSI sequence, in the accessible mode.
+  PlainFilter plain;
   // The log is written from the start-up on (door/local/sysop_log.h); a failure to write
   // it has been said once.
   bool log_started = false;

@@ -71,6 +71,13 @@ void set_players_at_once(const std::string& value, const std::string& shown) {
   td.players_at_once = n;
 }
 
+void set_accessible(const std::string& value, const std::string& shown) {
+  const std::string word = upper_ascii(value);
+  if (word != "YES" && word != "NO")
+    fail("Invalid value " + value + " for ACCESSIBLE in " + shown + " (YES or NO)");
+  td.accessible = word == "YES";
+}
+
 bool is_log_setting(const std::string& line) {
   const std::string text = StripSpaces(line);
   const size_t eq = text.find('=');
@@ -157,6 +164,8 @@ void apply_config_setting(const std::string& line, const std::string& shown) {
     set_log(value, shown);
   } else if (eq != std::string::npos && name == "PLAYERS_AT_ONCE") {
     set_players_at_once(value, shown);
+  } else if (eq != std::string::npos && name == "ACCESSIBLE") {
+    set_accessible(value, shown);
   } else {
     fail("Unknown setting " + drop_text(text) + " in " + shown);
   }

@@ -2,7 +2,8 @@
 //
 // Lines 1-5: board type, drop-file directory, board name, sysop name, locked port speed.
 // Any further lines are NAME=VALUE settings (CONNECTION, LOCAL_CONSOLE, SCOREBOARD,
-// CHARSET, LOG, PLAYERS_AT_ONCE), so a five-line file from an old installation still works.
+// CHARSET, LOG, PLAYERS_AT_ONCE, ACCESSIBLE), so a five-line file from an old installation still
+// works.
 #pragma once
 
 #include <cstddef>

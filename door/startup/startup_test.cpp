@@ -183,6 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
                     with(kGapLocal, "PLAYERS_AT_ONCE=eight"),
                     {"CFG", "LOCAL"},
                     "\376 ERROR: Invalid value eight for PLAYERS_AT_ONCE in CFG (1 to 32)!\a\a\n"},
+        FailureCase{"AccessibleNeitherYesNorNo",
+                    with(kGapLocal, "ACCESSIBLE=maybe"),
+                    {"CFG", "LOCAL"},
+                    "\376 ERROR: Invalid value maybe for ACCESSIBLE in CFG (YES or NO)!\a\a\n"},
         FailureCase{"EmptyLog",
                     with(kGapLocal, "LOG="),
                     {"CFG", "LOCAL"},
@@ -239,6 +243,30 @@ TEST_F(StartupTest, ConnectOnTheCommandLineOverridesTheDoorFile) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     EXPECT_EQ(start(args), std::nullopt) << err;
     EXPECT_EQ(td.connection_setting, c.connection);
+    reset_door_state();
+    reset_exit_routines();
+  }
+}
+
+// ACCESSIBLE turns the mode for screen readers on or off, in any case; without it the
+// mode is off.
+TEST_F(StartupTest, AccessibleTakesYesOrNo) {
+  struct Case {
+    std::vector<std::string> settings;
+    bool accessible;
+  } cases[] = {
+      {{}, false},
+      {{"ACCESSIBLE=YES"}, true},
+      {{"accessible = yes"}, true},
+      {{"ACCESSIBLE=NO"}, false},
+      {{"ACCESSIBLE=YES", "ACCESSIBLE=no"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings.empty() ? "none" : c.settings.back());
+    std::string cfg = dir.write("door.cfg", door_config("GAP", dir.path(), c.settings));
+    dir.write("DOOR.SYS", dos_lines(std::vector<std::string>(36, "COM0:")));
+    EXPECT_EQ(start({cfg}), std::nullopt) << err;
+    EXPECT_EQ(td.accessible, c.accessible);
     reset_door_state();
     reset_exit_routines();
   }

@@ -49,26 +49,26 @@ void fly_to(Place place) { set_place(cur(), place); }
 }
 
 const std::initializer_list<MenuRow> kNewYorkAirport = {
-    {'C', [] { fly_to(Place::chicago); }},
-    {'D', [] { fly_to(Place::detroit); }},
-    {'G', {}, true},
-    {'H', [] { fly_to(Place::hollywood); }},
-    {'L', [] { look_for_fight(FightPlace::airport); }},
-    {'N', [] { fly_to(Place::nashville); }},
+    {'C', spoken("Chicago, gate 12"), [] { fly_to(Place::chicago); }},
+    {'D', spoken("Detroit, gate 7"), [] { fly_to(Place::detroit); }},
+    {'G', spoken("Go back to the cab stand"), {}, true},
+    {'H', spoken("Hollywood, gate 31"), [] { fly_to(Place::hollywood); }},
+    {'L', spoken("Look around the benches"), [] { look_for_fight(FightPlace::airport); }},
+    {'N', spoken("Nashville, gate 19"), [] { fly_to(Place::nashville); }},
     {'Q', {"~2uit to ", 0}, [] { sleep_on_bench(true); }},
-    {'R', [] { motel(); }},
-    {'V', [] { view_stats(); }},
-    {'W', [] { data_read(); }},
+    {'R', spoken("Rent a room at the motel"), [] { motel(); }},
+    {'V', spoken("View your stats"), [] { view_stats(); }},
+    {'W', spoken("Who else is playing"), [] { data_read(); }},
 };
 
 const std::initializer_list<MenuRow> kCityAirport = {
-    {'B', [] { motel(); }},
-    {'G', {}, true},
-    {'L', [] { look_for_fight(FightPlace::airport); }},
+    {'B', spoken("Book a room at the motel"), [] { motel(); }},
+    {'G', spoken("Go back to the cab stand"), {}, true},
+    {'L', spoken("Look around the benches"), [] { look_for_fight(FightPlace::airport); }},
     {'Q', {"~2uit to ", 0}, [] { sleep_on_bench(false); }},
-    {'R', [] { fly_to(Place::new_york); }},
-    {'V', [] { view_stats(); }},
-    {'W', [] { data_read(); }},
+    {'R', spoken("Return flight to New York"), [] { fly_to(Place::new_york); }},
+    {'V', spoken("View your stats"), [] { view_stats(); }},
+    {'W', spoken("Who else is playing"), [] { data_read(); }},
 };
 
 // The airport screen of city `place` with its keys, the quit line and prompt where the
@@ -78,8 +78,7 @@ void show_airport(Place place, std::initializer_list<MenuRow> rows) {
   const bool new_york = place == Place::new_york;
   show_screen("airport" + std::to_string(place_number(place)));
   if (g.ansi) TDGotoXY(new_york ? 13 : 15, new_york ? 11 : 8);
-  draw_rows(rows);
-  TDPrintf("%s", td.TDBBSName.c_str());
+  draw_rows(rows, td.TDBBSName);
   if (g.ansi) TDGotoXY(new_york ? 13 : 15, 23);
   draw_prompt(g.ansi ? 0 : 1);
 }

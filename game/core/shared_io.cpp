@@ -7,8 +7,10 @@
 #include <cstdlib>
 
 #include "door/door.h"
+#include "game/core/accessible.h"
 #include "game/core/colour_text.h"
 #include "game/core/fail.h"
+#include "game/core/place_names.h"
 #include "game/core/screen_cache.h"
 #include "game/core/state.h"
 #include "records/install_files.h"
@@ -32,6 +34,8 @@ void read_the_date() {
   g.all_date = out;
 }
 
+void show_place_line(const std::string& path) { TDPuts(("\n" + place_name(path) + "\n").c_str()); }
+
 int Display_ans(const std::string& path) {
   std::string prefix, name;
   split_path(path, prefix, name);
@@ -43,6 +47,10 @@ int Display_ans(const std::string& path) {
   std::string why;
   if (screens.get(found, screen, &why) != FileRead::kRead)
     fatal_file_error("cannot open " + path + "\n", why);
+  if (accessible_mode()) {
+    show_place_line(path);
+    return 0;
+  }
   TDWriteScreen(screen->text.data(), screen->text.size(), screen->made);
   // The caller's copy is made once the screen has gone, while the caller reads it: the
   // first showing does not wait for it, a redraw does not make it again.

@@ -9,8 +9,13 @@ int what_is_the_time();
 // Reads the date into g.now_date (day of the month) and g.all_date ("%02d/%02d/%d").
 void read_the_date();
 
-// Sends a screen file to the caller unchanged; a missing file ends the call.
+// Sends a screen file to the caller unchanged; a missing file ends the call. In the
+// accessible mode the screen is named by one line instead (show_place_line).
 int Display_ans(const std::string& path);
+
+// The line that names the place the screen file `path` shows (game/core/place_names.h),
+// between line breaks.
+void show_place_line(const std::string& path);
 
 // A screen file of the current directory, .ans with ANSI or .asc without, found
 // whatever the case of its name.

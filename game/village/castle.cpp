@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "door/door.h"
+#include "game/core/accessible.h"
 #include "game/core/colour_text.h"
 #include "game/core/colours.h"
 #include "game/core/gold.h"
@@ -196,26 +197,30 @@ void dub_knight() {
   }
 }
 
+// The keys the castle's picture shows (spoken: their labels in the accessible mode). C
+// is in the picture of a knight's castle only, so its label is listed only for him.
+const std::initializer_list<MenuRow> kCastleMenu = {
+    {'C',
+     [] {
+       if (cur().games_won) precontest();
+     }},
+    {'G', spoken("Go see the king"), [] { king(); }},
+    {'T', spoken("Training grounds"), [] { train(); }},
+    {'R', spoken("Return to the village"), nullptr, true},
+};
+
 void show_castle() {
   set_node_place("at the castle");
   TDClrScr();
   show_screen(cur().games_won ? "zorvmenc" : "zorvmen2");
+  draw_rows(kCastleMenu);
+  if (cur().games_won && accessible_mode()) draw_listed_row('C', "Contest rules for knights");
   draw_prompt(2);
 }
 
 }  // namespace
 
-void castle() {
-  run_menu(show_castle, {
-                            {'C',
-                             [] {
-                               if (cur().games_won) precontest();
-                             }},
-                            {'G', [] { king(); }},
-                            {'R', nullptr, true},
-                            {'T', [] { train(); }},
-                        });
-}
+void castle() { run_menu(show_castle, kCastleMenu); }
 
 int king() {
   const int level = cur().level;

@@ -223,23 +223,25 @@ int toss(const Thrower& t, int score, int other, bool babs) {
   return score;
 }
 
+// The keys the pub's picture shows (spoken: their labels in the accessible mode).
+const std::initializer_list<MenuRow> kPubMenu = {
+    {'D', spoken("Drink a pitcher of ale"), drink_ale},
+    {'E', spoken("Eat a steak dinner"), eat_steak},
+    {'P', spoken("Play darts with Babs"), play_darts},
+    {'R', spoken("Return to the village"), nullptr, true},
+    {'T', spoken("Talk wall: read what folk are saying"), [] { read_talk(); }},
+};
+
 void show_pub() {
   set_node_place("in the pub");
   show_screen("zorvbar");
+  draw_rows(kPubMenu);
   draw_prompt(1);
 }
 
 }  // namespace
 
-void pub() {
-  run_menu(show_pub, {
-                         {'D', drink_ale},
-                         {'E', eat_steak},
-                         {'P', play_darts},
-                         {'R', nullptr, true},
-                         {'T', [] { read_talk(); }},
-                     });
-}
+void pub() { run_menu(show_pub, kPubMenu); }
 
 void drink_ale() { order(kAle); }
 

@@ -6,6 +6,7 @@
 #include "game/board/news.h"
 #include "game/board/news_menu.h"
 #include "game/cities/time_travel.h"
+#include "game/core/accessible.h"
 #include "game/core/colour_text.h"
 #include "game/core/menu.h"
 #include "game/core/place.h"
@@ -36,26 +37,26 @@ void sleep_in_village() {
   end_program(0);
 }
 
-// The village's keys, shown by its picture but for Q; a key without a row redraws the
-// menu.
+// The village's keys, shown by its picture but for Q (spoken: their labels in the
+// accessible mode); a key without a row redraws the menu.
 const std::initializer_list<MenuRow> kVillageMenu = {
-    {'*', look_stats},
-    {'A', [] { armor_fun(); }},
-    {'B', [] { bank_(); }},
-    {'C', castle},
-    {'D', [] { d_news(); }},
-    {'H', [] { hills(); }},
-    {'L', [] { look_for_fight(FightPlace::village); }},
+    {'*', spoken("Another player's stats"), look_stats},
+    {'A', spoken("Armor shop"), [] { armor_fun(); }},
+    {'B', spoken("Bank of Thornwick"), [] { bank_(); }},
+    {'C', spoken("Castle Greystane"), castle},
+    {'D', spoken("Daily news"), [] { d_news(); }},
+    {'H', spoken("Hills and the caves"), [] { hills(); }},
+    {'L', spoken("Look for someone to fight"), [] { look_for_fight(FightPlace::village); }},
     {'N', [] { line_to_caller(); }},  // only with several callers at once, as its line
-    {'P', [] { pub(); }},
+    {'P', spoken("Pub: The Crooked Tankard"), [] { pub(); }},
     {'Q', {"~2uit to the ", 2, "", 26}, sleep_in_village},
-    {'R', [] { read_message(); }},
-    {'S', [] { write_mes(); }},
-    {'T', [] { time_cap(Place::village); }},
-    {'U', [] { u_log(); }},
-    {'V', [] { view_stats(); }},
-    {'W', [] { weapons_(); }},
-    {'Y', [] { data_read(); }},
+    {'R', spoken("Read your mail"), [] { read_message(); }},
+    {'S', spoken("Send mail"), [] { write_mes(); }},
+    {'T', spoken("Time module"), [] { time_cap(Place::village); }},
+    {'U', spoken("Users on today"), [] { u_log(); }},
+    {'V', spoken("View your stats"), [] { view_stats(); }},
+    {'W', spoken("Weapon shop"), [] { weapons_(); }},
+    {'Y', spoken("Your list of all players"), [] { data_read(); }},
 };
 
 // The first visit of a day rolls the news over; then the caller's mail, which the exit
@@ -78,10 +79,12 @@ void show_village_menu() {
   set_node_place("in the village");
   set_place(cur(), Place::village);
   show_screen("zorvmen1");
-  draw_rows(kVillageMenu);
-  TDPuts(td.TDBBSName.c_str());
+  draw_rows(kVillageMenu, td.TDBBSName);
   if (several_at_once()) {
-    putscol("                          ~&(~!N~&)~2ote to a caller who is on now", 1, 0);
+    if (accessible_mode())
+      draw_listed_row('N', "Note to a caller who is on now");
+    else
+      putscol("                          ~&(~!N~&)~2ote to a caller who is on now", 1, 0);
     draw_prompt(1);
     return;
   }

@@ -22,16 +22,16 @@ void show_instructions() {
   TDDisplayFile(find_screen("zorvint.txt").c_str());
 }
 
-// The keys the opening picture shows but for Q. No row leaves: the opening menu ends
-// only with the program.
+// The keys the opening picture shows but for Q (spoken: their labels in the accessible
+// mode). No row leaves: the opening menu ends only with the program.
 const std::initializer_list<MenuRow> kOpeningMenu = {
-    {'I', show_instructions},
-    {'L', [] { data_read(); }},
-    {'P', playgame},
+    {'I', spoken("Instructions"), show_instructions},
+    {'L', spoken("List of players"), [] { data_read(); }},
+    {'P', spoken("Play the game"), playgame},
     {'Q', {"~2uit to the ", 0, "", 7}, [] { end_program(0); }},
-    {'R', [] { read_message(); }},
-    {'S', [] { write_mes(); }},
-    {'V', [] { view_stats(); }},
+    {'R', spoken("Read your mail"), [] { read_message(); }},
+    {'S', spoken("Send mail"), [] { write_mes(); }},
+    {'V', spoken("View your stats"), [] { view_stats(); }},
 };
 
 // With several callers at once: who is playing now, and where, under the menu.
@@ -47,8 +47,7 @@ void show_opening_menu() {
   putscol(g.all_date, 1, 16);
   putscol(g.now_time, 0, 0);
   show_screen("zrvintro");
-  draw_rows(kOpeningMenu);
-  TDPrintf("%s", td.TDBBSName.c_str());
+  draw_rows(kOpeningMenu, td.TDBBSName);
   show_who_is_on();
   draw_prompt(2);
 }

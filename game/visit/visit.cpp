@@ -7,6 +7,7 @@
 
 #include "door/door.h"
 #include "door/local/local_console.h"
+#include "game/core/accessible.h"
 #include "game/core/colours.h"
 #include "game/core/config_load.h"
 #include "game/core/fail.h"
@@ -67,7 +68,7 @@ int displayopen() {
   std::string name = "ZORVOPEN.asc";
   if (g.ansi) name = kOpeningScreens[draw_rand() % 5];
   std::string path = find_install_file(game_dir(), name);
-  if (td.TDAnsiColor)
+  if (td.TDAnsiColor || accessible_mode())
     Display_ans(path);
   else
     TDDisplayFile(path.c_str());
