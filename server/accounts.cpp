@@ -46,12 +46,9 @@ bool AccountBook::load(const std::string& path, std::string& err) {
   accounts_.clear();
   std::string bytes;
   switch (read_file(path, bytes, &err)) {
-    case FileRead::kMissing:
-      return true;
-    case FileRead::kFailed:
-      return false;
-    case FileRead::kRead:
-      break;
+    case FileRead::kMissing: return true;
+    case FileRead::kFailed: return false;
+    case FileRead::kRead: break;
   }
   std::istringstream in(bytes);
   std::string line;

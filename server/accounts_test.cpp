@@ -36,10 +36,11 @@ TEST(Accounts, MadeAccountsAreKeptAndVerifiedAfterAReload) {
     const char* password;
     bool ok;
   };
-  for (const Case& c : {Case{"Ann Teller", "correct horse", true}, Case{"ann teller", "correct horse", true},
-                        Case{"ANN TELLER", "correct horse", true}, Case{"Ann Teller", "correct horsE", false},
-                        Case{"Ann Teller", "", false}, Case{"Raven", "nevermore", true},
-                        Case{"Raven", "correct horse", false}, Case{"Nobody", "nevermore", false}})
+  for (const Case& c :
+       {Case{"Ann Teller", "correct horse", true}, Case{"ann teller", "correct horse", true},
+        Case{"ANN TELLER", "correct horse", true}, Case{"Ann Teller", "correct horsE", false},
+        Case{"Ann Teller", "", false}, Case{"Raven", "nevermore", true},
+        Case{"Raven", "correct horse", false}, Case{"Nobody", "nevermore", false}})
     EXPECT_EQ(again.verify(c.name, c.password), c.ok) << c.name << " / " << c.password;
   EXPECT_EQ(again.number_of("raven"), 2);
   EXPECT_EQ(again.find("RAVEN")->name, "Raven");  // kept as first typed
@@ -66,10 +67,11 @@ TEST(Accounts, NamesAreCheckedAndUniqueIgnoringCase) {
     std::string name;
     bool ok;
   };
-  for (const Case& c : {Case{"meg", false}, Case{"MEG", false}, Case{"", false},
-                        Case{std::string(24, 'x'), true}, Case{std::string(25, 'y'), false},
-                        Case{"tab\there", false}, Case{"esc\x1b[2J", false}, Case{"caf\xc3\xa9", false},
-                        Case{" Jo", false}, Case{"Jo ", false}, Case{"Jo March", true}}) {
+  for (const Case& c :
+       {Case{"meg", false}, Case{"MEG", false}, Case{"", false}, Case{std::string(24, 'x'), true},
+        Case{std::string(25, 'y'), false}, Case{"tab\there", false}, Case{"esc\x1b[2J", false},
+        Case{"caf\xc3\xa9", false}, Case{" Jo", false}, Case{"Jo ", false},
+        Case{"Jo March", true}}) {
     err.clear();
     EXPECT_EQ(b.book.create(c.name, "pw", err), c.ok) << c.name;
     EXPECT_EQ(err.empty(), c.ok) << c.name << ": " << err;

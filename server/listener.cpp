@@ -42,7 +42,8 @@ bool open_listeners(ListenerKind kind, const std::string& address, int port,
   hints.ai_family = address.empty() ? AF_INET6 : AF_UNSPEC;
   addrinfo* found = nullptr;
   std::string service = std::to_string(port);
-  int rc = getaddrinfo(address.empty() ? nullptr : address.c_str(), service.c_str(), &hints, &found);
+  int rc =
+      getaddrinfo(address.empty() ? nullptr : address.c_str(), service.c_str(), &hints, &found);
   if (rc != 0 && address.empty()) {
     // No IPv6 on this machine: every IPv4 address.
     hints.ai_family = AF_INET;

@@ -10,7 +10,7 @@ enum class ListenerKind { kTelnet };
 
 struct Listener {
   ListenerKind kind;
-  int fd = -1;  // listening, close-on-exec, non-blocking
+  int fd = -1;        // listening, close-on-exec, non-blocking
   std::string where;  // "address port", for the log
 };
 

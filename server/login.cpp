@@ -62,7 +62,8 @@ std::optional<LoginDesk::Caller> LoginDesk::log_in(CallerLine& line, const std::
   }
 }
 
-std::optional<LoginDesk::Caller> LoginDesk::known_caller(CallerLine& line, const std::string& address,
+std::optional<LoginDesk::Caller> LoginDesk::known_caller(CallerLine& line,
+                                                         const std::string& address,
                                                          const std::string& name) {
   for (int tries = 0; tries < kTries; ++tries) {
     line.send("Password: ");

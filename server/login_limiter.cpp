@@ -20,8 +20,7 @@ seconds LoginLimiter::refused_for(const std::string& address) {
   auto it = records_.find(address);
   if (it == records_.end() || it->second.failures < kFailuresBeforeRefusal) return seconds(0);
   // Rounded up: a refusal with part of a second left is still a refusal.
-  return duration_cast<seconds>(it->second.refused_until - now + seconds(1) -
-                                Clock::duration(1));
+  return duration_cast<seconds>(it->second.refused_until - now + seconds(1) - Clock::duration(1));
 }
 
 seconds LoginLimiter::failed(const std::string& address) {

@@ -15,7 +15,8 @@ class LoginLimiter {
   static constexpr int kFailuresBeforeRefusal = 5;
   static constexpr std::chrono::minutes kRefusal{15};
 
-  explicit LoginLimiter(std::function<Clock::time_point()> now = Clock::now) : now_(std::move(now)) {}
+  explicit LoginLimiter(std::function<Clock::time_point()> now = Clock::now)
+      : now_(std::move(now)) {}
 
   // How long `address` is still refused; zero when it may try.
   std::chrono::seconds refused_for(const std::string& address);

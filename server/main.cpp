@@ -96,13 +96,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   switch (cmd->what) {
-    case ServerCommand::What::kHelp:
-      std::cout << kServerHelp;
-      return 0;
-    case ServerCommand::What::kRemoveAccount:
-      return remove_account(cmd->account);
-    case ServerCommand::What::kServe:
-      break;
+    case ServerCommand::What::kHelp: std::cout << kServerHelp; return 0;
+    case ServerCommand::What::kRemoveAccount: return remove_account(cmd->account);
+    case ServerCommand::What::kServe: break;
   }
   return serve(cmd->settings);
 }

@@ -27,7 +27,9 @@ sigset_t handled_signals() {
   return s;
 }
 
-void send_text(int fd, const std::string& text) { ::send(fd, text.data(), text.size(), MSG_NOSIGNAL); }
+void send_text(int fd, const std::string& text) {
+  ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+}
 
 }  // namespace
 
@@ -49,8 +51,8 @@ bool Server::open(std::string& err) {
     err = std::string("signalfd: ") + std::strerror(errno);
     return false;
   }
-  if (settings_.telnet_port != 0 &&
-      !open_listeners(ListenerKind::kTelnet, settings_.listen, settings_.telnet_port, listeners_, err))
+  if (settings_.telnet_port != 0 && !open_listeners(ListenerKind::kTelnet, settings_.listen,
+                                                    settings_.telnet_port, listeners_, err))
     return false;
   if (listeners_.empty()) {
     err = "nothing to listen on (--telnet 0)";
@@ -61,8 +63,8 @@ bool Server::open(std::string& err) {
 
 int Server::run() {
   for (const Listener& l : listeners_)
-    log_.line("listening for telnet callers on " + l.where + ", " + std::to_string(settings_.players) +
-              " nodes");
+    log_.line("listening for telnet callers on " + l.where + ", " +
+              std::to_string(settings_.players) + " nodes");
   for (;;) {
     std::vector<pollfd> fds{{signal_fd_, POLLIN, 0}};
     for (const Listener& l : listeners_) fds.push_back({l.fd, POLLIN, 0});
@@ -139,7 +141,8 @@ bool Server::hand_over(int fd, const std::string& address, const LoginDesk::Call
       std::string door_cfg;
       pid_t pid = -1;
       if (write_node_files(settings_.game_dir, nc, door_cfg, err))
-        pid = start_door(settings_.zorv, settings_.game_dir, door_cfg, fd, log_.fd(), err);
+        pid = start_door(settings_.zorv, settings_.game_dir, door_cfg, fd,
+                         node_dir(settings_.game_dir, node) + "door-errors.log", err);
       if (pid > 0) {
         nodes_.started(node, pid);
         // From now on the socket is the door's: a stop no longer shuts it down.
@@ -165,8 +168,8 @@ bool Server::hand_over(int fd, const std::string& address, const LoginDesk::Call
 void Server::log_end(int node, const NodeTable::Node& was, int status) {
   std::string how = WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
                                       : "signal " + std::to_string(WTERMSIG(status));
-  log_.line("node " + std::to_string(node) + ": " + was.account + " from " + was.address + " ended (" +
-            how + ")");
+  log_.line("node " + std::to_string(node) + ": " + was.account + " from " + was.address +
+            " ended (" + how + ")");
 }
 
 void Server::reap() {

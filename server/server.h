@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "server/login.h"
 #include "server/listener.h"
+#include "server/login.h"
 #include "server/node_table.h"
 #include "server/server_log.h"
 
@@ -22,9 +22,9 @@ struct ServerSettings {
   std::string zorv;      // the door program
   std::string listen;    // "" for every address
   int telnet_port = 2323;
-  int players = 4;       // nodes, PLAYERS_AT_ONCE of the doors
-  int per_address = 4;   // connections at once from one address
-  int stop_seconds = 20; // how long a SIGTERM waits for the nodes before SIGKILL
+  int players = 4;        // nodes, PLAYERS_AT_ONCE of the doors
+  int per_address = 4;    // connections at once from one address
+  int stop_seconds = 20;  // how long a SIGTERM waits for the nodes before SIGKILL
 };
 
 class Server {

@@ -15,9 +15,6 @@ class ServerLog {
   // Opens (or makes) the file for appending; false and `err` when it cannot.
   bool open(const std::string& path, std::string& err);
   void line(const std::string& text);
-  // The file's descriptor (close-on-exec), which the nodes get as their standard error:
-  // what a door tells its board's log lands here.
-  int fd() const { return fd_; }
 
  private:
   std::mutex mutex_;

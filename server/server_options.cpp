@@ -41,7 +41,8 @@ bool number_in(const char* text, int low, int high, int& out) {
 
 }  // namespace
 
-std::optional<ServerCommand> parse_server_command(int argc, const char* const* argv, std::string& err) {
+std::optional<ServerCommand> parse_server_command(int argc, const char* const* argv,
+                                                  std::string& err) {
   ServerCommand cmd;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];

@@ -1,5 +1,6 @@
 #include "server/telnet_caller_line.h"
 
+#include <libtelnet.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -36,17 +37,10 @@ TelnetCallerLine::~TelnetCallerLine() { telnet_free(telnet_); }
 void TelnetCallerLine::on_event(telnet_t*, telnet_event_t* event, void* self) {
   auto* line = static_cast<TelnetCallerLine*>(self);
   switch (event->type) {
-    case TELNET_EV_DATA:
-      line->typed_.append(event->data.buffer, event->data.size);
-      break;
-    case TELNET_EV_SEND:
-      line->write_raw(event->data.buffer, event->data.size);
-      break;
-    case TELNET_EV_ERROR:
-      line->gone_ = true;
-      break;
-    default:
-      break;
+    case TELNET_EV_DATA: line->typed_.append(event->data.buffer, event->data.size); break;
+    case TELNET_EV_SEND: line->write_raw(event->data.buffer, event->data.size); break;
+    case TELNET_EV_ERROR: line->gone_ = true; break;
+    default: break;
   }
 }
 
@@ -63,7 +57,9 @@ void TelnetCallerLine::write_raw(const char* bytes, size_t size) {
   }
 }
 
-void TelnetCallerLine::send(const std::string& text) { telnet_send(telnet_, text.data(), text.size()); }
+void TelnetCallerLine::send(const std::string& text) {
+  telnet_send(telnet_, text.data(), text.size());
+}
 
 bool TelnetCallerLine::receive(int ms) {
   if (gone_) return false;

@@ -5,13 +5,14 @@
 // not.
 #pragma once
 
-#include <cstddef>  // libtelnet.h uses size_t without it
-
-#include <libtelnet.h>
-
 #include <string>
 
 #include "server/caller_line.h"
+
+// libtelnet's own types (libtelnet.h itself is only included where it is used: it needs
+// size_t declared before it).
+struct telnet_t;
+union telnet_event_t;
 
 class TelnetCallerLine : public CallerLine {
  public:
