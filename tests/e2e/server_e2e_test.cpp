@@ -202,8 +202,8 @@ TEST(ServerCommandLine, HelpSaysWhereAccountsLiveAndRemovalWorks) {
     int code;
     const char* left;
   };
-  for (const Case& c : {Case{"AMY", 0, "Beth\t$argon2id$v=19$z\n"}, Case{"Amy", 1, "Beth\t$argon2id$v=19$z\n"},
-                        Case{"beth", 0, ""}}) {
+  for (const Case& c : {Case{"AMY", 0, "Beth\t$argon2id$v=19$z\n"},
+                        Case{"Amy", 1, "Beth\t$argon2id$v=19$z\n"}, Case{"beth", 0, ""}}) {
     ChildProcess remove(game.path(), {ZORV_SERVER_BINARY, "--remove-account", c.name}, {});
     EXPECT_EQ(remove.wait(), c.code) << c.name;
     EXPECT_EQ(game.read("accounts.dat"), c.left) << c.name;
