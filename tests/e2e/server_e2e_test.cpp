@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "tests/e2e/caller_testing.h"
 #include "testsupport/process.h"
 #include "testsupport/socket.h"
+#include "testsupport/tmux.h"
 
 namespace {
 
@@ -180,6 +182,53 @@ TEST_F(ServerTest, AnAddressGetsAtMostFourConnectionsAtOnce) {
   ASSERT_TRUE(logged("connection from 127.0.0.1 closed"));
   Caller sixth(port);
   EXPECT_TRUE(sixth.at("Your name")) << sixth.got;
+}
+
+// A caller's real terminal: Debian's telnet client in tmux. The server's login puts it in
+// character mode with the server's echo, so the password never shows, and the door then
+// takes over the same connection.
+TEST_F(ServerTest, ARealTelnetClientLogsInWithoutShowingThePasswordAndPlays) {
+  if (system("command -v tmux >/dev/null && command -v telnet >/dev/null") != 0)
+    GTEST_SKIP() << "tmux or telnet is not installed";
+  start(2);
+  Tmux tmux(game.path() + "tmux.sock");
+  std::ofstream(game.path() + "tmux.conf") << "set -g status off\n";
+  tmux.run("-f " + game.path() +
+           "tmux.conf new-session -d -x 80 -y 25 -s caller 'env TERM=xterm telnet 127.0.0.1 " +
+           std::to_string(port) + "'");
+  auto keys = [&](const std::string& k) { tmux.run("send-keys -t caller " + k); };
+  ASSERT_TRUE(tmux.shows("caller", "Your name")) << tmux.screen("caller");
+  keys("Quill Enter");
+  ASSERT_TRUE(tmux.shows("caller", "Make one (Y/N)?")) << tmux.screen("caller");
+  keys("y Enter");
+  ASSERT_TRUE(tmux.shows("caller", "Choose a password:")) << tmux.screen("caller");
+  keys("hush-hush Enter");
+  ASSERT_TRUE(tmux.shows("caller", "The same password again:")) << tmux.screen("caller");
+  keys("hush-hush Enter");
+  // tmux answers the door's ANSI query itself, as a caller's terminal does.
+  ASSERT_TRUE(tmux.shows("caller", "ZORV ")) << tmux.screen("caller");
+  std::string history = tmux.run("capture-pane -p -S - -t caller");
+  EXPECT_EQ(history.find("hush"), std::string::npos) << history;
+  keys("Space Space");
+  ASSERT_TRUE(tmux.shows("caller", "Do you want to play y/n >")) << tmux.screen("caller");
+  keys("y");
+  ASSERT_TRUE(tmux.shows("caller", "Enter an alias to use for the game >"))
+      << tmux.screen("caller");
+  keys("Quillon Enter");
+  ASSERT_TRUE(tmux.shows("caller", "Is this what you want ? Y/N >")) << tmux.screen("caller");
+  keys("y m");
+  ASSERT_TRUE(tmux.shows("caller", "Enter selection ? >")) << tmux.screen("caller");
+  keys("p");
+  ASSERT_TRUE(tmux.shows("caller", "The village square")) << tmux.screen("caller");
+  keys("q");
+  ASSERT_TRUE(tmux.shows("caller", "go to sleep")) << tmux.screen("caller");
+  keys("Enter");
+  ASSERT_TRUE(logged("node 1: Quill from 127.0.0.1 ended (exit code 0)"))
+      << game.read("zorv-server.log");
+  tmux.run("kill-server");
+  std::vector<std::string> names = player_names();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0], "Quill");
 }
 
 TEST(ServerCommandLine, HelpSaysWhereAccountsLiveAndRemovalWorks) {
