@@ -9,6 +9,7 @@
 #include "server/login.h"
 #include "server/login_limiter.h"
 #include "server/server.h"
+#include "server/server_check.h"
 #include "server/server_log.h"
 #include "server/server_options.h"
 
@@ -58,9 +59,14 @@ int remove_account(const std::string& name) {
   return 0;
 }
 
-int serve(ServerSettings settings) {
+// The settings with the game directory (this one) and the door filled in.
+ServerSettings completed(ServerSettings settings) {
   settings.game_dir = current_dir();
   if (settings.zorv.empty()) settings.zorv = zorv_beside_me();
+  return settings;
+}
+
+int serve(ServerSettings settings) {
   if (access(settings.zorv.c_str(), X_OK) != 0) {
     std::cerr << "zorv-server: cannot run the door " << settings.zorv
               << ": start zorv-server from the game directory, or give --door PATH\n";
@@ -98,7 +104,8 @@ int main(int argc, char** argv) {
   switch (cmd->what) {
     case ServerCommand::What::kHelp: std::cout << kServerHelp; return 0;
     case ServerCommand::What::kRemoveAccount: return remove_account(cmd->account);
+    case ServerCommand::What::kCheck: return check_server(completed(cmd->settings), std::cout);
     case ServerCommand::What::kServe: break;
   }
-  return serve(cmd->settings);
+  return serve(completed(cmd->settings));
 }

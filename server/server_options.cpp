@@ -6,6 +6,7 @@
 const char* const kServerHelp =
     "Usage: zorv-server [--telnet PORT] [--listen ADDRESS] [--players N]\n"
     "                   [--per-address N] [--door PATH]\n"
+    "       zorv-server --check [options]\n"
     "       zorv-server --remove-account NAME\n"
     "\n"
     "Zorv's own door server: run it from the game directory. It accepts telnet callers,\n"
@@ -18,6 +19,8 @@ const char* const kServerHelp =
     "                    door file nodes/N/door.cfg gets PLAYERS_AT_ONCE=N\n"
     "  --per-address N   connections at once from one address (default 4)\n"
     "  --door PATH       the zorv program to start (default: the zorv beside zorv-server)\n"
+    "  --check           checks the door, the game directory's files and the port with\n"
+    "                    these options, and exits (0 when all is well)\n"
     "  --remove-account NAME\n"
     "                    removes that account (any letter case) and exits\n"
     "\n"
@@ -49,6 +52,10 @@ std::optional<ServerCommand> parse_server_command(int argc, const char* const* a
     if (arg == "--help" || arg == "-h") {
       cmd.what = ServerCommand::What::kHelp;
       return cmd;
+    }
+    if (arg == "--check") {
+      cmd.what = ServerCommand::What::kCheck;
+      continue;
     }
     if (i + 1 >= argc) {
       err = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg;

@@ -7,7 +7,7 @@
 #include "server/server.h"
 
 struct ServerCommand {
-  enum class What { kServe, kHelp, kRemoveAccount } what = What::kServe;
+  enum class What { kServe, kHelp, kRemoveAccount, kCheck } what = What::kServe;
   ServerSettings settings;  // for kServe (game_dir and zorv left to the caller when unset)
   std::string account;      // for kRemoveAccount
 };

@@ -231,6 +231,51 @@ TEST_F(ServerTest, ARealTelnetClientLogsInWithoutShowingThePasswordAndPlays) {
   EXPECT_EQ(names[0], "Quill");
 }
 
+// zorv-server run once with `args` in `game`: its exit code and what it printed.
+std::pair<int, std::string> server_command(const GameDir& game, std::vector<std::string> args) {
+  args.insert(args.begin(), ZORV_SERVER_BINARY);
+  int out[2];
+  if (pipe(out) != 0) return {-1, ""};
+  ChildProcess run(game.path(), args, {{1, out[1]}});
+  close(out[1]);
+  std::string text;
+  read_until(out[0], text, "never printed", 10);
+  close(out[0]);
+  return {run.wait(), text};
+}
+
+TEST(ServerCommandLine, CheckLooksAtTheDoorTheFilesAndThePort) {
+  int busy_port = 0;
+  int busy = listen_on_loopback(busy_port);
+  ASSERT_GE(busy, 0);
+  struct Case {
+    const char* what;
+    std::string accounts;  // accounts.dat, none when empty
+    int port;
+    std::string door;
+    int code;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"all well", "", 0, ZORV_DOOR_BINARY, 0, "All checks passed."},
+      {"a line that is no account", "Ann secret\n", 0, ZORV_DOOR_BINARY, 1,
+       "accounts.dat line 1: not a name"},
+      {"the port is taken", "", busy_port, ZORV_DOOR_BINARY, 1, "FAIL  telnet: 127.0.0.1 port"},
+      {"no door", "", 0, "/nonexistent/zorv", 1, "FAIL  the door /nonexistent/zorv cannot be run"},
+  };
+  for (const Case& c : cases) {
+    GameDir game;
+    if (!c.accounts.empty()) game.write("accounts.dat", c.accounts);
+    int port = c.port ? c.port : free_port();
+    auto [code, text] = server_command(game, {"--check", "--listen", "127.0.0.1", "--telnet",
+                                              std::to_string(port), "--door", c.door});
+    EXPECT_EQ(code, c.code) << c.what << "\n" << text;
+    EXPECT_NE(text.find(c.shown), std::string::npos) << c.what << "\n" << text;
+    EXPECT_EQ(access((game.path() + "zorv-server.log").c_str(), F_OK), -1) << "nothing is written";
+  }
+  close(busy);
+}
+
 TEST(ServerCommandLine, HelpSaysWhereAccountsLiveAndRemovalWorks) {
   GameDir game;
   int out[2];
