@@ -11,7 +11,7 @@
 # missing, otherwise it prints the apt-get line that does.
 
 # The Debian packages, listed here only: .ci/run asks for them with `make -s packages-ci`.
-PLAY_PACKAGES := cmake g++ make libncurses-dev libtelnet-dev pkg-config
+PLAY_PACKAGES := cmake g++ make libncurses-dev libtelnet-dev libsodium-dev pkg-config
 TEST_PACKAGES := $(PLAY_PACKAGES) libgtest-dev libbenchmark-dev tmux socat telnet time python3 \
                  chromium
 CI_PACKAGES := $(TEST_PACKAGES) clang-14 libclang-rt-14-dev clang-format
