@@ -38,10 +38,13 @@ std::optional<LoginDesk::Caller> LoginDesk::log_in(CallerLine& line, const std::
     return std::nullopt;
   }
   line.send("\r\nWelcome to Zorv.\r\n");
+  line.send("With a screen reader, type * before your name for plain text.\r\n");
   for (;;) {
     line.send("\r\nYour name (new callers: the name you want): ");
     std::optional<std::string> name = line.read_line(true, kIdle, kMaxLine);
     if (!name) return std::nullopt;
+    const bool accessible = !name->empty() && name->front() == kPlainTextKey;
+    if (accessible) name->erase(0, 1);
     if (name->empty()) continue;
     if (auto bad = bad_account_name(*name)) {
       line.send("That cannot be a name: " + *bad + ".\r\n");
@@ -58,7 +61,10 @@ std::optional<LoginDesk::Caller> LoginDesk::log_in(CallerLine& line, const std::
       }
       known = accounts_.find(*name) != nullptr;
     }
-    return known ? known_caller(line, address, *name) : new_caller(line, address, *name);
+    std::optional<Caller> caller =
+        known ? known_caller(line, address, *name) : new_caller(line, address, *name);
+    if (caller) caller->accessible = accessible;
+    return caller;
   }
 }
 

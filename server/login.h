@@ -21,7 +21,12 @@ class LoginDesk {
   struct Caller {
     std::string name;  // the account's name, as it is kept
     int number = 0;    // its place in the accounts file, from 1
+    // He typed kPlainTextKey before his name: the door sends him plain text for a screen
+    // reader (ACCESSIBLE=YES in his node's door file).
+    bool accessible = false;
   };
+  // Typed before the name at the login, it asks for the screen reader's plain text.
+  static constexpr char kPlainTextKey = '*';
   // Talks with the caller on `line` until he is logged in (his account), refused, or gone
   // (nullopt: he has been told why, and the line may be closed).
   std::optional<Caller> log_in(CallerLine& line, const std::string& address);

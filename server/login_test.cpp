@@ -68,6 +68,24 @@ TEST(Login, ANewNameMakesAnAccountThatLogsInLaterInAnyCase) {
   EXPECT_EQ(d.dir.read("accounts.dat").find("s3cret"), std::string::npos);
 }
 
+// A star before the name asks for plain text; the name is the account's without it.
+TEST(Login, AStarBeforeTheNameAsksForPlainText) {
+  Desk d;
+  std::string shown;
+  auto made = d.call({"*Raven", "y", "s3cret", "s3cret"}, &shown);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->name, "Raven");
+  EXPECT_TRUE(made->accessible);
+  EXPECT_NE(shown.find("type * before your name for plain text"), std::string::npos);
+  auto plain = d.call({"Raven", "s3cret"});
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->accessible);
+  auto again = d.call({"*raven", "s3cret"});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->name, "Raven");
+  EXPECT_TRUE(again->accessible);
+}
+
 TEST(Login, NewAccountConversations) {
   struct Case {
     std::deque<std::string> typed;

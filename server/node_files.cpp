@@ -28,7 +28,8 @@ std::string node_dir(const std::string& game_dir, int node) {
 
 std::string door_cfg_text(const std::string& game_dir, const NodeCaller& caller) {
   return std::string("DOOR32\n") + node_dir(game_dir, caller.node) + "\n" + kBoardName +
-         "\nSysop\n0\nPLAYERS_AT_ONCE=" + std::to_string(caller.players) + "\n";
+         "\nSysop\n0\nPLAYERS_AT_ONCE=" + std::to_string(caller.players) + "\n" +
+         (caller.accessible ? "ACCESSIBLE=YES\n" : "");
 }
 
 std::string door32_sys_text(const NodeCaller& caller) {

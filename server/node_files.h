@@ -11,9 +11,10 @@ constexpr int kDoorSocket = 3;
 
 struct NodeCaller {
   int node = 0;
-  int players = 1;      // PLAYERS_AT_ONCE
-  std::string account;  // the caller's name and alias in the drop file
-  int record = 0;       // his account's number
+  int players = 1;          // PLAYERS_AT_ONCE
+  std::string account;      // the caller's name and alias in the drop file
+  int record = 0;           // his account's number
+  bool accessible = false;  // plain text for a screen reader (ACCESSIBLE=YES)
 };
 
 // nodes/N/ under `game_dir` (which ends with '/').

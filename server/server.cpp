@@ -137,7 +137,7 @@ bool Server::hand_over(int fd, const std::string& address, const LoginDesk::Call
     if (stopping_) return false;
     node = nodes_.claim(caller.name, address);
     if (node != 0) {
-      NodeCaller nc{node, settings_.players, caller.name, caller.number};
+      NodeCaller nc{node, settings_.players, caller.name, caller.number, caller.accessible};
       std::string door_cfg;
       pid_t pid = -1;
       if (write_node_files(settings_.game_dir, nc, door_cfg, err))

@@ -24,10 +24,12 @@ struct Checker {
 // A file of the game directory the server writes: there and writable, or makeable.
 void writable(Checker& c, const std::string& dir, const std::string& name) {
   std::string path = dir + name;
-  if (access(path.c_str(), F_OK) == 0 ? access(path.c_str(), W_OK) == 0 : access(dir.c_str(), W_OK) == 0)
+  if (access(path.c_str(), F_OK) == 0 ? access(path.c_str(), W_OK) == 0
+                                      : access(dir.c_str(), W_OK) == 0)
     c.ok(name + " can be written");
   else
-    c.fail(name + " cannot be written: " + std::strerror(errno) + " (the game directory must be the server user's)");
+    c.fail(name + " cannot be written: " + std::strerror(errno) +
+           " (the game directory must be the server user's)");
 }
 
 }  // namespace
@@ -66,6 +68,7 @@ int check_server(const ServerSettings& s, std::ostream& out) {
   }
   c.ok(std::to_string(s.players) + " nodes, " + std::to_string(s.per_address) +
        " connections at once from one address");
-  out << (c.failed ? "Some checks failed: mend them and run the check again.\n" : "All checks passed.\n");
+  out << (c.failed ? "Some checks failed: mend them and run the check again.\n"
+                   : "All checks passed.\n");
   return c.failed ? 1 : 0;
 }

@@ -20,8 +20,8 @@ TEST(AccessibleE2e, AVisitWithTheInstalledScreensSendsNoSequenceAndNoArt) {
   std::filesystem::copy_file(std::string(ZORV_INSTALLED_DIR) + "/ZORVOPEN.ans",
                              game.path() + "ZORVOPEN.ANS",
                              std::filesystem::copy_options::overwrite_existing);
-  for (const char* name : {"zorv1.ans", "zorv2.ans", "zorv3.ans", "zrvintro.ans",
-                           "zorvmen1.ans", "hillsmen.ans"})
+  for (const char* name :
+       {"zorv1.ans", "zorv2.ans", "zorv3.ans", "zrvintro.ans", "zorvmen1.ans", "hillsmen.ans"})
     std::filesystem::copy_file(std::string(ZORV_INSTALLED_DIR) + "/" + name, game.path() + name,
                                std::filesystem::copy_options::overwrite_existing);
   // CP437: no question about the character set after the one about ANSI.
@@ -65,7 +65,7 @@ TEST(AccessibleE2e, AVisitWithTheInstalledScreensSendsNoSequenceAndNoArt) {
       send_all(in, " ");
   }
   ASSERT_TRUE(back_in_the_hills) << got;
-  size_t   from = got.size();
+  size_t from = got.size();
   send_all(in, "r");  // back to the village
   ASSERT_TRUE(read_until(out, got, "Y - Your list of all players", 10, from)) << got;
   send_all(in, "q ");  // sleeps under a tree

@@ -143,6 +143,22 @@ TEST_F(ServerTest, TwoCallersPlayOneHangsUpBothAreSavedAndTheNodesAreFreed) {
   }
 }
 
+// A star before the name at the login: the node's door sends plain text for a screen
+// reader, the opening picture as the one line that names it.
+TEST_F(ServerTest, AStarBeforeTheNameGivesTheCallerPlainText) {
+  start(2);
+  Caller dee(port);
+  ASSERT_TRUE(dee.new_account("*Dee", "dee-pass")) << dee.got;
+  ASSERT_TRUE(dee.at(kQuery, "\x1b[24;80R")) << dee.got;
+  ASSERT_TRUE(dee.at("Zorv, a game of knights and quests")) << dee.got;
+  EXPECT_NE(game.read("nodes/1/door.cfg").find("ACCESSIBLE=YES\n"), std::string::npos);
+  EXPECT_NE(game.read("nodes/1/DOOR32.SYS").find("\nDee\nDee\n"), std::string::npos);
+  const std::string opening = dee.got.substr(dee.got.find("Zorv, a game of knights"));
+  for (const char c : opening)
+    EXPECT_FALSE(static_cast<unsigned char>(c) >= 0xB0 && static_cast<unsigned char>(c) <= 0xDF)
+        << "art reached the caller";
+}
+
 TEST_F(ServerTest, SigtermHangsUpEveryNodeSavesItsCallerAndExitsCleanly) {
   start(4);
   Caller ann(port);
