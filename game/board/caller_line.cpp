@@ -50,17 +50,22 @@ std::vector<MessageAt> messages_of(const std::vector<std::string_view>& lines) {
 // What becomes of one waiting line in a rewrite of the mail file.
 enum class Fate { stays, taken, becomes_mail };
 
-// Reads the waiting lines of the mail text without the lock (the file is only ever
-// replaced whole or appended to, so a reader sees a whole file).
-std::vector<WaitingLine> waiting_lines_now() {
-  std::string text;
-  if (read_text(game_path(kMailFile), text) != FileRead::kRead) return {};
+// The waiting lines of the mail text `text`.
+std::vector<WaitingLine> waiting_lines_in(const std::string& text) {
   const std::vector<std::string_view> lines = line_views(text);
   std::vector<WaitingLine> out;
   WaitingLine line;
   for (const MessageAt m : messages_of(lines))
     if (waiting_line_of(lines, m, line)) out.push_back(line);
   return out;
+}
+
+// Reads the waiting lines of the mail file without the lock (the file is only ever
+// replaced whole or appended to, so a reader sees a whole file).
+std::vector<WaitingLine> waiting_lines_now() {
+  std::string text;
+  if (read_text(game_path(kMailFile), text) != FileRead::kRead) return {};
+  return waiting_lines_in(text);
 }
 
 // One change under the game lock: the mail file as it is now, each waiting line given its
@@ -185,10 +190,16 @@ int line_to_caller() {
 }
 
 int show_waiting_lines() {
+  std::string text;
+  if (read_text(game_path(kMailFile), text) != FileRead::kRead) text.clear();
+  return show_waiting_lines(text);
+}
+
+int show_waiting_lines(const std::string& mail_text) {
   if (!several_at_once()) return 0;
   const std::string address = mail_address(alias_of(g.cur_user));
   bool any = false;
-  for (const WaitingLine& line : waiting_lines_now()) any = any || line.address == address;
+  for (const WaitingLine& line : waiting_lines_in(mail_text)) any = any || line.address == address;
   if (!any) return 0;
   std::vector<WaitingLine> taken;
   if (rewrite_waiting_lines(

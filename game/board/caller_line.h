@@ -48,6 +48,9 @@ ChangeResult send_line(const NodeNote& to, const std::string& text, bool& waits)
 // Returns how many it showed (the menu's prompt is then above them: the caller draws it
 // again).
 int show_waiting_lines();
+// The same, looking for his lines in `mail_text`, the mail file as the prompt read it (the
+// change itself reads the file again under the lock).
+int show_waiting_lines(const std::string& mail_text);
 
 // At the exit, once the node's slot is let go (so no line can be sent to him that this
 // does not see): the lines still waiting for `alias` (the caller's, as his slot named him)
