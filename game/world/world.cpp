@@ -78,21 +78,11 @@ bool refresh_players() {
     return false;
   }
   // Rebased, not written: the file record is the new base, the caller's changes since the
-  // last save stay changes on top of it.
-  const user_base mine = cur();
-  int own = table.find(td.TDUserName);
-  if (own < 0) {
-    table.players.push_back(mine);
-    own = static_cast<int>(table.players.size()) - 1;
-    user_read(encode_records(table.players.data(), table.players.size()) + table.tail);
-    g.cur_user = own;
-    return true;
-  }
-  const user_base file = table.players[static_cast<size_t>(own)];
-  merge_player(table.players[static_cast<size_t>(own)], g.own_base, mine);
-  user_read(encode_records(table.players.data(), table.players.size()) + table.tail);
-  g.cur_user = own;
-  g.own_base = file;
+  // last save stay changes on top of it. A caller not in the file yet keeps his base.
+  const int found = table.find(td.TDUserName);
+  const user_base base = found >= 0 ? table.players[static_cast<size_t>(found)] : g.own_base;
+  load_player_cache(table, merge_own_record(table));
+  g.own_base = base;
   return true;
 }
 
