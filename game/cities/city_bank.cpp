@@ -19,6 +19,8 @@
 namespace {
 
 using bank_counter::Move;
+using bank_counter::told_transfer;
+using bank_counter::Transfer;
 
 const Move<float> kMoneyDeposit = {&user_base::currency,
                                    &user_base::citybank,
@@ -53,8 +55,6 @@ void show_city_bank() {
 }
 
 // What a transfer between nodes came to.
-enum class Transfer { moved, gone, short_of_money, busy };
-
 // The transfer as one change of the player file: the receiver found by his board name,
 // the sender's city bank as the file holds it now, both records changed together or
 // neither. Money sent to oneself moves from his city bank to his pocket, as it always has.
@@ -75,18 +75,6 @@ Transfer transfer_money(const std::string& receiver, float amount) {
     return true;
   });
   return result == ChangeResult::done ? outcome : Transfer::busy;
-}
-
-// Tells the caller why nothing was sent; true when something was.
-bool told_transfer(Transfer outcome) {
-  switch (outcome) {
-    case Transfer::moved: return true;
-    case Transfer::gone: TDPuts("\nThat player is no longer in the game. Nothing was sent."); break;
-    case Transfer::short_of_money: TDPuts("\nYou don't have that much in the bank."); break;
-    case Transfer::busy: TDPuts("\nThe bank is too busy just now. Nothing was sent."); break;
-  }
-  TDGetch();
-  return false;
 }
 
 }  // namespace

@@ -31,6 +31,20 @@ bool has_room(float, float) { return true; }
 void add_to(std::uint32_t& to, std::uint32_t amount) { add_gold(to, amount); }
 void add_to(float& to, float amount) { to += amount; }
 
+bool told_transfer(Transfer outcome) {
+  switch (outcome) {
+    case Transfer::moved: return true;
+    case Transfer::gone: TDPuts("\nThat player is no longer in the game. Nothing was sent."); break;
+    case Transfer::short_of_money: TDPuts("\nYou don't have that much in the bank."); break;
+    case Transfer::no_room:
+      TDPuts("\nThat player's account can't hold that much more gold.");
+      break;
+    case Transfer::busy: TDPuts("\nThe bank is too busy just now. Nothing was sent."); break;
+  }
+  TDGetch();
+  return false;
+}
+
 bool is_negative(std::uint32_t typed) { return static_cast<std::int32_t>(typed) < 0; }
 bool is_negative(float typed) { return typed < 0; }
 

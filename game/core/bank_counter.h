@@ -115,4 +115,12 @@ T amount_to_send(T user_base::*bank, const char* too_much) {
   }
 }
 
+// How a transfer to another player ended while several callers play at once: moved, or
+// nothing moved because the receiver is gone, the sender's balance is short, the receiver's
+// account is full, or the game lock was busy.
+enum class Transfer { moved, gone, short_of_money, no_room, busy };
+
+// Tells the caller why nothing was sent (then a key); true when something was.
+bool told_transfer(Transfer outcome);
+
 }  // namespace bank_counter

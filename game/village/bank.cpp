@@ -18,6 +18,8 @@
 namespace {
 
 using bank_counter::Move;
+using bank_counter::told_transfer;
+using bank_counter::Transfer;
 
 const Move<std::uint32_t> kGoldDeposit = {&user_base::money,
                                           &user_base::bank,
@@ -65,8 +67,6 @@ std::uint32_t amount_receiver_can_take(int receiver) {
 }
 
 // What a transfer between nodes came to.
-enum class Transfer { moved, gone, short_of_gold, no_room, busy };
-
 // The transfer as one change of the player file: both balances as the file holds them
 // now, the receiver found by his board name (another node may have moved or removed him
 // since he was chosen), both records changed together or neither.
@@ -82,7 +82,7 @@ Transfer transfer_gold(const std::string& receiver, std::uint32_t amount) {
     user_base& me = t.players[static_cast<size_t>(own)];
     user_base& him = t.players[static_cast<size_t>(to)];
     if (me.bank < amount) {
-      outcome = Transfer::short_of_gold;
+      outcome = Transfer::short_of_money;
       return false;
     }
     if (!has_room_for(him.bank, amount)) {
@@ -94,21 +94,6 @@ Transfer transfer_gold(const std::string& receiver, std::uint32_t amount) {
     return true;
   });
   return result == ChangeResult::done ? outcome : Transfer::busy;
-}
-
-// Tells the caller why nothing was sent; true when something was.
-bool told_transfer(Transfer outcome) {
-  switch (outcome) {
-    case Transfer::moved: return true;
-    case Transfer::gone: TDPuts("\nThat player is no longer in the game. Nothing was sent."); break;
-    case Transfer::short_of_gold: TDPuts("\nYou don't have that much in the bank."); break;
-    case Transfer::no_room:
-      TDPuts("\nThat player's account can't hold that much more gold.");
-      break;
-    case Transfer::busy: TDPuts("\nThe bank is too busy just now. Nothing was sent."); break;
-  }
-  TDGetch();
-  return false;
 }
 
 // Several callers at once: the receiver kept by name across the key waits, the transfer
