@@ -213,32 +213,32 @@ TEST_F(ServerTest, ARealTelnetClientLogsInWithoutShowingThePasswordAndPlays) {
            "tmux.conf new-session -d -x 80 -y 25 -s caller 'env TERM=xterm telnet 127.0.0.1 " +
            std::to_string(port) + "'");
   auto keys = [&](const std::string& k) { tmux.run("send-keys -t caller " + k); };
-  ASSERT_TRUE(tmux.shows("caller", "Your name")) << tmux.screen("caller");
-  keys("Quill Enter");
-  ASSERT_TRUE(tmux.shows("caller", "Make one (Y/N)?")) << tmux.screen("caller");
-  keys("y Enter");
-  ASSERT_TRUE(tmux.shows("caller", "Choose a password:")) << tmux.screen("caller");
-  keys("hush-hush Enter");
-  ASSERT_TRUE(tmux.shows("caller", "The same password again:")) << tmux.screen("caller");
-  keys("hush-hush Enter");
-  // tmux answers the door's ANSI query itself, as a caller's terminal does.
-  ASSERT_TRUE(tmux.shows("caller", "ZORV ")) << tmux.screen("caller");
+  // Each step: what the caller's screen shows, then the keys he types.
+  using Steps = std::vector<std::pair<std::string, std::string>>;
+  const auto play = [&](const Steps& steps) {
+    for (const auto& [shown, typed] : steps) {
+      if (!tmux.shows("caller", shown)) return "no \"" + shown + "\" on\n" + tmux.screen("caller");
+      if (!typed.empty()) keys(typed);
+    }
+    return std::string();
+  };
+  ASSERT_EQ(play({{"Your name", "Quill Enter"},
+                  {"Make one (Y/N)?", "y Enter"},
+                  {"Choose a password:", "hush-hush Enter"},
+                  {"The same password again:", "hush-hush Enter"},
+                  // tmux answers the door's ANSI query itself, as a caller's terminal does.
+                  {"ZORV ", ""}}),
+            "");
   std::string history = tmux.run("capture-pane -p -S - -t caller");
   EXPECT_EQ(history.find("hush"), std::string::npos) << history;
-  keys("Space Space");
-  ASSERT_TRUE(tmux.shows("caller", "Do you want to play y/n >")) << tmux.screen("caller");
-  keys("y");
-  ASSERT_TRUE(tmux.shows("caller", "Enter an alias to use for the game >"))
-      << tmux.screen("caller");
-  keys("Quillon Enter");
-  ASSERT_TRUE(tmux.shows("caller", "Is this what you want ? Y/N >")) << tmux.screen("caller");
-  keys("y m");
-  ASSERT_TRUE(tmux.shows("caller", "Enter selection ? >")) << tmux.screen("caller");
-  keys("p");
-  ASSERT_TRUE(tmux.shows("caller", "The village square")) << tmux.screen("caller");
-  keys("q");
-  ASSERT_TRUE(tmux.shows("caller", "go to sleep")) << tmux.screen("caller");
-  keys("Enter");
+  ASSERT_EQ(play({{"ZORV ", "Space Space"},
+                  {"Do you want to play y/n >", "y"},
+                  {"Enter an alias to use for the game >", "Quillon Enter"},
+                  {"Is this what you want ? Y/N >", "y m"},
+                  {"Enter selection ? >", "p"},
+                  {"The village square", "q"},
+                  {"go to sleep", "Enter"}}),
+            "");
   ASSERT_TRUE(logged("node 1: Quill from 127.0.0.1 ended (exit code 0)"))
       << game.read("zorv-server.log");
   tmux.run("kill-server");
