@@ -30,12 +30,7 @@ void refuse_beside_nodes_at_once() {
   const std::vector<NodeNote> on = nodes_on(game_dir());
   if (on.empty()) return;
   lock().release();
-  sysop_note("zorv: node " + std::to_string(td.TDNode) + " turned its caller away: node " +
-             std::to_string(on.front().node) + " plays under PLAYERS_AT_ONCE=" +
-             std::to_string(on.front().at_once) + ", this node under 1");
-  TDPrintf("\n\nSorry: the game is being set up; try again later\n");
-  TDDelay(kRefusalPauseMs);
-  end_program(0);
+  turn_away_beside_other_number(on.front());
 }
 
 }  // namespace

@@ -115,13 +115,16 @@ void join_the_game() {
                 "\nPlease come back in a few minutes.\n");
     case JoinRefusal::same_player:
       turn_away("\n\nYou are already playing on node " + std::to_string(check.other.node) + "\n");
-    case JoinRefusal::other_at_once:
-      sysop_note("zorv: node " + std::to_string(td.TDNode) + " turned its caller away: node " +
-                 std::to_string(check.other.node) +
-                 " plays under PLAYERS_AT_ONCE=" + std::to_string(check.other.at_once) +
-                 ", this node under " + std::to_string(td.players_at_once));
-      turn_away("\n\nSorry: the game is being set up; try again later\n");
+    case JoinRefusal::other_at_once: turn_away_beside_other_number(check.other);
   }
+}
+
+void turn_away_beside_other_number(const NodeNote& other) {
+  sysop_note("zorv: node " + std::to_string(td.TDNode) + " turned its caller away: node " +
+             std::to_string(other.node) +
+             " plays under PLAYERS_AT_ONCE=" + std::to_string(other.at_once) +
+             ", this node under " + std::to_string(td.players_at_once));
+  turn_away("\n\nSorry: the game is being set up; try again later\n");
 }
 
 void leave_the_game() {

@@ -19,6 +19,10 @@
 // node, the caller's board name, PLAYERS_AT_ONCE, this process and the time.
 void join_the_game();
 
+// Turns the caller away because the node `other` plays under another PLAYERS_AT_ONCE
+// than this one (the sysop's log says both), as every node does; ends the program.
+[[noreturn]] void turn_away_beside_other_number(const NodeNote& other);
+
 // Lets this node's slot go (nothing when none is held).
 void leave_the_game();
 
